@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// How workflows in the core talk to the user. The main window implements it with
+// widgets, tests with a recorder, kivoctl with the terminal.
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Timeout };
+
+class UserInteraction
+{
+public:
+    virtual ~UserInteraction() = default;
+
+    // A modal message box; the caption is the application title unless given.
+    virtual MessageAnswer showMessage(const QString &text, MessageIcon icon,
+                                      MessageButtons buttons = MessageButtons::Ok,
+                                      const QString &caption = {}) = 0;
+
+    // The shared wait pop-up of long operations.
+    virtual void showWait(const QString &text) = 0;
+    virtual void closeWait() = 0;
+};

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the repository is not formatted with .clang-format.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+[ ${#files[@]} -eq 0 ] || clang-format --dry-run -Werror "${files[@]}"

@@ -1,0 +1,22 @@
+#include "tests/support/RecordingUserInteraction.h"
+
+MessageAnswer RecordingUserInteraction::showMessage(const QString &text, MessageIcon icon,
+                                                    MessageButtons buttons, const QString &caption)
+{
+    messages.append({text, icon, buttons, caption});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+}
+
+void RecordingUserInteraction::showWait(const QString &text)
+{
+    waitTexts.append(text);
+    waitVisible = true;
+}
+
+void RecordingUserInteraction::closeWait()
+{
+    ++waitCloses;
+    waitVisible = false;
+}

@@ -1,0 +1,98 @@
+#include "tools/kivoctl/Command.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+namespace {
+
+struct Entry
+{
+    std::string summary;
+    CommandFunction function;
+};
+
+std::map<std::string, Entry> &commands()
+{
+    static std::map<std::string, Entry> table;
+    return table;
+}
+
+void printUsage()
+{
+    std::cerr << "usage: kivoctl [--program-dir DIR] [--server BASE] COMMAND [ARGS]\n\ncommands:\n";
+    for (const auto &[name, entry] : commands())
+        std::cerr << "  " << name << "  " << entry.summary << "\n";
+}
+
+} // namespace
+
+bool CommandRegistry::add(const char *name, const char *summary, CommandFunction function)
+{
+    commands()[name] = {summary, std::move(function)};
+    return true;
+}
+
+QString CommandContext::option(const QString &name, const QString &fallback) const
+{
+    const auto at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+bool CommandContext::flag(const QString &name) const
+{
+    return args.contains(name);
+}
+
+std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
+
+void printJson(const nlohmann::ordered_json &json)
+{
+    std::cout << json.dump(2) << std::endl;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    CommandContext context;
+    context.programDir = QCoreApplication::applicationDirPath();
+
+    QStringList args = app.arguments().mid(1);
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString name = args.takeFirst();
+        if (args.isEmpty()) {
+            std::cerr << "kivoctl: error: " << name.toStdString() << " needs a value\n";
+            return 2;
+        }
+        if (name == QLatin1String("--program-dir")) {
+            context.programDir = args.takeFirst();
+        } else if (name == QLatin1String("--server")) {
+            context.serverBase = args.takeFirst();
+        } else {
+            std::cerr << "kivoctl: error: unknown option " << name.toStdString() << "\n";
+            return 2;
+        }
+    }
+    if (args.isEmpty()) {
+        printUsage();
+        return 2;
+    }
+    const auto found = commands().find(args.first().toStdString());
+    if (found == commands().end()) {
+        std::cerr << "kivoctl: error: unknown command " << args.first().toStdString() << "\n";
+        printUsage();
+        return 2;
+    }
+    context.args = args.mid(1);
+    try {
+        return found->second.function(context);
+    } catch (const std::exception &error) {
+        std::cerr << "kivoctl: error: " << error.what() << "\n";
+        return 1;
+    }
+}
