@@ -1,0 +1,28 @@
+#pragma once
+
+// The SOAP client component through which a record uploads itself; defined by the
+// web-service layer, which the model does not depend on.
+class SoapClient;
+
+// Base of every record. The sign of `id` is the record's state: 0 new (never uploaded),
+// positive stored on the server, negative marked for deletion (the server id is the
+// absolute value). Records are not copyable: tables and other records point at them.
+class TIdObject
+{
+public:
+    int id = 0;
+    bool modificado = false;
+
+    TIdObject() = default;
+    virtual ~TIdObject();
+    TIdObject(const TIdObject &) = delete;
+    TIdObject &operator=(const TIdObject &) = delete;
+
+    // The upload operation code for the record's state: 1 insert (id 0), 2 update
+    // (id > 0), 3 delete (id < 0; id is made positive again by this call).
+    int synctype();
+
+    // Uploads the record and returns the service's answer (0 = failure). The base
+    // record has nothing to upload: it only clears `modificado` and returns 0.
+    virtual int sync(SoapClient *rio);
+};

@@ -1,0 +1,7 @@
+#include "model/TileRef.h"
+
+TileRef::~TileRef()
+{
+    if (m_tile)
+        m_tile->deleteLater();
+}
