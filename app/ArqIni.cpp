@@ -1,0 +1,65 @@
+#include "app/ArqIni.h"
+
+#include "app/ProgramFolder.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+IniFile *ArqIni = nullptr;
+
+namespace {
+
+std::unique_ptr<IniFile> &openFile()
+{
+    static std::unique_ptr<IniFile> file;
+    return file;
+}
+
+IniFile *open(const QString &name)
+{
+    openFile() = std::make_unique<IniFile>(programFolder() + name);
+    ArqIni = openFile().get();
+    return ArqIni;
+}
+
+} // namespace
+
+IniFile *CreateIniSistema()
+{
+    return open(u"Sistema.ncs"_s);
+}
+
+IniFile *CreateIniLanguage()
+{
+    return open(u"languages.ncs"_s);
+}
+
+IniFile *CreateIniLanguageSelector()
+{
+    return open(u"langSelect.ncs"_s);
+}
+
+void FreeIni()
+{
+    ArqIni = nullptr;
+    openFile().reset();
+}
+
+void LerIniFile(int &variable, const QString &section, const QString &key)
+{
+    if (ArqIni)
+        variable = ArqIni->readInteger(section, key, variable);
+}
+
+void LerIniFile(QString &variable, const QString &section, const QString &key)
+{
+    if (ArqIni)
+        variable = ArqIni->readString(section, key, variable);
+}
+
+void LerIniFile(bool &variable, const QString &section, const QString &key)
+{
+    if (ArqIni)
+        variable = ArqIni->readBool(section, key, variable);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The picture states of the radio-motor wizard's image buttons. The control's Tag holds
+// the state: 0 normal picture, 1 hover picture after a mouse move, 2 hover picture after
+// the mouse entered.
+enum class OrvinMouseEvent { Down, Enter, Move, Leave, Up };
+
+// "_img_button_vazio_clicked", "_img_button_vazio_hover" or "_img_button_vazio".
+QString orvinKeySuffix(OrvinMouseEvent event);
+
+// The Tag after the event, or nullopt when the picture is already the right one and
+// must not be loaded again (a stream of mouse moves would otherwise reload it each time).
+std::optional<int> orvinNextTag(OrvinMouseEvent event, int tag);
+
+// Reads the button picture of the brand for the event into the shared images variable
+// and returns its path in the program folder.
+QString orvinButtonImage(const QString &softwareType, OrvinMouseEvent event);

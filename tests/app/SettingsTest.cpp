@@ -1,0 +1,158 @@
+#include "app/ArqIni.h"
+#include "app/BrandImages.h"
+#include "app/OrvinButtonState.h"
+#include "app/RememberedLogin.h"
+#include "app/SistemaSettings.h"
+
+#include "tests/app/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(StartupSettings, NoSettingsFilesGiveTheDefaults)
+{
+    TempProgramFolder folder;
+    const StartupSettings s = readStartupSettings();
+    EXPECT_EQ(s.sistema, QString());
+    EXPECT_EQ(s.limit_channel_mvx, 0);
+    EXPECT_FALSE(s.use_pre_wizard_mvx);
+    EXPECT_FALSE(s.using_china);
+    EXPECT_EQ(s.lang, 0);
+    EXPECT_FALSE(s.VersaoFull);
+    EXPECT_FALSE(s.bHomologacao);
+    EXPECT_FALSE(s.bSavedUser);
+    EXPECT_TRUE(s.Nome_Usuario.isEmpty());
+    EXPECT_EQ(ArqIni, nullptr); // nothing left open
+}
+
+TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
+{
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=1\nlimit_channel_mvx=16\n"
+                                   "use_pre_wizard_mvx=1\nusing_china=5\nsystem_type=1\n"
+                                   "homologation=1\nuse_saved_user=1\n"
+                                   "saved_user= ana \nsaved_pass= \n");
+    folder.write(u"langSelect.ncs"_s, "[LANG]\nID=65535\n");
+    const StartupSettings s = readStartupSettings();
+    EXPECT_EQ(s.sistema, u"1"_s);
+    EXPECT_EQ(s.limit_channel_mvx, 16);
+    EXPECT_TRUE(s.use_pre_wizard_mvx);
+    EXPECT_TRUE(s.using_china);
+    EXPECT_EQ(s.lang, 65535);
+    EXPECT_EQ(s.tipoVersao, 1);
+    EXPECT_TRUE(s.VersaoFull);
+    EXPECT_TRUE(s.bHomologacao);
+    EXPECT_TRUE(s.bSavedUser);
+    EXPECT_EQ(s.Nome_Usuario, u"ana"_s);
+    EXPECT_EQ(s.Senha_Usuario, QString()); // a stored blank becomes an empty digest
+}
+
+TEST(StartupSettings, OnlySystemTypeOneIsFullMode)
+{
+    TempProgramFolder folder;
+    const std::pair<const char *, bool> cases[] = {
+        {"1", true}, {"2", false}, {"0", false}, {"-1", false}, {"x", false}};
+    for (const auto &[value, full] : cases) {
+        folder.write(u"Sistema.ncs"_s, QByteArray("[SIST]\nsystem_type=") + value + "\n");
+        EXPECT_EQ(readStartupSettings().VersaoFull, full) << value;
+    }
+    EXPECT_TRUE(IntToBool(1));
+    EXPECT_FALSE(IntToBool(2));
+}
+
+TEST(LerIniFile, MissingKeyKeepsTheVariablesValue)
+{
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsystem_type=abc\nsoftware_type=0\n");
+    int number = 9;
+    QString text = u"kept"_s;
+    bool flag = true;
+    LerIniFile(number, u"SIST"_s, u"nothing"_s); // no open file: unchanged
+    CreateIniSistema();
+    LerIniFile(number, u"SIST"_s, u"system_type"_s); // not numeric
+    LerIniFile(text, u"SIST"_s, u"absent"_s);
+    LerIniFile(flag, u"SIST"_s, u"absent"_s);
+    EXPECT_EQ(number, 9);
+    EXPECT_EQ(text, u"kept"_s);
+    EXPECT_TRUE(flag);
+    LerIniFile(text, u"sist"_s, u"SOFTWARE_TYPE"_s);
+    EXPECT_EQ(text, u"0"_s);
+    FreeIni();
+    EXPECT_EQ(ArqIni, nullptr);
+}
+
+TEST(BrandImages, AMissingKeyRepeatsThePreviousPicture)
+{
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[KIVO]\nkivo_img_top_sistema=imagens\\kivo\\top.png\n");
+    images.clear();
+    EXPECT_EQ(brandImage(u"KIVO"_s, u"kivo_img_top_sistema"_s),
+              folder.path(u"imagens/kivo/top.png"_s));
+    EXPECT_EQ(brandImage(u"KIVO"_s, u"kivo_img_botao_login"_s),
+              folder.path(u"imagens/kivo/top.png"_s));
+
+    struct Case
+    {
+        const char *type, *section, *prefix;
+    };
+    const Case brands[] = {{"0", "KIVO", "kivo"}, {"1", "CELORA", "celo"}, {"2", "", ""}};
+    for (const Case &c : brands) {
+        const BrandSection brand = brandSectionFor(QString::fromUtf8(c.type));
+        EXPECT_EQ(brand.section, QString::fromUtf8(c.section)) << c.type;
+        EXPECT_EQ(brand.prefix, QString::fromUtf8(c.prefix)) << c.type;
+    }
+}
+
+TEST(RememberedLogin, RoundTripAndForgetting)
+{
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=0\nuse_saved_user=0\n");
+    ASSERT_TRUE(saveRememberedLogin(true, u"ana"_s, u"0cc175b9c0f1b6a831c399e269772661"_s));
+    RememberedLogin login = readRememberedLogin();
+    EXPECT_TRUE(login.bSavedUser);
+    EXPECT_EQ(login.sUsuario, u"ana"_s);
+    EXPECT_EQ(login.sSenha, u"0cc175b9c0f1b6a831c399e269772661"_s);
+
+    ASSERT_TRUE(saveRememberedLogin(false, u"ana"_s, u"digest"_s));
+    EXPECT_EQ(folder.read(u"Sistema.ncs"_s),
+              "[SIST]\nsoftware_type=0\nuse_saved_user=0\nsaved_user= \nsaved_pass= \n");
+    login = readRememberedLogin();
+    EXPECT_FALSE(login.bSavedUser);
+    EXPECT_TRUE(login.sUsuario.isEmpty());
+}
+
+TEST(OrvinButtons, TagRulesAndKeySuffixes)
+{
+    using E = OrvinMouseEvent;
+    struct Case
+    {
+        E event;
+        int tag;
+        std::optional<int> next;
+    };
+    const Case cases[] = {
+        {E::Enter, 0, 2}, {E::Enter, 1, 2}, {E::Enter, 2, std::nullopt},
+        {E::Move, 0, 1},  {E::Move, 2, 1},  {E::Move, 1, std::nullopt},
+        {E::Leave, 2, 0}, {E::Leave, 0, 0}, {E::Up, 1, 0},
+        {E::Down, 2, 2},  {E::Down, 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(orvinNextTag(c.event, c.tag), c.next) << int(c.event) << "/" << c.tag;
+
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[CELORA]\ncelo_img_button_vazio=b.png\n"
+                                   "celo_img_button_vazio_hover=h.png\n"
+                                   "celo_img_button_vazio_clicked=c.png\n");
+    const std::pair<E, const char *> files[] = {{E::Down, "c.png"},
+                                                {E::Enter, "h.png"},
+                                                {E::Move, "h.png"},
+                                                {E::Leave, "b.png"},
+                                                {E::Up, "b.png"}};
+    for (const auto &[event, file] : files)
+        EXPECT_EQ(orvinButtonImage(u"1"_s, event), folder.path(QString::fromUtf8(file)));
+}
+
+} // namespace
