@@ -1,0 +1,175 @@
+#include "lan/Main_Form.h"
+
+#include "app/UserInteraction.h"
+#include "lan/CentralCommands.h"
+#include "lan/LanFraming.h"
+#include "lan/OwnerThreadCall.h"
+
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+TMainKivo::TMainKivo(LanEndpoints endpoints, UserInteraction &ui, Clock clock, QObject *parent)
+    : QObject(parent), m_endpoints(std::move(endpoints)), m_ui(ui),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_listener(this, DatagramDispatch::ReceiveBufferSize,
+                 [this](const QByteArray &datagram, const QString &source) {
+                     UDPServerUDPRead(datagram, source);
+                 }),
+      m_tcpServer({[this](const QString &peer) { IdTCPServerConnect(peer); },
+                   [this](const QString &peer) { IdTCPServerDisconnect(peer); }})
+{
+    m_listener.open(m_endpoints.listenAddress, m_endpoints.listenPort);
+}
+
+TMainKivo::~TMainKivo()
+{
+    // Threads waiting for the main thread give up, then the sockets close.
+    m_stopping = true;
+    m_listener.close();
+    m_tcpServer.stop();
+}
+
+bool TMainKivo::sendDatagram(const QByteArray &bytes, const QString &IP, quint16 port)
+{
+    const QString error = m_sender.send(bytes, IP, port);
+    if (error.isEmpty())
+        return true;
+    reportSendError(error);
+    return false;
+}
+
+void TMainKivo::reportSendError(const QString &error)
+{
+    const QString text = u"Send Modulos "_s + error;
+    if (QThread::currentThread() == thread()) {
+        m_ui.showMessage(text, MessageIcon::Error);
+        return;
+    }
+    // A worker thread goes on at once; the box appears on the main thread.
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_ui.showMessage(text, MessageIcon::Error); }, Qt::QueuedConnection);
+}
+
+void TMainKivo::FindUDPMessage()
+{
+    sendDatagram(CentralCommands::discoveryBroadcast(), m_endpoints.broadcastAddress,
+                 m_endpoints.centralPort);
+}
+
+void TMainKivo::BroadcastUDPMessage(const QString &TheMessage)
+{
+    sendDatagram(LanFraming::udpText(TheMessage), m_endpoints.broadcastAddress,
+                 m_endpoints.centralPort);
+}
+
+void TMainKivo::DirectUDPIPMessage(const QString &TheMessage, const QString &IPDirect)
+{
+    if (IPDirect.trimmed().isEmpty())
+        return;
+    DirectUDPMessage(IPDirect, TheMessage);
+}
+
+void TMainKivo::DirectUDPMessage(const QString &IP, const QString &TheMessage)
+{
+    sendDatagram(LanFraming::udpText(TheMessage), IP, m_endpoints.centralPort);
+}
+
+int TMainKivo::DoSend(const QByteArray &bytes, int Size, const QString &IP)
+{
+    sendDatagram(bytes.left(Size), IP, m_endpoints.centralPort);
+    return Size;
+}
+
+void TMainKivo::DirectUDPSetTime(const QString &IP)
+{
+    const QByteArray message = CentralCommands::clockMessage(m_clock());
+    DoSend(message, int(message.size()), IP);
+}
+
+void TMainKivo::DirectUDPIPMessageIAT(int MAC, const QString &IPDirect)
+{
+    const QByteArray message = CentralCommands::accessInterfaceClear(MAC);
+    DoSend(message, int(message.size()), IPDirect);
+}
+
+void TMainKivo::DirectUDPIPMessageIATConfig(int MAC, const QString &IPDirect, int CFG)
+{
+    const QByteArray message = CentralCommands::accessInterfaceConfig(MAC, CFG);
+    DoSend(message, int(message.size()), IPDirect);
+}
+
+void TMainKivo::DirectUDPSendSenhaIAT(int MAC, const QString &IPDirect, const QString &Senha,
+                                      int Indice)
+{
+    const auto message = CentralCommands::accessInterfaceUserCode(MAC, Senha, Indice);
+    if (message)
+        DoSend(*message, int(message->size()), IPDirect);
+}
+
+void TMainKivo::DirectTCPMessage(const QString &IP, const QString &TheMessage)
+{
+    if (IP.isEmpty())
+        return;
+    m_tcpServer.writeToPeer(IP, LanFraming::tcpText(TheMessage));
+}
+
+void TMainKivo::DirectTCPBufferMessage(const QString &IP, const QByteArray &bytes)
+{
+    m_tcpServer.writeToPeer(IP, bytes);
+}
+
+bool TMainKivo::startTcpServer()
+{
+    return m_tcpServer.listen(m_endpoints.tcpAddress, m_endpoints.tcpPort);
+}
+
+void TMainKivo::AdicionaCentral(const QString &IP, const QString &MAC, const QString &Nome,
+                                const QString &Versao)
+{
+    emit centralAnswered(MAC, IP, Versao, Nome);
+}
+
+void TMainKivo::UDPServerUDPRead(const QByteArray &datagram, const QString &sourceIp)
+{
+    const ReceivedDatagram received = DatagramDispatch::classify(datagram);
+    if (received.text)
+        emit textReceived(sourceIp, *received.text);
+
+    if (const auto *answer = std::get_if<DiscoveryAnswer>(&received.message)) {
+        AdicionaCentral(sourceIp, answer->mac, answer->nome, answer->versao);
+    } else if (const auto *report = std::get_if<IrLearningReport>(&received.message)) {
+        emit irLearningReportReceived(sourceIp, report->marker, report->payload);
+    } else if (const auto *store = std::get_if<IrStoreAnswer>(&received.message)) {
+        if (formChamou)
+            formChamou->receiveIrStoreAnswer(store->result);
+    } else if (const auto *verdict = std::get_if<FirmwareAnswer>(&received.message)) {
+        emit firmwareAnswerReceived(sourceIp, verdict->code);
+    } else if (const auto *ack = std::get_if<FirmwareAcknowledgement>(&received.message)) {
+        emit firmwareAcknowledgementReceived(sourceIp, ack->result);
+    }
+}
+
+void TMainKivo::IdTCPServerConnect(const QString &peerIp)
+{
+    TcpConnectionHost::ConnectResult result;
+    const auto match = [&] {
+        if (m_host)
+            result = m_host->IdTCPServerConnect(peerIp);
+    };
+    if (!runOnOwnerThread(this, match, m_stopping))
+        return;
+    if (result.onConnectionThread)
+        result.onConnectionThread();
+    if (!result.workerStarted)
+        DirectTCPMessage(peerIp, CentralCommands::exitConfig());
+}
+
+void TMainKivo::IdTCPServerDisconnect(const QString &peerIp)
+{
+    const auto release = [&] {
+        if (m_host)
+            m_host->IdTCPServerDisconnect(peerIp);
+    };
+    runOnOwnerThread(this, release, m_stopping);
+}

@@ -1,0 +1,168 @@
+#include "lan/TcpConnectionServer.h"
+
+#include <QTcpServer>
+
+#include <atomic>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A central that stops reading must not block a writer (and the connection list) for ever.
+constexpr int WriteTimeoutSeconds = 5;
+
+QString peerAddress(int fd)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return {};
+    const QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
+    bool ok = false;
+    const quint32 ipv4 = peer.toIPv4Address(&ok);
+    return ok ? QHostAddress(ipv4).toString() : peer.toString();
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent =
+            ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        done += sent;
+    }
+    return true;
+}
+
+} // namespace
+
+struct TcpConnectionServer::Connection
+{
+    int fd = -1;
+    QString peer;
+    std::atomic<bool> connected{true};
+    std::atomic<bool> finished{false};
+    std::thread thread;
+};
+
+class TcpConnectionServer::Acceptor : public QTcpServer
+{
+public:
+    explicit Acceptor(TcpConnectionServer &owner) : m_owner(owner) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_owner.accept(descriptor); }
+
+private:
+    TcpConnectionServer &m_owner;
+};
+
+TcpConnectionServer::TcpConnectionServer(Handlers handlers)
+    : m_handlers(std::move(handlers)), m_acceptor(std::make_unique<Acceptor>(*this))
+{}
+
+TcpConnectionServer::~TcpConnectionServer()
+{
+    stop();
+}
+
+bool TcpConnectionServer::listen(const QHostAddress &address, quint16 port)
+{
+    return m_acceptor->isListening() || m_acceptor->listen(address, port);
+}
+
+bool TcpConnectionServer::isListening() const
+{
+    return m_acceptor->isListening();
+}
+
+quint16 TcpConnectionServer::port() const
+{
+    return m_acceptor->serverPort();
+}
+
+QString TcpConnectionServer::errorString() const
+{
+    return m_acceptor->errorString();
+}
+
+void TcpConnectionServer::accept(qintptr descriptor)
+{
+    reapFinished();
+    const int fd = int(descriptor);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const timeval timeout{WriteTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+
+    auto connection = std::make_shared<Connection>();
+    connection->fd = fd;
+    connection->peer = peerAddress(fd);
+    {
+        QMutexLocker lock(&m_listLock);
+        m_open.push_back(connection);
+    }
+    m_all.push_back(connection);
+    connection->thread = std::thread([this, connection] { run(connection); });
+}
+
+void TcpConnectionServer::run(const std::shared_ptr<Connection> &connection)
+{
+    if (m_handlers.onConnect)
+        m_handlers.onConnect(connection->peer);
+
+    // Centrals send lines ending in LF; nothing in them is used.
+    char buffer[1024];
+    while (::recv(connection->fd, buffer, sizeof buffer, 0) > 0) {
+    }
+
+    connection->connected = false;
+    {
+        QMutexLocker lock(&m_listLock);
+        std::erase(m_open, connection);
+        ::close(connection->fd);
+        connection->fd = -1;
+    }
+    if (m_handlers.onDisconnect)
+        m_handlers.onDisconnect(connection->peer);
+    connection->finished = true;
+}
+
+void TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &bytes)
+{
+    if (ip.isEmpty())
+        return;
+    QMutexLocker lock(&m_listLock);
+    for (const auto &connection : m_open) {
+        if (connection->peer == ip && connection->connected)
+            writeAll(connection->fd, bytes);
+    }
+}
+
+void TcpConnectionServer::reapFinished()
+{
+    std::erase_if(m_all, [](const std::shared_ptr<Connection> &connection) {
+        if (!connection->finished)
+            return false;
+        connection->thread.join();
+        return true;
+    });
+}
+
+void TcpConnectionServer::stop()
+{
+    m_acceptor->close();
+    {
+        QMutexLocker lock(&m_listLock);
+        for (const auto &connection : m_open)
+            ::shutdown(connection->fd, SHUT_RDWR);
+    }
+    for (const auto &connection : m_all)
+        connection->thread.join();
+    m_all.clear();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+
+// The TCP server that centrals connect to. Each connection runs on a thread of its own:
+// it calls onConnect, then reads and discards everything the central sends until the
+// connection closes, then calls onDisconnect. The list of open connections is guarded by
+// one lock, held during every write, so any thread may write to a central.
+class TcpConnectionServer
+{
+public:
+    struct Handlers
+    {
+        std::function<void(const QString &peerIp)> onConnect;    // on the connection's thread
+        std::function<void(const QString &peerIp)> onDisconnect; // on the connection's thread
+    };
+
+    explicit TcpConnectionServer(Handlers handlers);
+    ~TcpConnectionServer();
+    TcpConnectionServer(const TcpConnectionServer &) = delete;
+    TcpConnectionServer &operator=(const TcpConnectionServer &) = delete;
+
+    bool listen(const QHostAddress &address, quint16 port);
+    bool isListening() const;
+    quint16 port() const;
+    QString errorString() const;
+
+    // Writes bytes on every open connection whose peer address is ip, in list order.
+    // A failed write is skipped; a write that cannot proceed gives up after a few seconds.
+    void writeToPeer(const QString &ip, const QByteArray &bytes);
+
+    // Closes every connection and waits for their threads.
+    void stop();
+
+private:
+    struct Connection;
+    class Acceptor;
+
+    void accept(qintptr descriptor);
+    void run(const std::shared_ptr<Connection> &connection);
+    void reapFinished();
+
+    Handlers m_handlers;
+    std::unique_ptr<Acceptor> m_acceptor;
+    QMutex m_listLock;
+    std::vector<std::shared_ptr<Connection>> m_open; // guarded by m_listLock
+    std::vector<std::shared_ptr<Connection>> m_all;  // every thread not yet joined
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+class QUdpSocket;
+
+// Receives datagrams on its own thread and hands each one to the owner's thread, waiting
+// until it has been handled, so that datagrams are handled one at a time in arrival
+// order. A datagram longer than maxSize is cut to its first maxSize bytes.
+class UdpListener
+{
+public:
+    using Handler = std::function<void(const QByteArray &datagram, const QString &sourceIp)>;
+
+    UdpListener(QObject *owner, int maxSize, Handler handler);
+    ~UdpListener();
+    UdpListener(const UdpListener &) = delete;
+    UdpListener &operator=(const UdpListener &) = delete;
+
+    // Binds and starts receiving; false with errorString() when the port cannot be had.
+    bool open(const QHostAddress &address, quint16 port);
+    void close();
+    bool isOpen() const { return m_thread != nullptr; }
+    quint16 port() const { return m_port; }
+    QString errorString() const { return m_error; }
+
+private:
+    void readPending();
+
+    QObject *m_owner;
+    int m_maxSize;
+    Handler m_handler;
+    QThread *m_thread = nullptr;
+    QUdpSocket *m_socket = nullptr;
+    quint16 m_port = 0;
+    QString m_error;
+    std::atomic<bool> m_stopping{false};
+};

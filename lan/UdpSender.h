@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMutex>
+#include <QString>
+
+// The one UDP socket the program sends from: datagrams to centrals and cameras, the
+// discovery broadcast and trace lines. It may be used from any thread (the firmware
+// sender and the transfer worker send from their own threads), so it is a plain socket
+// behind a lock rather than a Qt socket tied to one thread. It opens at the first send
+// and stays open.
+class UdpSender
+{
+public:
+    UdpSender() = default;
+    ~UdpSender();
+    UdpSender(const UdpSender &) = delete;
+    UdpSender &operator=(const UdpSender &) = delete;
+
+    // Sends one datagram; answers an empty text on success, else the error text.
+    QString send(const QByteArray &datagram, const QString &ip, quint16 port);
+
+private:
+    QString open();
+
+    QMutex m_mutex;
+    int m_fd = -1;
+};

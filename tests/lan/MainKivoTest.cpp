@@ -1,0 +1,246 @@
+#include "lan/Main_Form.h"
+
+#include "tests/support/RecordingUserInteraction.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Loopback = u"127.0.0.1"_s;
+
+bool waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// A central on loopback: its UDP socket receives what the link sends to the centrals'
+// port; it can open TCP connections to the link's server.
+struct FakeCentral
+{
+    QUdpSocket udp;
+
+    FakeCentral() { udp.bind(QHostAddress::LocalHost, 0); }
+
+    QList<QByteArray> receive(int count)
+    {
+        QList<QByteArray> datagrams;
+        waitUntil([&] {
+            while (udp.hasPendingDatagrams()) {
+                QByteArray d(int(udp.pendingDatagramSize()), '\0');
+                udp.readDatagram(d.data(), d.size());
+                datagrams.append(d);
+            }
+            return datagrams.size() >= count;
+        });
+        return datagrams;
+    }
+};
+
+LanEndpoints loopbackEndpoints(quint16 centralPort)
+{
+    LanEndpoints e;
+    e.broadcastAddress = Loopback;
+    e.centralPort = centralPort;
+    e.listenAddress = QHostAddress::LocalHost;
+    e.listenPort = 0;
+    e.tcpAddress = QHostAddress::LocalHost;
+    e.tcpPort = 0;
+    return e;
+}
+
+QByteArray readAvailable(QTcpSocket &socket, qsizetype atLeast)
+{
+    QByteArray data;
+    waitUntil([&] {
+        data += socket.readAll();
+        return data.size() >= atLeast;
+    });
+    return data;
+}
+
+struct RecordingHost : TcpConnectionHost
+{
+    bool startWorker = false;
+    QStringList connects;
+    QStringList disconnects;
+    bool onMainThread = true;
+
+    ConnectResult IdTCPServerConnect(const QString &peerIp) override
+    {
+        onMainThread &= QThread::currentThread() == qApp->thread();
+        connects.append(peerIp);
+        return {startWorker, {}};
+    }
+    void IdTCPServerDisconnect(const QString &peerIp) override
+    {
+        onMainThread &= QThread::currentThread() == qApp->thread();
+        disconnects.append(peerIp);
+    }
+};
+
+} // namespace
+
+TEST(MainKivo, SendsDatagramsToTheCentralsPort)
+{
+    FakeCentral central;
+    RecordingUserInteraction ui;
+    const QDateTime saturday(QDate(2024, 3, 16), QTime(10, 0, 0));
+    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui, [&] { return saturday; });
+
+    kivo.DirectUDPIPMessage(u"MVXMOTOR MAC%3 "_s, u"  "_s); // blank address: nothing
+    kivo.DirectUDPIPMessage(u"MVXMOTOR MAC%3 "_s, Loopback);
+    kivo.FindUDPMessage();
+    kivo.BroadcastUDPMessage(u"getting boxes"_s);
+    EXPECT_EQ(kivo.DoSend(QByteArray("\x0B\x52\x01\x02\x00\x99", 6), 5, Loopback), 5);
+    kivo.DirectUDPSetTime(Loopback);
+
+    const QList<QByteArray> got = central.receive(5);
+    ASSERT_EQ(got.size(), 5);
+    EXPECT_EQ(got[0], QByteArray("MVXMOTOR MAC%3 "));
+    EXPECT_EQ(got[1], QByteArray("\x0B\x00\xFF", 3));
+    EXPECT_EQ(got[2], QByteArray("getting boxes"));
+    EXPECT_EQ(got[3], QByteArray("\x0B\x52\x01\x02\x00", 5));
+    EXPECT_EQ(got[4].size(), 11);
+    EXPECT_EQ(got[4].at(6), 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST(MainKivo, SendErrorIsShownAndTheCallerGoesOn)
+{
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(9), ui);
+    kivo.DirectUDPMessage(u"not an address"_s, u"REGISTER DEVICE"_s);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(u"Send Modulos "_s));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+}
+
+TEST(MainKivo, ListenerHandsDatagramsToTheMainThreadInOrder)
+{
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(9), ui);
+    ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
+
+    QStringList texts;
+    QList<QByteArray> macs;
+    bool onMainThread = true;
+    QObject::connect(&kivo, &TMainKivo::textReceived, [&](const QString &ip, const QString &t) {
+        onMainThread &= QThread::currentThread() == qApp->thread();
+        EXPECT_EQ(ip, Loopback);
+        texts.append(t);
+    });
+
+    QUdpSocket central;
+    for (const QByteArray &d :
+         {QByteArray("REGISTER MVX OK"), QByteArray(1000, 'x'), QByteArray("getting boxes")})
+        central.writeDatagram(d, QHostAddress::LocalHost, kivo.listenerPort());
+
+    ASSERT_TRUE(waitUntil([&] { return texts.size() == 3; }));
+    EXPECT_EQ(texts[0], u"REGISTER MVX OK"_s);
+    EXPECT_EQ(texts[1].size(), 900);
+    EXPECT_EQ(texts[2], u"getting boxes"_s);
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST(MainKivo, DispatchReachesEachReceiver)
+{
+    struct StoreReceiver : IrStoreAnswerReceiver
+    {
+        QList<int> results;
+        void receiveIrStoreAnswer(int result) override { results.append(result); }
+    } store;
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(9), ui);
+
+    int verdicts = 0;
+    int acks = 0;
+    int texts = 0;
+    QObject::connect(&kivo, &TMainKivo::firmwareAnswerReceived, [&] { ++verdicts; });
+    QObject::connect(&kivo, &TMainKivo::firmwareAcknowledgementReceived, [&] { ++acks; });
+    QObject::connect(&kivo, &TMainKivo::textReceived, [&] { ++texts; });
+
+    kivo.UDPServerUDPRead(QByteArray("\x0B\x00\x85\x01", 4), Loopback); // nobody waits
+    kivo.formChamou = &store;
+    kivo.UDPServerUDPRead(QByteArray("\x0B\x00\x85\x03", 4), Loopback);
+    kivo.UDPServerUDPRead(QByteArray("\x96\x03\x00\x00", 4), Loopback);
+    kivo.UDPServerUDPRead(QByteArray("\x0F\x01\x02\x00\x00", 5), Loopback);
+
+    EXPECT_EQ(store.results, QList<int>{3});
+    EXPECT_EQ(verdicts, 1);
+    EXPECT_EQ(acks, 1);
+    EXPECT_EQ(texts, 2); // the verdict and the acknowledgement also read as text
+}
+
+TEST(MainKivo, TcpMessageGoesToEveryConnectionOfThePeer)
+{
+    RecordingUserInteraction ui;
+    RecordingHost host;
+    host.startWorker = true; // keep "EXITCONFIG" off the wire
+    TMainKivo kivo(loopbackEndpoints(9), ui);
+    kivo.setConnectionHost(&host);
+    ASSERT_TRUE(kivo.startTcpServer()) << kivo.tcpServerError().toStdString();
+
+    QTcpSocket first;
+    QTcpSocket second;
+    first.connectToHost(QHostAddress::LocalHost, kivo.tcpServerPort());
+    second.connectToHost(QHostAddress::LocalHost, kivo.tcpServerPort());
+    ASSERT_TRUE(waitUntil([&] { return host.connects.size() == 2; }));
+
+    kivo.DirectTCPMessage(u"127.0.0.2"_s, u"DELETE OUTPUTCONFIG"_s); // another central
+    kivo.DirectTCPMessage(Loopback, u" SAVECONFIG2FLASH "_s);
+    kivo.DirectTCPBufferMessage(Loopback, QByteArray("RFRX TABLE: \x01\x02", 14));
+    const QByteArray expected = QByteArray("SAVECONFIG2FLASH\0\r\nRFRX TABLE: \x01\x02", 33);
+    EXPECT_EQ(readAvailable(first, expected.size()), expected);
+    EXPECT_EQ(readAvailable(second, expected.size()), expected);
+
+    first.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return host.disconnects.size() == 1; }));
+    EXPECT_EQ(host.disconnects[0], Loopback);
+    EXPECT_TRUE(host.onMainThread);
+}
+
+TEST(MainKivo, ConnectionWithNothingToReceiveIsToldExitConfig)
+{
+    RecordingUserInteraction ui;
+    RecordingHost host; // knows no worker for this peer
+    TMainKivo kivo(loopbackEndpoints(9), ui);
+    kivo.setConnectionHost(&host);
+    ASSERT_TRUE(kivo.startTcpServer());
+
+    QTcpSocket unknown;
+    unknown.connectToHost(QHostAddress::LocalHost, kivo.tcpServerPort());
+    EXPECT_EQ(readAvailable(unknown, 13), QByteArray("EXITCONFIG\0\r\n", 13));
+    EXPECT_EQ(host.connects, QStringList{Loopback});
+}
+
+TEST(MainKivo, ShutsDownWithConnectionsStillOpen)
+{
+    RecordingUserInteraction ui;
+    QTcpSocket central;
+    {
+        TMainKivo kivo(loopbackEndpoints(9), ui);
+        ASSERT_TRUE(kivo.startTcpServer());
+        central.connectToHost(QHostAddress::LocalHost, kivo.tcpServerPort());
+        ASSERT_TRUE(central.waitForConnected(3000));
+        // The connection thread now waits for the main thread, which is busy here.
+        QThread::msleep(50);
+    }
+    SUCCEED();
+}
