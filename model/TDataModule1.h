@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class TIRMarcas;
+
+// The IR code database "IRS.FDB": a read-only Firebird file opened with the embedded
+// engine (no server, the file path alone), user SYSDBA, dialect 3. One connection, opened
+// for each query and closed again by the callers when they are done.
+class TDataModule1
+{
+public:
+    static constexpr const char *userName = "SYSDBA";
+    static constexpr const char *password = "plumtrace";
+
+    // databaseFile: the full path of IRS.FDB.
+    explicit TDataModule1(QString databaseFile);
+    ~TDataModule1();
+    TDataModule1(const TDataModule1 &) = delete;
+    TDataModule1 &operator=(const TDataModule1 &) = delete;
+
+    const QString &databaseFile() const { return m_databaseFile; }
+
+    // Opens the connection (after closing it); false with lastError() when the file is
+    // missing or cannot be read as a database.
+    bool connect();
+    void disconnect();
+    bool connected() const;
+    QString lastError() const { return m_lastError; }
+
+    // Appends every brand in name order, its name in upper case; opens the connection
+    // when needed. False with lastError() when the query fails.
+    bool loadBrands(TIRMarcas &marcas);
+
+private:
+    QString m_databaseFile;
+    QString m_connectionName; // conIRDBX
+    QString m_lastError;
+};
