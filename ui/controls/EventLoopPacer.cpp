@@ -1,0 +1,13 @@
+#include "ui/controls/EventLoopPacer.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+void EventLoopPacer::wait(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}

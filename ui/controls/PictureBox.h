@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control: draws its picture without a background of its own, either at
+// its own size, stretched over the control, or scaled keeping its proportions
+// (proportional pictures are only ever shrunk unless stretching is on), optionally
+// centred. Reports clicks, double-clicks and presses.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    const QPixmap &picture() const { return m_picture; }
+
+    void setCenter(bool on);
+    void setStretch(bool on);
+    void setProportional(bool on);
+
+    // Where the picture lands inside the control.
+    QRect pictureRect() const;
+
+signals:
+    void pressed(Qt::MouseButton button);
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_center = false;
+    bool m_stretch = false;
+    bool m_proportional = false;
+    bool m_pressedInside = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/controls/TPanelTransparent.h"
+#include "ui/controls/TReflexiveNotifyEvent.h"
+
+class PictureBox;
+class TImageListIcon;
+class TileNameEdit;
+
+// What the IR code tile and the radio tile share (160 x 218): a background, the
+// name editor, a picture chosen from an icon list with an arrow on each side, and
+// the "modified" flag that turns every change into one OnSave.
+class PictureChoiceTile : public TPanelTransparent
+{
+    Q_OBJECT
+public:
+    QString Text() const;
+    void setText(const QString &text);
+    QString TextoEdit() const { return Text(); }
+    void setTextoEdit(const QString &text) { setText(text); }
+
+    TImageListIcon *ImageListIcon() const { return m_list; }
+    void setImageListIcon(TImageListIcon *list);
+    int ImageIndex() const { return m_index; }
+    void setImageIndex(int index);
+
+    // Marks the tile modified and saves it at once.
+    void modificaIR();
+    // Raises OnSave when the tile is marked modified, then clears the mark and
+    // hides the delete marker.
+    void save();
+
+    void ShowExclude();
+    void HideExclude();
+    void HideIcon();
+
+    virtual TIdObject *tileData() const { return nullptr; }
+
+    bool created = false;
+    TReflexiveNotifyEvent OnIconClick;
+    TReflexiveNotifyEvent excluirClick;
+    TReflexiveNotifyEvent OnSave;
+
+    PictureBox *ImageFundo = nullptr;
+    TileNameEdit *EditNome = nullptr;
+    PictureBox *ImageBotaoEsquerda = nullptr;
+    PictureBox *ImageBotaoDireita = nullptr;
+    PictureBox *ImageIcone = nullptr;
+    PictureBox *ImageBotaoExclui = nullptr;
+
+protected:
+    explicit PictureChoiceTile(QWidget *parent);
+
+    // Adds the delete marker at its place in the creation order of the tile.
+    void createDeleteMarker();
+    void fire(const TReflexiveNotifyEvent &event);
+
+    // Hooks for the radio tile, which shows and hides more parts with the marker
+    // and saves once more on an arrow click.
+    virtual void excludeShown(bool shown);
+    virtual void arrowClicked() {}
+
+private:
+    void step(int delta);
+    void loadPicture();
+    void nameCommitted();
+
+    TImageListIcon *m_list = nullptr;
+    int m_index = 0;
+    bool m_modified = false;
+};

@@ -1,0 +1,121 @@
+#include "ui/controls/TVexAdvScrollBox.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// Sizes itself to the extent of its children, which is the strip's scroll range.
+class StripContents : public QWidget
+{
+public:
+    explicit StripContents(QWidget *parent) : QWidget(parent) { setAutoFillBackground(false); }
+
+    void fit()
+    {
+        int right = 0;
+        const auto children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            if (!child->isHidden())
+                right = qMax(right, child->geometry().right() + 1);
+        }
+        const QWidget *view = parentWidget();
+        const int h = view ? view->height() : height();
+        if (size() != QSize(right, h))
+            resize(right, h);
+    }
+
+protected:
+    void childEvent(QChildEvent *event) override
+    {
+        QWidget::childEvent(event);
+        if (event->added() && event->child()->isWidgetType())
+            event->child()->installEventFilter(this);
+        if (event->added() || event->removed())
+            fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            fit();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+TVexAdvScrollBox::TVexAdvScrollBox(QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setWidget(new StripContents(viewport()));
+    widget()->setObjectName(QStringLiteral("contents"));
+}
+
+QList<QWidget *> TVexAdvScrollBox::tiles() const
+{
+    return contents()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+}
+
+void TVexAdvScrollBox::clearTiles()
+{
+    const auto all = tiles();
+    for (QWidget *tile : all)
+        delete tile;
+}
+
+void TVexAdvScrollBox::setColor(const QColor &color)
+{
+    m_color = color;
+    viewport()->update();
+}
+
+int TVexAdvScrollBox::position() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void TVexAdvScrollBox::setPosition(int x)
+{
+    horizontalScrollBar()->setValue(x);
+}
+
+int TVexAdvScrollBox::maxPosition() const
+{
+    return horizontalScrollBar()->maximum();
+}
+
+void TVexAdvScrollBox::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    viewport()->update();
+}
+
+void TVexAdvScrollBox::paintEvent(QPaintEvent *)
+{
+    if (!m_color.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), m_color);
+}
+
+void TVexAdvScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    static_cast<StripContents *>(widget())->fit();
+}
