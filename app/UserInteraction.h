@@ -21,4 +21,15 @@ public:
     // The shared wait pop-up of long operations.
     virtual void showWait(const QString &text) = 0;
     virtual void closeWait() = 0;
+
+    // The wait pop-up that closes by itself after ms milliseconds. Front ends without a
+    // timer show it like the plain one.
+    virtual void showWaitTimed(const QString &text, int ms) { showWait(text); }
+
+    // Makes a page of the main window the active one (index as in the page list).
+    // Front ends without pages ignore it.
+    virtual void goToPage(int index) {}
+
+    // The status text of long operations (the conclusion page's status line).
+    virtual void setStatusText(const QString &text) {}
 };

@@ -12,6 +12,7 @@ MessageAnswer RecordingUserInteraction::showMessage(const QString &text, Message
 void RecordingUserInteraction::showWait(const QString &text)
 {
     waitTexts.append(text);
+    waitTimes.append(0);
     waitVisible = true;
 }
 
@@ -19,4 +20,21 @@ void RecordingUserInteraction::closeWait()
 {
     ++waitCloses;
     waitVisible = false;
+}
+
+void RecordingUserInteraction::showWaitTimed(const QString &text, int ms)
+{
+    waitTexts.append(text);
+    waitTimes.append(ms);
+    waitVisible = true;
+}
+
+void RecordingUserInteraction::goToPage(int index)
+{
+    pages.append(index);
+}
+
+void RecordingUserInteraction::setStatusText(const QString &text)
+{
+    statusTexts.append(text);
 }

@@ -22,13 +22,19 @@ public:
                               const QString &caption) override;
     void showWait(const QString &text) override;
     void closeWait() override;
+    void showWaitTimed(const QString &text, int ms) override;
+    void goToPage(int index) override;
+    void setStatusText(const QString &text) override;
 
     void setNextAnswer(MessageAnswer answer) { m_answers.append(answer); }
 
     QList<Message> messages;
     QStringList waitTexts;
+    QList<int> waitTimes; // one per wait text: the time-out, or 0 for a wait without one
     int waitCloses = 0;
     bool waitVisible = false;
+    QList<int> pages; // every page change, in order
+    QStringList statusTexts;
 
 private:
     QList<MessageAnswer> m_answers;
