@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/cloudsim/HttpServer.h"
+
+#include <optional>
+
+namespace cloudsim {
+
+class AccountService;
+class AccountStore;
+
+// The entry pages of the account's web configuration site: "login_e_central.php" takes
+// client, user, pass, central and lang (query or form body), checks the credentials and
+// shows the parameters and the central's name; "painel.php" is the page it leads to.
+// A wrong user or password gives an error page.
+std::optional<HttpResponse> answerWebSite(const HttpRequest &request, const QString &page,
+                                          AccountService &service, AccountStore &store);
+
+} // namespace cloudsim
