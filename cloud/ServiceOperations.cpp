@@ -333,10 +333,10 @@ QString SoapService::soapAction(const SoapOperation &operation) const
         .replace(QLatin1String("%operationName%"), QLatin1String(operation.name));
 }
 
-const SoapOperation *SoapService::find(QStringView name) const
+const SoapOperation *SoapService::find(QAnyStringView name) const
 {
     for (const auto &operation : operations)
-        if (name == QLatin1String(operation.name))
+        if (QAnyStringView::equal(name, QLatin1String(operation.name)))
             return &operation;
     return nullptr;
 }

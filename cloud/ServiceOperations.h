@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
+#include <QAnyStringView>
 
 #include <span>
 
@@ -36,7 +36,7 @@ struct SoapService
     // The SOAPAction header value of one operation.
     QString soapAction(const SoapOperation &operation) const;
     // nullptr when the service has no operation of that name.
-    const SoapOperation *find(QStringView name) const;
+    const SoapOperation *find(QAnyStringView name) const;
 };
 
 // The account service: 86 operations in declaration order.

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class IniFile;
+class Pacer;
+class SoapClient;
+
+// Addresses of the outside services, each an "http://" base ending in "/". The
+// defaults are placeholders on this machine; section "SERVERS" of Sistema.ncs sets the
+// real ones (or points the program at the simulators).
+struct ServerBases
+{
+    QString brazil;
+    QString singapore;
+    QString china;
+    QString geolocation;      // IP geolocation, answers at base + "json"
+    QString reverseGeocoding; // answers at base + "maps/api/geocode/json"
+    QString postalCode;
+    QString webSite; // the account's web configuration site
+};
+
+ServerBases defaultServerBases();
+
+// Reads section "SERVERS" (keys brazil, singapore, china, geolocation,
+// reverse_geocoding, postal_code, web_site); a missing or empty key keeps its default.
+using SettingsReader =
+    std::function<QString(const QString &section, const QString &key, const QString &defaultValue)>;
+ServerBases readServerBases(const SettingsReader &read);
+
+// Countries served by the Singapore server.
+inline constexpr std::array<const char *, 23> VET_PAISES_ASIA = {
+    "HK", "TH", "AU", "MY", "NC", "SG", "PH", "PF", "JP", "KR", "KP", "NZ",
+    "IN", "ID", "VN", "TW", "PG", "LK", "MM", "BD", "LA", "KH", "NP"};
+bool isAsiaCountry(const QString &country);
+
+QString accountWsdlLocation(const QString &serverBase, bool homologation);
+QString firmwareWsdlLocation(const QString &serverBase);
+
+struct RegionSettings
+{
+    ServerBases bases = defaultServerBases();
+    bool using_china = false;
+    bool bHomologacao = false;
+};
+
+// Outcome of the start-up region choice.
+struct RegionChoice
+{
+    QString country; // two-letter code, "NULL" or empty as the answers left it
+    QString loc;     // "lat,lon", "NULL", or empty when the service was not reached
+    QString city;
+    QString sigla_server; // "BR", "SG" or "CN"
+    QString serverBase;
+    QString accountWsdl;
+    QString firmwareWsdl;
+    QString captionSuffix; // " - XX" then " (" + loc + ")", appended to the window title
+};
+
+// Fetches a URL and returns the body; raises on any failure (WebServiceError).
+using HttpGet = std::function<QByteArray(const QUrl &url)>;
+using TraceFunction = std::function<void(const QString &line)>;
+
+// Picks the region server from the PC's IP geolocation, falling back to reverse
+// geocoding of its location. Never fails: any error ends at the Singapore server, or
+// the China server with using_china.
+RegionChoice chooseServerRegion(const HttpGet &get, const RegionSettings &settings, Pacer &pacer,
+                                const TraceFunction &trace);
+
+// The manual choice of the hidden server list: item 0 "BR", 1 "CN", 2 "SG".
+struct ManualServerChoice
+{
+    QString sigla_server;
+    QString accountWsdl;
+    QString firmwareWsdl;
+    QString traceLine;
+};
+std::optional<ManualServerChoice> cbbServidorChange(int itemIndex, const RegionSettings &settings);
+
+// Points the account and firmware clients at their WSDL locations.
+void pointClientsAt(SoapClient &account, SoapClient &firmware, const QString &accountWsdl,
+                    const QString &firmwareWsdl);
