@@ -23,6 +23,12 @@ QString text(const json &value)
     return QString::fromStdString(value.dump());
 }
 
+// The text of obj[key], or the empty text when obj has no such member.
+QString member(const json &obj, const char *key)
+{
+    return obj.is_object() && obj.contains(key) ? text(obj.at(key)) : QString();
+}
+
 QString srecordLine(const QByteArray &type, const QByteArray &payload)
 {
     // payload = address and data bytes; the count covers them and the checksum.
@@ -97,13 +103,15 @@ bool loadSeed(const QString &path, SeedData *seed, QString *error)
             seed->rxTables.insert(t.at("produto").get<int>(), text(t.at("table")));
         if (doc.contains("geolocation"))
             seed->geolocation = QByteArray::fromStdString(doc.at("geolocation").dump());
-        seed->geocodeCountry = text(doc.value("geocode", json::object()).value("country", json()));
-        for (const auto &[code, address] : doc.value("postal_codes", json::object()).items()) {
+        if (doc.contains("geocode"))
+            seed->geocodeCountry = member(doc.at("geocode"), "country");
+        const json postalCodes = doc.value("postal_codes", json::object());
+        for (const auto &[code, address] : postalCodes.items()) {
             PostalAddress a;
-            a.uf = text(address.value("uf", json()));
-            a.logradouro = text(address.value("logradouro", json()));
-            a.bairro = text(address.value("bairro", json()));
-            a.cidade = text(address.value("cidade", json()));
+            a.uf = member(address, "uf");
+            a.logradouro = member(address, "logradouro");
+            a.bairro = member(address, "bairro");
+            a.cidade = member(address, "cidade");
             seed->postalCodes.insert(QString::fromStdString(code).remove(u'-'), a);
         }
     } catch (const json::exception &e) {
