@@ -9,6 +9,7 @@
 #include <optional>
 
 class IniFile;
+class IniFile;
 class Pacer;
 class SoapClient;
 
@@ -30,9 +31,10 @@ ServerBases defaultServerBases();
 
 // Reads section "SERVERS" (keys brazil, singapore, china, geolocation,
 // reverse_geocoding, postal_code, web_site); a missing or empty key keeps its default.
-using SettingsReader =
-    std::function<QString(const QString &section, const QString &key, const QString &defaultValue)>;
-ServerBases readServerBases(const SettingsReader &read);
+ServerBases readServerBases(const IniFile &file);
+// The same from Sistema.ncs, opened and freed again through the settings handle
+// (main thread only).
+ServerBases readServerBases();
 
 // Countries served by the Singapore server.
 inline constexpr std::array<const char *, 23> VET_PAISES_ASIA = {
