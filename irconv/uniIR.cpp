@@ -7,7 +7,7 @@ int uniIR(const unsigned char *signal, unsigned short *out, int *length)
 {
     if (!length)
         return irconv::NoMemory;
-    if (!signal || !out || *length < 0) {
+    if (!out || *length < 0 || (!signal && *length > 0)) {
         *length = 0;
         return irconv::NoMemory;
     }

@@ -8,4 +8,5 @@
 //   out:    room for at least 754 words.
 // Returns 0 on success, -2 when the signal gives no code that fits, -1 when a pointer is
 // missing or the length is negative (nothing is written then and length is set to 0).
+// An empty signal gives the bare header.
 extern "C" IRCONV_EXPORT int uniIR(const unsigned char *signal, unsigned short *out, int *length);

@@ -139,6 +139,9 @@ TEST(IrConverter, ShortAndMalformedInputs)
     length = -1;
     EXPECT_EQ(uniIR(&byte, out, &length), irconv::NoMemory);
     EXPECT_EQ(length, 0);
+    length = 0;
+    EXPECT_EQ(uniIR(nullptr, out, &length), 0);
+    EXPECT_EQ(length, 4);
     length = 2;
     EXPECT_EQ(uniIR(nullptr, out, &length), irconv::NoMemory);
     EXPECT_EQ(uniIR(&byte, out, nullptr), irconv::NoMemory);
