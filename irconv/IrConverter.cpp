@@ -129,8 +129,8 @@ bool inRange(long v, long low, long high)
     return v >= low && v <= high;
 }
 
-// Recognises a standard NEC frame (leader, 32 bits, stop, then either a second full frame
-// or repeat codes) and writes its canonical code.
+// Recognises a standard NEC frame (leader, 32 bits with the command's complement, stop
+// mark, gap, then repeat codes or a 4.5 ms burst) and writes its canonical code.
 bool necCode(const std::vector<long> &o, std::vector<std::uint16_t> &words)
 {
     const std::size_t n = o.size();
