@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tools/centralsim/SimulatorOptions.h"
+
+#include <QObject>
+#include <QUdpSocket>
+
+#include <memory>
+
+class QTcpSocket;
+class SimulatorLog;
+
+// One central: answers from its own address, so the program sees each central at its own
+// IP, and connects back over TCP from that address when asked.
+class SimulatedCentral : public QObject
+{
+    Q_OBJECT
+
+public:
+    // registrations is shared by all centrals of the simulator.
+    SimulatedCentral(SimulatedCentralConfig config, const SimulatorOptions &options,
+                     QList<SimulatedDevice> &registrations, SimulatorLog &log,
+                     QObject *parent = nullptr);
+
+    bool open(QString *error);
+    const SimulatedCentralConfig &config() const { return m_config; }
+
+    // The 43-byte answer to the discovery broadcast.
+    QByteArray discoveryAnswer() const;
+    // Acts on one datagram addressed to this central (or broadcast to all).
+    void handleDatagram(const QByteArray &datagram, const QHostAddress &from);
+
+private:
+    void readDatagrams();
+    void answer(const QByteArray &bytes, const QHostAddress &to);
+    void connectBack(const QHostAddress &program);
+    void readTcpLines();
+
+    SimulatedCentralConfig m_config;
+    const SimulatorOptions &m_options;
+    QList<SimulatedDevice> &m_registrations;
+    SimulatorLog &m_log;
+    QUdpSocket m_udp;
+    QTcpSocket *m_tcp = nullptr;
+};
