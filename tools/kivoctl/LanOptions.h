@@ -1,0 +1,12 @@
+#pragma once
+
+#include "lan/LanEndpoints.h"
+#include "tools/kivoctl/Command.h"
+
+// LAN endpoints from the options --broadcast ADDR, --central-port P, --listen-port P and
+// --tcp-port P (defaults: those of the installation), so that the commands can also be
+// pointed at simulated centrals on loopback.
+LanEndpoints lanEndpoints(const CommandContext &context);
+
+// Runs the event loop for ms milliseconds, or until done() holds.
+void runEventsFor(int ms, const std::function<bool()> &done = {});
