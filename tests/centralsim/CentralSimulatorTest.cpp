@@ -1,0 +1,153 @@
+#include "tools/centralsim/CentralSimulator.h"
+#include "lan/CentralAnswerView.h"
+#include "lan/MainWindowLan.h"
+#include "lan/Main_Form.h"
+#include "model/EstruturaDeDados.h"
+#include "tests/support/RecordingUserInteraction.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CentralIp = u"127.0.0.2"_s;
+
+bool waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+quint16 freePort(const QHostAddress &address)
+{
+    QUdpSocket probe;
+    probe.bind(address, 0);
+    return probe.localPort();
+}
+
+struct AddedDevices : CentralAnswerView
+{
+    QStringList added;
+    bool deviceWaitDialogOpen() const override { return true; }
+    void addNewDispositivo(int ID, const QString &V, int MAC) override
+    {
+        added.append(u"%1 %2 %3"_s.arg(ID).arg(V).arg(MAC));
+    }
+};
+
+struct StoreResults : IrStoreAnswerReceiver
+{
+    QList<int> results;
+    void receiveIrStoreAnswer(int result) override { results.append(result); }
+};
+
+// The link and one simulated central on loopback, unicast only.
+struct Lab
+{
+    RecordingUserInteraction ui;
+    std::unique_ptr<TMainKivo> kivo;
+    std::unique_ptr<CentralSimulator> simulator;
+
+    explicit Lab(SimulatorOptions options = {})
+    {
+        const QHostAddress central(CentralIp);
+        LanEndpoints e;
+        e.broadcastAddress = CentralIp; // discovery goes to the one central directly
+        e.centralPort = freePort(central);
+        e.listenAddress = QHostAddress::LocalHost;
+        e.listenPort = 0;
+        e.tcpAddress = QHostAddress::LocalHost;
+        e.tcpPort = 0;
+        kivo = std::make_unique<TMainKivo>(e, ui);
+        kivo->startTcpServer();
+
+        options.centrals = {{parseMac(u"00-1A-2B-3C-4D-5E"_s), u"Sala"_s, u"V1.54"_s, central}};
+        options.broadcastListen.reset();
+        options.centralPort = e.centralPort;
+        options.programPort = kivo->listenerPort();
+        options.tcpPort = kivo->tcpServerPort();
+        simulator = std::make_unique<CentralSimulator>(options, nullptr);
+        QString error;
+        EXPECT_TRUE(simulator->start(&error)) << error.toStdString();
+    }
+};
+
+} // namespace
+
+TEST(CentralSimulator, AnswersDiscoveryAndRegistersDevices)
+{
+    SimulatorOptions options;
+    options.registrations = {{12, 3, 2}};
+    Lab lab(options);
+    MainWindowLan lan(*lab.kivo);
+    AddedDevices view;
+    lan.setView(&view);
+
+    QStringList found;
+    QObject::connect(
+        lab.kivo.get(), &TMainKivo::centralAnswered,
+        [&](const QString &mac, const QString &ip, const QString &versao, const QString &nome) {
+            found.append(QStringList{mac, ip, versao, nome}.join(u'|'));
+        });
+    lab.kivo->FindUDPMessage();
+    ASSERT_TRUE(waitUntil([&] { return !found.isEmpty(); }));
+    EXPECT_EQ(found, QStringList{u"00-1A-2B-3C-4D-5E|127.0.0.2|V1.54|Sala"_s});
+
+    lab.kivo->DirectUDPIPMessage(u"REGISTER DEVICE"_s, CentralIp);
+    ASSERT_TRUE(waitUntil([&] { return !view.added.isEmpty(); }));
+    EXPECT_EQ(view.added, QStringList{u"2 3 12"_s});
+}
+
+TEST(CentralSimulator, ScriptedBinaryAnswers)
+{
+    SimulatorOptions options;
+    options.irStoreResult = 4;
+    options.firmwareAck = 1;
+    options.firmwareVerdict = 0;
+    Lab lab(options);
+    StoreResults store;
+    lab.kivo->formChamou = &store;
+    QList<int> acks;
+    QList<int> verdicts;
+    QObject::connect(lab.kivo.get(), &TMainKivo::firmwareAcknowledgementReceived,
+                     [&](const QString &, int r) { acks.append(r); });
+    QObject::connect(lab.kivo.get(), &TMainKivo::firmwareAnswerReceived,
+                     [&](const QString &, int c) { verdicts.append(c); });
+
+    lab.kivo->DoSend(QByteArray("\x0B\x52\x03\x09\x00", 5), 5, CentralIp);
+    lab.kivo->DoSend(QByteArray("\x0F\x00\x02\x00\x00S0\xFF", 8), 8, CentralIp);
+    lab.kivo->DoSend(QByteArray("\x0F\x00\x03\x01\x00\xFF", 6), 6, CentralIp);
+    ASSERT_TRUE(waitUntil([&] { return !store.results.isEmpty() && !verdicts.isEmpty(); }));
+    EXPECT_EQ(store.results, QList<int>{4});
+    EXPECT_EQ(acks, QList<int>{1});
+    EXPECT_EQ(verdicts, QList<int>{0});
+}
+
+TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
+{
+    Lab lab;
+    MainWindowLan lan(*lab.kivo);
+    TBancoDados db;
+    TCentral *central = db.addCentral();
+    central->IP = CentralIp;
+    central->objetivo = -1;
+    lan.current_bancodados = &db;
+    lan.current_central = central;
+
+    // Nothing to receive: the link says "EXITCONFIG" and the central closes.
+    lan.SolicitaConexao(central);
+    ASSERT_TRUE(waitUntil([&] { return central->conectado; }));
+    ASSERT_TRUE(waitUntil([&] { return !central->conectado; }));
+}
