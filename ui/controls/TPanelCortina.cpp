@@ -119,10 +119,11 @@ void TPanelCortina::setTipoEquipamentoMVX(int tipo)
         ImageBotaoAbre->show();
         ImageBotaoFecha->show();
     } else {
-        // Unknown equipment: the buttons exist without pictures and are not placed.
-        ImageBotaoAbre->setGeometry(0, 0, 0, 0);
-        ImageBotaoFecha->setGeometry(0, 0, 0, 0);
-        ImageBotaoBanco->setGeometry(0, 0, 0, 0);
+        // Unknown equipment: the buttons exist without pictures and take no room.
+        for (PictureBox *button : {ImageBotaoAbre, ImageBotaoFecha, ImageBotaoBanco}) {
+            button->setGeometry(0, 0, 0, 0);
+            button->hide();
+        }
     }
 
     connect(ImageBotaoAbre, &PictureBox::clicked, this, [this] { fire(OnAbrirButtonClick); });
