@@ -164,8 +164,11 @@ bool IniFile::readBool(const QString &section, const QString &key, bool fallback
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // A key line must not read back as a header or a comment.
+    const QString trimmedKey = key.trimmed();
     if (hasLineBreak(section) || section.contains(u']') || hasLineBreak(key) ||
-        key.contains(u'=') || key.trimmed().isEmpty() || hasLineBreak(value))
+        key.contains(u'=') || trimmedKey.isEmpty() || trimmedKey.startsWith(u'[') ||
+        trimmedKey.startsWith(u';') || hasLineBreak(value))
         return false;
 
     Loaded file;

@@ -29,8 +29,9 @@ public:
     bool readBool(const QString &section, const QString &key, bool fallback) const;
 
     // Each write returns false when the file cannot be written or when a name or value
-    // would break the file's line structure (a line break, "=" in a key, "]" in a
-    // section name); the file is then left as it was.
+    // would break the file's line structure (a line break, "=" in a key or a key that
+    // would read as a header or comment, "]" in a section name); the file is then left
+    // as it was.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);

@@ -119,6 +119,7 @@ TEST(IniFile, RefusesWritesThatWouldInjectLines)
     EXPECT_FALSE(ini.writeString(u"SIST"_s, u"saved_user"_s, u"x\nsaved_pass=y"_s));
     EXPECT_FALSE(ini.writeString(u"SIST"_s, u"a=b"_s, u"1"_s));
     EXPECT_FALSE(ini.writeString(u"SI]ST"_s, u"k"_s, u"1"_s));
+    EXPECT_FALSE(ini.writeString(u"SIST"_s, u"[KIVO]"_s, u"1"_s));
     EXPECT_EQ(folder.read(u"s.ini"_s), "[SIST]\nsaved_user=a\n");
 }
 
