@@ -13,7 +13,8 @@ class UserInteraction
 public:
     virtual ~UserInteraction() = default;
 
-    // A modal message box; the caption is the application title unless given.
+    // A modal message box; a null caption means the application title, an empty one
+    // an empty caption.
     virtual MessageAnswer showMessage(const QString &text, MessageIcon icon,
                                       MessageButtons buttons = MessageButtons::Ok,
                                       const QString &caption = {}) = 0;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/SistemaSettings.h"
+
+#include <QString>
+
+#include <atomic>
+
+// What one run of the program keeps for every part to read: the settings read at
+// start-up, the region chosen from the PC's location, and the window-wide flags.
+// Written on the main thread; the two flags are also read and written by the
+// background upload, hence atomic.
+struct RunState
+{
+    StartupSettings settings; // VersaoFull also changes through the administrator code
+
+    QString country; // two-letter code, "NULL" or empty
+    QString loc;     // "lat,lon", "NULL" or empty
+    QString city;
+    QString sigla_server; // "BR", "SG" or "CN"
+
+    // False while an upload sweep runs: the window must not close then.
+    std::atomic<bool> bCanClose{true};
+    // The sweep that is started should come back to the centrals page.
+    std::atomic<bool> bSyncVoltar{false};
+};

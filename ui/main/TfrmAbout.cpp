@@ -1,0 +1,102 @@
+#include "ui/main/TfrmAbout.h"
+
+#include "app/Messages.h"
+#include "app/UserInteraction.h"
+#include "ui/controls/PictureBox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"TfrmAbout"_s);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(420, 150);
+    setStyleSheet(u"TfrmAbout { background: #f4f6f8; border: 1px solid #8fa5b1; }"_s);
+
+    imgFundo = new PictureBox(this);
+    imgFundo->setObjectName(u"imgFundo"_s);
+    imgFundo->setGeometry(rect());
+    Image1 = new PictureBox(this);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->setGeometry(0, 0, width(), 6);
+    imgAnimacao = new PictureBox(this);
+    imgAnimacao->setObjectName(u"imgAnimacao"_s);
+    imgAnimacao->setGeometry(20, 43, 64, 64);
+
+    Text1 = new QLabel(this);
+    Text1->setObjectName(u"Text1"_s);
+    Text1->setGeometry(96, 15, width() - 116, height() - 30);
+    Text1->setWordWrap(true);
+    Text1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TfrmAbout::CloseForm);
+}
+
+int TfrmAbout::pointSizeFor(const QString &text)
+{
+    return text.size() < 46 ? 14 : 10;
+}
+
+void TfrmAbout::showText(const QString &text, Qt::WindowModality modality)
+{
+    Text1->setText(text);
+    Text1->repaint();
+    if (!isVisible())
+        setWindowModality(modality);
+    show();
+    raise();
+}
+
+void TfrmAbout::ShowForm(const QString &text)
+{
+    showText(text, Qt::ApplicationModal);
+}
+
+void TfrmAbout::ShowFormTimed(const QString &text, int ms)
+{
+    QFont font = Text1->font();
+    font.setPointSize(pointSizeFor(text));
+    Text1->setFont(font);
+    Timer1->start(ms);
+    ShowForm(text);
+}
+
+void TfrmAbout::ShowFormNotModal(const QString &text)
+{
+    showText(text, Qt::NonModal);
+}
+
+void TfrmAbout::ShowFormTimedNotModal(const QString &text, int ms)
+{
+    Timer1->start(ms);
+    ShowFormNotModal(text);
+}
+
+void TfrmAbout::CloseForm()
+{
+    Timer1->stop();
+    hide();
+}
+
+void TfrmAbout::CloseFormNotModal()
+{
+    hide();
+}
+
+void TfrmAbout::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Esc asks first: the operation behind the pop-up is still running.
+    if (m_ui && m_ui->showMessage(MSG_PROCESSO_EM_ANDAMENTO, MessageIcon::Question,
+                                  MessageButtons::YesNo, MSG_INFORMACAO) == MessageAnswer::Yes)
+        CloseForm();
+}

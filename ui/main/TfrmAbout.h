@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+
+class PictureBox;
+class QLabel;
+class UserInteraction;
+
+// The shared wait pop-up of long operations: a small borderless window with a text, a
+// background picture and an animation. It blocks input to the other windows while it
+// is shown, but showing it returns at once so that the operation goes on behind it.
+class TfrmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAbout(QWidget *parent = nullptr);
+
+    // Asked when Esc is pressed: closes on Yes.
+    void setQuestionAsker(UserInteraction *ui) { m_ui = ui; }
+
+    void ShowForm(const QString &text);
+    // As ShowForm, closing by itself after ms milliseconds; a short text (under 46
+    // characters) gets the larger font.
+    void ShowFormTimed(const QString &text, int ms);
+    void ShowFormNotModal(const QString &text);
+    void ShowFormTimedNotModal(const QString &text, int ms);
+    void CloseForm();
+    void CloseFormNotModal();
+
+    static int pointSizeFor(const QString &text);
+
+    QLabel *Text1 = nullptr;
+    PictureBox *imgFundo = nullptr;
+    PictureBox *Image1 = nullptr;
+    PictureBox *imgAnimacao = nullptr;
+    QTimer *Timer1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showText(const QString &text, Qt::WindowModality modality);
+
+    UserInteraction *m_ui = nullptr;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// The pages of the main window's page control, in index order.
+namespace MainPages {
+enum : int {
+    TabSheetLogin = 0,
+    TabSheetCentrais = 1,
+    TabSheetDispositivos = 2,
+    TabCortinas = 3,
+    TabSheetIAV = 4,
+    TabSheetControles = 5,
+    TabSheetIR = 6,
+    TabCameras = 7,
+    TabSheetConfiguracoes = 8,
+    TabSheetConclusao = 9,
+    TabCadastro = 10,
+    tsAtualizarCadastro = 11,
+    Count = 12
+};
+} // namespace MainPages
