@@ -32,8 +32,8 @@ IconChooser::IconChooser(TImageListIcon *list, QSize windowSize, QRect listRect,
     lstIcones->setWrapping(true);
     lstIcones->setSelectionMode(QAbstractItemView::SingleSelection);
     lstIcones->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Seven columns, every cell 60 high.
-    const int cellWidth = (listRect.width() - 1) / 7;
+    // Seven columns beside the slim scroll bar, every cell 60 high.
+    const int cellWidth = (listRect.width() - 10) / 7;
     lstIcones->setGridSize(QSize(cellWidth, 60));
     lstIcones->setIconSize(QSize(50, 50));
     lstIcones->setUniformItemSizes(true);

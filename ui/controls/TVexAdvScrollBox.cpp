@@ -2,7 +2,6 @@
 
 #include <QChildEvent>
 #include <QEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -82,7 +81,11 @@ void TVexAdvScrollBox::clearTiles()
 void TVexAdvScrollBox::setColor(const QColor &color)
 {
     m_color = color;
-    viewport()->update();
+    QPalette filled = viewport()->palette();
+    filled.setColor(QPalette::Window, color);
+    viewport()->setPalette(filled);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(color.isValid());
 }
 
 int TVexAdvScrollBox::position() const
@@ -104,14 +107,6 @@ void TVexAdvScrollBox::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
     viewport()->update();
-}
-
-void TVexAdvScrollBox::paintEvent(QPaintEvent *)
-{
-    if (!m_color.isValid())
-        return;
-    QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), m_color);
 }
 
 void TVexAdvScrollBox::resizeEvent(QResizeEvent *event)

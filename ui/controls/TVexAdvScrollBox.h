@@ -33,7 +33,6 @@ public:
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,0 +1,1 @@
+# brand pictures come here
