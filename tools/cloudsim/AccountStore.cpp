@@ -19,11 +19,17 @@ QString quoted(const QString &name)
     return u'"' + name + u'"';
 }
 
+// A null text (an empty SOAP element) binds as SQL NULL; store it as the empty text.
+QString placeholder(const Column &column)
+{
+    return column.isInt ? u"?"_s : u"COALESCE(?, '')"_s;
+}
+
 QVariant normalised(const Column &column, const QVariant &value)
 {
     if (column.isInt)
         return value.isValid() ? value.toInt() : 0;
-    return value.isValid() ? value.toString() : QString(u""_s);
+    return value.toString();
 }
 } // namespace
 
@@ -75,18 +81,18 @@ int AccountStore::insert(const QString &table, const Row &values)
 {
     const Entity &e = entity(table);
     QStringList names;
+    QStringList marks;
     QVariantList binds;
     if (values.contains(u"id"_s) && values.value(u"id"_s).toInt() > 0) {
         names << quoted(u"id"_s);
+        marks << u"?"_s;
         binds << values.value(u"id"_s).toInt();
     }
     for (const Column &c : e.columns) {
         names << quoted(c.name);
+        marks << placeholder(c);
         binds << normalised(c, values.value(c.name));
     }
-    QStringList marks;
-    for (qsizetype k = 0; k < names.size(); ++k)
-        marks << u"?"_s;
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(table), names.join(u','),
                                                            marks.join(u',')));
@@ -105,7 +111,7 @@ bool AccountStore::update(const QString &table, int id, const Row &values)
     for (const Column &c : e.columns) {
         if (!values.contains(c.name))
             continue;
-        sets << quoted(c.name) + u" = ?"_s;
+        sets << quoted(c.name) + u" = "_s + placeholder(c);
         binds << normalised(c, values.value(c.name));
     }
     if (sets.isEmpty())
