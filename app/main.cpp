@@ -1,17 +1,14 @@
 #include "ui/ScreenshotOnStart.h"
+#include "ui/startup/KivoStartup.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("TMainEstrutura"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Kivo"), &window));
-    window.resize(1024, 700);
-    window.show();
+    KivoStartup startup;
     ScreenshotOnStart::arm();
-    return app.exec();
+    if (!startup.run())
+        return 1;
+    return startup.exec();
 }

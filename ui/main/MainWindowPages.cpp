@@ -116,32 +116,32 @@ void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons, i
 void buildLogin(QTabWidget *body)
 {
     QWidget *p = page(body, u"TabSheetLogin"_s, u"Login"_s, u"imgFundoLogin"_s);
-    auto *box = picture(p, u"ImageLogin"_s, (kWidth - 320) / 2, 70, 320, 300);
-    box->setStretch(true);
-    const int x = (kWidth - 320) / 2 + 30;
-    label(p, u"lblLoginNome"_s, u"Nome de usuário"_s, x, 100, 260);
-    edit(p, u"EditUsuario"_s, x, 126);
-    label(p, u"lblLoginSenha"_s, u"Senha"_s, x, 176, 260);
-    edit(p, u"EditSenha"_s, x, 202)->setEchoMode(QLineEdit::Password);
-    auto *remember = named(new QCheckBox(p), u"chkLembrarUsuario"_s);
-    remember->setGeometry(x, 240, 20, 20);
+    // The login box: its picture, the two boxes with their labels and the button.
+    auto *box = named(new QWidget(p), u"pnlLogin"_s);
+    box->setGeometry((kWidth - 320) / 2, 50, 320, 320);
+    picture(box, u"ImageLogin"_s, 0, 0, 320, 320)->setStretch(true);
+    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 40, 260);
+    edit(box, u"EditUsuario"_s, 30, 66);
+    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 116, 260);
+    edit(box, u"EditSenha"_s, 30, 142)->setEchoMode(QLineEdit::Password);
+    auto *remember = named(new QCheckBox(box), u"chkLembrarUsuario"_s);
+    remember->setGeometry(30, 184, 20, 20);
     remember->hide();
-    label(p, u"lblLembrarSenha"_s, u"Lembrar-me"_s, x + 24, 238, 200)->hide();
-    auto *login = picture(p, u"btnLogin"_s, x, 280, 260, 36);
+    label(box, u"lblLembrarSenha"_s, u"Lembrar-me"_s, 54, 182, 200)->hide();
+    auto *login = picture(box, u"btnLogin"_s, 30, 220, 260, 36);
     login->setStretch(true);
     login->setCursor(Qt::PointingHandCursor);
     auto *caption = label(login, u"lblBtnLogin"_s, u"LOGIN"_s, 0, 0, 260, 36);
     caption->setAlignment(Qt::AlignCenter);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *valida = label(p, u"lblValidaLogin"_s, {}, x - 30, 330, 320);
+    auto *valida = label(box, u"lblValidaLogin"_s, {}, 10, 270, 300);
     valida->setAlignment(Qt::AlignCenter);
     valida->setProperty("role", u"error"_s);
 
-    button(p, u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s, (kWidth - 320) / 2, 400, 100, 30);
-    button(p, u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s, (kWidth - 320) / 2 + 105, 400, 110,
-           30);
-    button(p, u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s, (kWidth - 320) / 2 + 220,
-           400, 100, 30);
+    const int x = (kWidth - 360) / 2;
+    button(p, u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s, x, 400, 110, 30);
+    button(p, u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s, x + 120, 400, 120, 30);
+    button(p, u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s, x + 250, 400, 110, 30);
     auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
     servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
     servers->setCurrentIndex(0);

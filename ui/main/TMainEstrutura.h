@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/UserInteraction.h"
+#include "cloud/LoginSession.h"
+#include "model/DimmerCatalogue.h"
 #include "model/IrCodeDatabaseRecords.h"
 #include "model/TParametros.h"
 #include "ui/TImageListIcon.h"
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Pacer;
 class PictureBox;
@@ -109,6 +112,9 @@ public:
     TImageListIcon imageListOnOff;
     TIRMarcas current_listamarcasir;
     QWidget *ptodelete = nullptr; // the tile whose deletion is pending
+    LoginSession loginSession;
+    // The dimmer catalogue read at start-up.
+    const std::vector<DimmerCatalogueRow> *cdsPropriedadesDimmer = nullptr;
     int ICountLoad = 0;
     int iEnvioFalho = 0;
     bool bThreadReconheceuDispositivo = false;

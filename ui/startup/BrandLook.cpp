@@ -1,0 +1,257 @@
+#include "ui/startup/BrandLook.h"
+
+#include "app/BrandImages.h"
+#include "app/Messages.h"
+#include "ui/FontKivo.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/TPanelCarrossel.h"
+#include "ui/main/TMainEstrutura.h"
+#include "ui/main/TfrmAbout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPalette>
+#include <QPushButton>
+
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString KIVO = u"KIVO"_s;
+const QString CELORA = u"CELORA"_s;
+
+const char *const kNavImages[] = {"ImageNavLogin",    "ImageNavCentrais",  "ImageNavDispositivos",
+                                  "ImageNavCortinas", "ImageNavControles", "ImageNavIRs",
+                                  "ImageNavCameras",  "ImageNavConclusao"};
+const char *const kNavKeys[] = {"menu_login",    "menu_central",   "menu_dispositivos",
+                                "menu_cortinas", "menu_controles", "menu_irs",
+                                "menu_cameras",  "menu_concluido"};
+const char *const kSearchButtons[] = {"btnPesquisarDispositivos", "btnPesquisarCortinas",
+                                      "btnPesquisarControles", "btnPesquisarBotoesControles"};
+const char *const kClearButtons[] = {"btnLimparDispositivos", "btnLimparCortinas",
+                                     "btnLimparControles", "btnLimparBotoesControles"};
+const char *const kArrowCarousels[] = {"PanelCarrosselCentrais", "PanelCarrosselDispositivos",
+                                       "PanelCarrosselCortinas", "PanelCarrosselControles",
+                                       "PanelCarrosselIRs",      "PanelCarrosselCameras"};
+
+template <class T>
+T *find(QObject *root, const char *name)
+{
+    return root->findChild<T *>(QLatin1String(name));
+}
+
+// Loads a brand picture without checking that the file exists.
+QPixmap brandPicture(const QString &section, const QString &prefix, const char *key)
+{
+    return QPixmap(brandImage(section, prefix + u"_img_"_s + QLatin1String(key)));
+}
+
+void loadPicture(QObject *root, const char *control, const QString &section, const QString &prefix,
+                 const char *key)
+{
+    if (auto *picture = find<PictureBox>(root, control))
+        picture->setPicture(brandPicture(section, prefix, key));
+}
+
+void loadButtonPictures(QObject *root, const char *const (&buttons)[4], const QString &section,
+                        const QString &prefix, const char *key)
+{
+    const QPixmap picture = brandPicture(section, prefix, key);
+    for (const char *name : buttons) {
+        if (auto *button = find<QPushButton>(root, name)) {
+            if (!picture.isNull()) {
+                button->setIcon(picture);
+                button->setText({});
+            }
+        }
+    }
+}
+
+// The window's colours, and how its controls look on them.
+void applyColours(TMainEstrutura *w, const QColor &background, const QString &styleSheet)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, background);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+    w->setStyleSheet(styleSheet);
+}
+
+const QString kKivoStyle = uR"(
+#pnlPrincipal, QTabWidget::pane, QTabWidget > QWidget { background: #384859; border: none; }
+#pnlNavegacao { background: #2c3a48; border-top: 1px solid #4d6275; border-bottom: 1px solid #4d6275; }
+QLabel { color: #8fa5b1; }
+QLabel[role="title"] { color: white; font-size: 18px; font-weight: bold; }
+QLabel[role="step"] { color: #8fa5b1; font-size: 11px; font-weight: bold; }
+QLabel[role="error"] { color: #ff8a8b; }
+#lblBtnLogin { color: white; font-weight: bold; }
+#pnlLogin { background: #2f3e4d; border: 1px solid #4d6275; border-radius: 8px; }
+#btnLogin { background: #4a90c2; border-radius: 4px; }
+QPushButton { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 4px; padding: 4px 10px; font-weight: bold; }
+QPushButton:hover { background: #31475a; }
+QPushButton:disabled { color: #6f8191; border-color: #3c4d5e; }
+QLineEdit { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 3px; padding: 2px 6px; }
+QFrame#pnlConfiguracao, QFrame#pnlAtualizacaoInformacoes { background: #2f3e4d; border: 1px solid #4d6275; border-radius: 6px; }
+)"_s;
+
+const QString kCeloraStyle = uR"(
+#pnlPrincipal, QTabWidget::pane, QTabWidget > QWidget { background: black; border: none; }
+#pnlNavegacao { background: #111111; border-top: 1px solid #333333; border-bottom: 1px solid #333333; }
+QLabel { color: #d8d8d8; }
+QLabel[role="title"] { color: white; font-size: 18px; font-weight: bold; letter-spacing: 1px; }
+QLabel[role="step"] { color: #bfbfbf; font-size: 11px; font-weight: bold; }
+QLabel[role="error"] { color: #ff6b6b; }
+#lblBtnLogin { color: black; font-weight: bold; }
+#pnlLogin { background: #161616; border: 1px solid #3a3a3a; border-radius: 8px; }
+#btnLogin { background: #e6e6e6; border-radius: 4px; }
+QPushButton { background: #1c1c1c; color: white; border: 1px solid #5a5a5a; border-radius: 4px; padding: 4px 10px; font-weight: bold; }
+QPushButton:hover { background: #2a2a2a; }
+QPushButton:disabled { color: #6a6a6a; border-color: #333333; }
+QLineEdit { background: #202020; color: white; border: 1px solid #5a5a5a; border-radius: 3px; padding: 2px 6px; }
+QFrame#pnlConfiguracao, QFrame#pnlAtualizacaoInformacoes { background: #161616; border: 1px solid #3a3a3a; border-radius: 6px; }
+)"_s;
+
+void moveBy(QWidget *widget, int dx, int dy, int dw = 0, int dh = 0)
+{
+    const QRect g = widget->geometry();
+    widget->setGeometry(g.x() + dx, g.y() + dy, g.width() + dw, g.height() + dh);
+}
+
+void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
+{
+    const QString p = u"celo"_s;
+    w->trace(u"Celora System chosen"_s);
+    applyColours(w, Qt::black, kCeloraStyle);
+    w->setWindowTitle(celoraProductTitle());
+    auto *ventrix = find<PictureBox>(w, "ImageLogoVentrix");
+    ventrix->hide();
+    ventrix->setCenter(true);
+    auto *logo = find<PictureBox>(w, "ImageLogoKivo");
+    loadPicture(w, "ImageLogoKivo", CELORA, p, "logo_sistema");
+    logo->setCenter(false);
+    loadPicture(w, "ImageTop", CELORA, p, "top_sistema");
+    loadPicture(w, "btnLogin", CELORA, p, "botao_login");
+    loadPicture(w, "ImageLogin", CELORA, p, "fundo_login");
+    for (int i = 0; i < 8; ++i)
+        loadPicture(w, kNavImages[i], CELORA, p, kNavKeys[i]);
+    loadButtonPictures(w, kSearchButtons, CELORA, p, "botao_pesquisar");
+    loadButtonPictures(w, kClearButtons, CELORA, p, "botao_deletar");
+    setAnimatedPicture(about->imgAnimacao, brandImage(CELORA, p + u"_img_animacao"_s));
+}
+
+void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
+{
+    const QString p = u"kivo"_s;
+    w->trace(u"Kivo system chosen"_s);
+    applyColours(w, QColor(0x38, 0x48, 0x59), kKivoStyle);
+    w->setWindowTitle(u"Kivo - Software de Configuração"_s);
+    auto *logo = find<PictureBox>(w, "ImageLogoKivo");
+    loadPicture(w, "ImageLogoKivo", KIVO, p, "logo_sistema");
+    logo->setCenter(true);
+    loadPicture(w, "ImageTop", KIVO, p, "top_sistema");
+    for (const char *strip : {"PanelCarrosselCentrais", "PanelCarrosselDispositivos",
+                              "PanelCarrosselControles", "PanelCarrosselCameras"})
+        find<TPanelCarrossel>(w, strip)->setImagemDeFundo(
+            brandPicture(KIVO, p, "carrossel_padrao_pq"));
+    for (const char *strip : {"PanelCarrosselCortinas", "PanelCarrosselIRs"})
+        find<TPanelCarrossel>(w, strip)->setImagemDeFundo(
+            brandPicture(KIVO, p, "carrossel_padrao_gr"));
+
+    for (const char *name : {"lblLoginNome", "lblLoginSenha"}) {
+        auto *label = find<QLabel>(w, name);
+        QFont font = label->font();
+        font.setPointSize(9);
+        label->setFont(font);
+        label->setStyleSheet(u"color: #8fa5b1;"_s);
+    }
+    moveBy(find<QLabel>(w, "lblLoginNome"), 25, 20);
+    moveBy(find<QLabel>(w, "lblLoginSenha"), 25, -7);
+
+    for (const char *name : kArrowCarousels) {
+        auto *strip = find<TPanelCarrossel>(w, name);
+        strip->setSetaEsquerda(brandPicture(KIVO, p, "botao_left_carrossel"));
+        strip->setSetaDireita(brandPicture(KIVO, p, "botao_right_carrossel"));
+    }
+    auto *ventrix = find<PictureBox>(w, "ImageLogoVentrix");
+    ventrix->show();
+    ventrix->setCenter(true);
+
+    auto *login = find<PictureBox>(w, "btnLogin");
+    login->setPicture(brandPicture(KIVO, p, "botao_login"));
+    login->setGeometry(42, login->y(), 224, 26);
+    if (auto *caption = login->findChild<QLabel *>(u"lblBtnLogin"_s))
+        caption->setGeometry(login->rect());
+    loadPicture(w, "ImageLogin", KIVO, p, "fundo_login");
+    for (int i = 0; i < 8; ++i)
+        loadPicture(w, kNavImages[i], KIVO, p, kNavKeys[i]);
+
+    for (const char *name : {"EditUsuario", "EditSenha"}) {
+        auto *box = find<QLineEdit>(w, name);
+        box->setStyleSheet(u"background: #263441; color: white;"_s);
+    }
+    moveBy(find<QLineEdit>(w, "EditUsuario"), 30, 12, -60, -5);
+    moveBy(find<QLineEdit>(w, "EditSenha"), 30, -12, -60, -5);
+    loadButtonPictures(w, kSearchButtons, KIVO, p, "botao_pesquisar");
+    loadButtonPictures(w, kClearButtons, KIVO, p, "botao_deletar");
+
+    // The wait pop-up shows only its banner picture: its own background is see-through.
+    const QPixmap banner = brandPicture(KIVO, p, "banner_fundo_popup");
+    about->imgFundo->setPicture(banner);
+    about->imgFundo->setStretch(true);
+    about->imgFundo->setCenter(true);
+    if (!banner.isNull()) {
+        about->setAttribute(Qt::WA_TranslucentBackground);
+        about->setStyleSheet(u"TfrmAbout { background: transparent; border: none; }"_s);
+    }
+    about->Image1->hide();
+    applyFontKivo(about->Text1);
+    setAnimatedPicture(about->imgAnimacao, brandImage(KIVO, p + u"_img_animacao"_s));
+
+    auto *sent = find<PictureBox>(w, "ImageEnvioConclusao");
+    setAnimatedPicture(sent, brandImage(KIVO, p + u"_img_animacao_envio_3"_s));
+    sent->setCenter(true);
+}
+
+} // namespace
+
+QString celoraProductTitle()
+{
+    return u"Celora - Smart Living by Orvin"_s;
+}
+
+void setAnimatedPicture(PictureBox *target, const QString &file)
+{
+    if (auto *old = target->findChild<QMovie *>())
+        delete old;
+    auto *movie = new QMovie(file, {}, target);
+    if (!movie->isValid() || movie->frameCount() <= 1) {
+        delete movie;
+        target->setPicture(QPixmap(file));
+        return;
+    }
+    QObject::connect(movie, &QMovie::frameChanged, target,
+                     [target, movie] { target->setPicture(movie->currentPixmap()); });
+    movie->start();
+}
+
+void applyBrandLook(const QString &sistema, TMainEstrutura *window, TfrmAbout *about)
+{
+    if (sistema == u"1"_s)
+        applyCeloraLook(window, about);
+    else if (sistema == u"0"_s)
+        applyKivoLook(window, about);
+}
+
+void applyCommonLook(const QString &sistema, TMainEstrutura *window, TfrmAbout *about)
+{
+    for (const char *name : kArrowCarousels) {
+        auto *strip = find<TPanelCarrossel>(window, name);
+        strip->resize(697, strip->height());
+        strip->SetColor(sistema);
+    }
+    find<TPanelCarrossel>(window, "PanelCarrosselIAVs")->SetColor(sistema);
+    about->imgAnimacao->setCenter(true);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/RunState.h"
+#include "lan/LanEndpoints.h"
+#include "model/DimmerCatalogue.h"
+#include "ui/main/TMainEstrutura.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class HttpClient;
+class Pacer;
+class SoapClient;
+class TDataModule1;
+class TMainKivo;
+class TSplashScreen;
+
+// What start-up may be given instead of the real thing; tests use loopback addresses,
+// answer message boxes themselves and watch the trace lines.
+struct StartupOptions
+{
+    // Where the IR converter library shipped with the program is read from.
+    QString irConverterSource = QStringLiteral(":/irconv/libuniir.so");
+    LanEndpoints lan;
+    MessageBoxFunction messageBox;
+    std::function<void(const QString &)> traceObserver; // sees every trace line too
+    Pacer *pacer = nullptr;                             // a sleeping one when unset
+    // Limit of each geolocation request, so a silent service cannot hold start-up.
+    std::chrono::milliseconds geolocationTimeout{5000};
+};
+
+// The program's start-up: settings, messages, the IR code database, the windows with
+// their brand look, the region server and the remembered login, then the message loop.
+class KivoStartup
+{
+public:
+    explicit KivoStartup(StartupOptions options = {});
+    ~KivoStartup();
+
+    // Every step before the message loop. False when start-up had to stop (the IR code
+    // database or a window could not be opened); the error has been shown then.
+    bool run();
+    // The message loop and the clean-up after it; answers the loop's exit code.
+    int exec();
+
+    RunState &state() { return m_state; }
+    TMainEstrutura *mainWindow() const { return m_window.get(); }
+    TMainKivo *lanLink() const { return m_kivo.get(); }
+    SoapClient *HTTPRIO1() const { return m_account.get(); }
+    SoapClient *HTTPRIOFirmware() const { return m_firmware.get(); }
+    TSplashScreen *splash() const { return m_splash.get(); }
+    const std::vector<DimmerCatalogueRow> &cdsPropriedadesDimmer() const { return m_dimmers; }
+
+    void trace(const QString &line) const;
+
+private:
+    void showStartupError(const QString &text);
+    void chooseRegion();
+    void startUpdater();
+
+    StartupOptions m_options;
+    std::unique_ptr<Pacer> m_ownPacer;
+    RunState m_state;
+    std::vector<DimmerCatalogueRow> m_dimmers;
+    std::shared_ptr<HttpClient> m_http;
+    std::unique_ptr<SoapClient> m_account;
+    std::unique_ptr<SoapClient> m_firmware;
+    std::unique_ptr<TSplashScreen> m_splash;
+    std::unique_ptr<TDataModule1> m_dataModule;
+    std::unique_ptr<TMainEstrutura> m_window;
+    std::unique_ptr<TMainKivo> m_kivo;
+};
