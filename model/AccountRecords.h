@@ -13,6 +13,11 @@ class TBancoDados;
 class Tusuario : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
+    // Uploads only the user's language (an existing user only).
+    int syncLang(SyncService *rio);
+    // The account-update variant of the user upload (an existing user only).
+    int syncUpdate(SyncService *rio);
     Tusuario() = default;
     explicit Tusuario(const SessionDefaults &session) : def_lang(session.language) {}
 
@@ -45,6 +50,7 @@ public:
 class Tusercentrallocal : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int user_id = 0;
     int central_id = 0;
     int local_id = 0;

@@ -35,6 +35,7 @@ public:
 class TCameraJSONRecognized : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     TCameraJSONRecognized() { Clear(); }
     // Resets every camera field and its network part to the defaults (texts empty,
     // numbers -1, references nothing); `id` and `modificado` are left alone.

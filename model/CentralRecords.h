@@ -12,6 +12,7 @@ class TBancoDados;
 class TCentral : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int icones_id = 0;
     int indice = 0;
     QString mac = QStringLiteral("0");

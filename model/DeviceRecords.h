@@ -11,6 +11,7 @@
 class TDispositivos : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int user_central_local_id = 0;
     int icones_id = 0;
     QString nome;
@@ -31,6 +32,7 @@ public:
 class Tkeypad : public TDispositivos
 {
 public:
+    int sync(SyncService *rio) override;
     int entradas = 0;
     TabelaKeypadKeys lkeypadkeys;
     TabelaSenhaKeys lsenhakeys; // only keypads of tipo 12 have passwords
@@ -40,6 +42,7 @@ public:
 class TCargas : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int dispositivos_id = 0;
     int ambientes_id = 0;
     int icones_id = 0;
@@ -67,6 +70,7 @@ public:
 class TcargasMonitoramento : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int dispositivos_id = 0;
     int ambientes_id = 0;
     int icones_id = 0;
@@ -87,6 +91,7 @@ public:
 class Tkeypadkey : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int keypad_id = 0;
     int key = 0;
     int tipo = 0;
@@ -100,6 +105,7 @@ public:
 class Tsenhakey : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int keypad_id = 0;
     int tipo = 0;
     int funcao = 0; // the scene the password triggers

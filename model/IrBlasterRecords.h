@@ -10,6 +10,7 @@
 class Tiavs : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int user_central_local_id = 0;
     int mac = 0;
     int modelo = 0;
@@ -23,6 +24,7 @@ public:
 class Tiavscanais : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int iavs_id = 0;
     int icones_id = 0;
     QString nome;
@@ -37,6 +39,7 @@ public:
 class Tiavsirs : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int iavs_canais_id = 0;
     int icones_id = 0;
     QString nome;

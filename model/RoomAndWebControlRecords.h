@@ -10,6 +10,7 @@
 class TAmbiente : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int user_central_local_id = 0;
     int icones_id = 0;
     QString nome;
@@ -22,6 +23,7 @@ public:
 class TControleWeb : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int user_central_local_id = 0;
     int icones_id = 0;
     QString nome;
@@ -35,6 +37,7 @@ public:
 class TBotaoControleWeb : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int controle_id = 0;
     int iav_ir_id = 0;
     int key = 0;

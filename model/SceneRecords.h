@@ -14,6 +14,7 @@ class TBancoDados;
 class Tcenas : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     Tcenas() = default;
     explicit Tcenas(const SessionDefaults &session) : user_id(session.loggedInUserId) {}
 
@@ -45,6 +46,7 @@ public:
 class Tcenascargasblocos : public TIdObject
 {
 public:
+    int sync(SyncService *rio) override;
     int cenas_id = 0;
     int carga_ou_canal_id = 0;
     int blocos_id = 0;

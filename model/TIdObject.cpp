@@ -17,7 +17,7 @@ int TIdObject::synctype()
     return 3;
 }
 
-int TIdObject::sync(SoapClient *)
+int TIdObject::sync(SyncService *)
 {
     modificado = false;
     return 0;

@@ -1,8 +1,7 @@
 #pragma once
 
-// The SOAP client component through which a record uploads itself; defined by the
-// web-service layer, which the model does not depend on.
-class SoapClient;
+// The account service through which a record uploads itself (model/SyncService.h).
+class SyncService;
 
 // Base of every record. The sign of `id` is the record's state: 0 new (never uploaded),
 // positive stored on the server, negative marked for deletion (the server id is the
@@ -23,6 +22,7 @@ public:
     int synctype();
 
     // Uploads the record and returns the service's answer (0 = failure). The base
-    // record has nothing to upload: it only clears `modificado` and returns 0.
-    virtual int sync(SoapClient *rio);
+    // record has nothing to upload: it only clears `modificado` and returns 0. The
+    // overrides are in RecordSync.cpp.
+    virtual int sync(SyncService *rio);
 };

@@ -1,0 +1,466 @@
+#include "model/RecordSync.h"
+
+#include "model/EstruturaDeDados.h"
+#include "model/SyncService.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Takes a record out of the table it is listed in under its parent; nothing when the
+// parent is not set. The record itself stays allocated.
+template <class Parent, class Table, class R>
+void takeOut(Parent *parent, Table Parent::*table, R *record)
+{
+    if (parent)
+        (parent->*table).Remove(record);
+}
+
+} // namespace
+
+// One rule per record class: the upload operation, its arguments in the operation's
+// parameter order, where a deleted record is taken out, and whether an answer of 0 still
+// clears `modificado` (those records are not offered again by the next sweep).
+template <class R>
+struct SyncRule;
+
+template <>
+struct SyncRule<Tusercentrallocal>
+{
+    static constexpr auto operation = "sync_user_central_local";
+    static constexpr bool clearsOnZero = true;
+    static QVariantList args(const Tusercentrallocal &r, int opc)
+    {
+        return {r.id, r.user_id, r.central_id, r.local_id, opc};
+    }
+    static void remove(Tusercentrallocal &r)
+    {
+        takeOut(r.bancodados_pai, &TBancoDados::lusercentrallocals, &r);
+    }
+};
+
+template <>
+struct SyncRule<TDispositivos>
+{
+    static constexpr auto operation = "sync_device";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const TDispositivos &r, int opc)
+    {
+        return {r.id,  r.user_central_local_id, r.icones_id,     r.nome,    r.tipo, r.versao,
+                r.mac, r.reconhecido,           r.monitoramento, r.animado, opc};
+    }
+    static void remove(TDispositivos &r) { takeOut(r.central_pai, &TCentral::ldispositivos, &r); }
+};
+
+template <>
+struct SyncRule<Tkeypad>
+{
+    static constexpr auto operation = "sync_keypad";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const Tkeypad &r, int opc)
+    {
+        return {
+            r.id,    r.user_central_local_id, r.icones_id, r.nome, r.mac, r.tipo, r.entradas, opc,
+            r.versao};
+    }
+    static void remove(Tkeypad &r) { takeOut(r.central_pai, &TCentral::lkeypads, &r); }
+};
+
+template <>
+struct SyncRule<TCargas>
+{
+    static constexpr auto operation = "sync_charge";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const TCargas &r, int opc)
+    {
+        return {r.id,
+                r.dispositivos_id,
+                r.ambientes_id,
+                r.icones_id,
+                r.mac,
+                r.canal,
+                r.tipo,
+                r.nome,
+                r.status,
+                r.propriedades,
+                r.editavel,
+                r.animado,
+                r.set_acionamento,
+                r.set_monitoramento,
+                r.set_status,
+                opc,
+                r.offset,
+                r.range,
+                r.tipo_equipamento_mvx,
+                r.dimming_speed};
+    }
+    static void remove(TCargas &r) { takeOut(r.dispositivo_pai, &TDispositivos::lcargas, &r); }
+};
+
+template <>
+struct SyncRule<TcargasMonitoramento>
+{
+    static constexpr auto operation = "sync_charge_monitor";
+    static constexpr bool clearsOnZero = true;
+    static QVariantList args(const TcargasMonitoramento &r, int opc)
+    {
+        return {r.id,   r.dispositivos_id, r.ambientes_id, r.icones_id, r.mac,     r.canal, r.tipo,
+                r.nome, r.status,          r.propriedades, r.editavel,  r.animado, opc};
+    }
+    static void remove(TcargasMonitoramento &r)
+    {
+        takeOut(r.dispositivo_pai, &TDispositivos::lcargasMonitoramento, &r);
+    }
+};
+
+template <>
+struct SyncRule<Tcenas>
+{
+    static constexpr auto operation = "sync_scene_task";
+    static constexpr bool clearsOnZero = true;
+    static QVariantList args(const Tcenas &r, int opc)
+    {
+        return {r.id,        r.user_central_local_id,
+                r.icones_id, r.nome,
+                r.descricao, r.protegido,
+                r.key,       r.agendamento,
+                r.minuto,    r.hora,
+                r.dia,       r.semana,
+                r.mes,       opc,
+                r.user_id};
+    }
+    // A scene of a central leaves the central's scenes; one of the logged-in user's
+    // scenes, which belongs to no central, leaves the database's user scenes.
+    static void remove(Tcenas &r)
+    {
+        if (r.central_pai)
+            takeOut(r.central_pai, &TCentral::lcenas, &r);
+        else
+            takeOut(r.bancodados_pai, &TBancoDados::lcenastemp, &r);
+    }
+};
+
+template <>
+struct SyncRule<Tcenascargasblocos>
+{
+    static constexpr auto operation = "sync_scene_charge_block";
+    static constexpr bool clearsOnZero = true;
+    static QVariantList args(const Tcenascargasblocos &r, int opc)
+    {
+        return {r.id,
+                r.cenas_id,
+                r.carga_ou_canal_id,
+                r.blocos_id,
+                r.valor,
+                r.subvalor,
+                r.valor_string,
+                r.ordem,
+                opc,
+                r.user_central_local_id};
+    }
+    static void remove(Tcenascargasblocos &r)
+    {
+        takeOut(r.cena_pai, &Tcenas::lcenascargasblocos, &r);
+    }
+};
+
+template <>
+struct SyncRule<Tiavs>
+{
+    static constexpr auto operation = "sync_iav";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const Tiavs &r, int opc)
+    {
+        return {r.id, r.user_central_local_id, r.mac, r.modelo, r.nome, opc};
+    }
+    static void remove(Tiavs &r) { takeOut(r.central_pai, &TCentral::liavs, &r); }
+};
+
+template <>
+struct SyncRule<Tiavscanais>
+{
+    static constexpr auto operation = "sync_iav_channel";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const Tiavscanais &r, int opc)
+    {
+        return {r.id, r.iavs_id, r.icones_id, r.nome, r.numero, r.quantidade, opc};
+    }
+    static void remove(Tiavscanais &r) { takeOut(r.iav_pai, &Tiavs::liavscanais, &r); }
+};
+
+template <>
+struct SyncRule<Tiavsirs>
+{
+    static constexpr auto operation = "sync_iav_ir";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const Tiavsirs &r, int opc)
+    {
+        return {r.id, r.iavs_canais_id, r.icones_id, r.nome, r.codigo, r.learning, r.key, opc};
+    }
+    static void remove(Tiavsirs &r) { takeOut(r.iav_canal, &Tiavscanais::liavsirs, &r); }
+};
+
+template <>
+struct SyncRule<Tkeypadkey>
+{
+    static constexpr auto operation = "sync_keypad_key";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const Tkeypadkey &r, int opc)
+    {
+        return {r.id, r.keypad_id, r.key, r.tipo, r.funcao, r.subfuncao, opc};
+    }
+    static void remove(Tkeypadkey &r) { takeOut(r.keypad_pai, &Tkeypad::lkeypadkeys, &r); }
+};
+
+template <>
+struct SyncRule<Tsenhakey>
+{
+    static constexpr auto operation = "sync_iat_senhas";
+    static constexpr bool clearsOnZero = true;
+    // `funcao` is the scene the password triggers, sent as the scene id.
+    static QVariantList args(const Tsenhakey &r, int opc)
+    {
+        return {r.id, r.keypad_id, r.funcao, r.tamanho, r.senha, r.usuario, r.ordem, opc};
+    }
+    static void remove(Tsenhakey &r) { takeOut(r.keypad_pai, &Tkeypad::lsenhakeys, &r); }
+};
+
+template <>
+struct SyncRule<TAmbiente>
+{
+    static constexpr auto operation = "sync_ambiente";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const TAmbiente &r, int opc)
+    {
+        return {r.id, r.user_central_local_id, r.icones_id, r.nome, opc};
+    }
+    static void remove(TAmbiente &r) { takeOut(r.central_pai, &TCentral::lambientes, &r); }
+};
+
+template <>
+struct SyncRule<TControleWeb>
+{
+    static constexpr auto operation = "sync_controle_web";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const TControleWeb &r, int opc)
+    {
+        return {r.id, r.user_central_local_id, r.icones_id, r.nome, opc};
+    }
+    static void remove(TControleWeb &r) { takeOut(r.central_pai, &TCentral::lcontrolesweb, &r); }
+};
+
+template <>
+struct SyncRule<TBotaoControleWeb>
+{
+    static constexpr auto operation = "sync_botao_controle";
+    static constexpr bool clearsOnZero = false;
+    static QVariantList args(const TBotaoControleWeb &r, int opc)
+    {
+        return {r.id,   r.controle_id, r.iav_ir_id, r.key, r.keypos,
+                r.tipo, r.funcao,      r.subfuncao, opc};
+    }
+    static void remove(TBotaoControleWeb &r)
+    {
+        takeOut(r.controle_pai, &TControleWeb::lbotoes, &r);
+    }
+};
+
+template <>
+struct SyncRule<TCameraJSONRecognized>
+{
+    static constexpr auto operation = "sync_security_new";
+    static constexpr bool clearsOnZero = false;
+    // Zone, protection and alarm are always 0 and the code empty; the MAC travels in
+    // upper case.
+    static QVariantList args(const TCameraJSONRecognized &r, int opc)
+    {
+        const TCameraJSONNetWorkNetCommon &net = r.NetWorkNetCommon;
+        return {r.id,
+                r.UserCentralLocal,
+                0,
+                r.IconesID,
+                r.NomeApresentacao,
+                r.TipoCamera,
+                r.URL,
+                0,
+                net.HostIP,
+                net.mac.toUpper(),
+                r.User,
+                r.Password,
+                0,
+                QString(),
+                net.TCPPort,
+                net.UDPPort,
+                net.Submask,
+                net.GateWay,
+                net.HostName,
+                net.MaxBps,
+                net.MonMode,
+                net.SSLPort,
+                net.TCPMaxConn,
+                net.TransferPlan,
+                net.UseHSDownLoad ? 1 : 0,
+                r.Ret,
+                r.SessionID,
+                opc};
+    }
+    static void remove(TCameraJSONRecognized &r) { takeOut(r.CentralPai, &TCentral::lcameras, &r); }
+};
+
+template <class R>
+SyncRequest beginSync(R &record)
+{
+    const int opc = record.synctype();
+    return {QLatin1String(SyncRule<R>::operation), SyncRule<R>::args(record, opc), opc};
+}
+
+template <class R>
+int finishSync(R &record, const SyncRequest &request, int answer)
+{
+    if (answer != 0 && request.opc == 3)
+        SyncRule<R>::remove(record);
+    else if (answer > 0 && request.opc == 1)
+        record.id = answer;
+    if (answer != 0 || SyncRule<R>::clearsOnZero)
+        record.modificado = false;
+    return answer;
+}
+
+namespace {
+
+template <class R>
+int plainSync(R &record, SyncService *rio)
+{
+    const SyncRequest request = beginSync(record);
+    return finishSync(record, request, rio->call(request.operation, request.args));
+}
+
+// A new link of the logged-in user, owned by the database and not yet in any table.
+Tusercentrallocal *newLink(TBancoDados *db, int user_id, int central_id)
+{
+    Tusercentrallocal *link = db->create<Tusercentrallocal>();
+    link->user_id = user_id;
+    link->central_id = central_id;
+    link->local_id = 1;
+    link->bancodados_pai = db;
+    return link;
+}
+
+// Deletes every link in `links` on the service as well, in order.
+void deleteLinks(const TabelaUserCentralLocal &links, SyncService *rio)
+{
+    for (Tusercentrallocal *link : links) {
+        link->id = -link->id;
+        link->sync(rio);
+    }
+}
+
+} // namespace
+
+#define KIVO_PLAIN_SYNC(R)                                                                         \
+    template SyncRequest beginSync<R>(R &);                                                        \
+    template int finishSync<R>(R &, const SyncRequest &, int);                                     \
+    int R::sync(SyncService *rio)                                                                  \
+    {                                                                                              \
+        return plainSync(*this, rio);                                                              \
+    }
+
+KIVO_PLAIN_SYNC(Tusercentrallocal)
+KIVO_PLAIN_SYNC(TDispositivos)
+KIVO_PLAIN_SYNC(Tkeypad)
+KIVO_PLAIN_SYNC(TCargas)
+KIVO_PLAIN_SYNC(TcargasMonitoramento)
+KIVO_PLAIN_SYNC(Tcenas)
+KIVO_PLAIN_SYNC(Tcenascargasblocos)
+KIVO_PLAIN_SYNC(Tiavs)
+KIVO_PLAIN_SYNC(Tiavscanais)
+KIVO_PLAIN_SYNC(Tiavsirs)
+KIVO_PLAIN_SYNC(Tkeypadkey)
+KIVO_PLAIN_SYNC(Tsenhakey)
+KIVO_PLAIN_SYNC(TAmbiente)
+KIVO_PLAIN_SYNC(TControleWeb)
+KIVO_PLAIN_SYNC(TBotaoControleWeb)
+KIVO_PLAIN_SYNC(TCameraJSONRecognized)
+
+#undef KIVO_PLAIN_SYNC
+
+// A new central is filed under a new link of the logged-in user, created and uploaded
+// right after the central; a deleted central takes its links with it on the service.
+int TCentral::sync(SyncService *rio)
+{
+    const int opc = synctype();
+    const int r =
+        rio->call(u"sync_central"_s, {id, icones_id, indice, mac, nome, versao_firmware, opc,
+                                      rio->Nome_Usuario(), rio->Senha_Usuario(), ordem});
+    if (r != 0 && opc == 3) {
+        takeOut(bancodados_pai, &TBancoDados::lcentrais, this);
+        deleteLinks(user_central_local_ref, rio);
+    } else if (r != 0 && opc == 1) {
+        if (r > 0)
+            id = r;
+        if (bancodados_pai) {
+            Tusercentrallocal *link = newLink(bancodados_pai, rio->Id_Usuario(), id);
+            if (link->sync(rio) != 0) {
+                ucl_id_temp = link->id;
+                bancodados_pai->lusercentrallocals.Add(link);
+                user_central_local_ref.Add(link);
+            }
+        }
+    }
+    if (r != 0)
+        modificado = false;
+    return r;
+}
+
+// As the central: a new user gets a link of the logged-in user naming the new user's id
+// as its central id; a deleted user takes its links with it on the service.
+int Tusuario::sync(SyncService *rio)
+{
+    const int opc = synctype();
+    const int r =
+        rio->call(u"sync_user_client"_s,
+                  {id,     user_id,    nome,      email,       nomecadastro, senha,   administrador,
+                   bairro, logradouro, numero,    complemento, cidade,       uf,      pais,
+                   cep,    telefone1,  telefone2, client,      opc,          def_lang});
+    if (r != 0 && opc == 3) {
+        takeOut(bancodados_pai, &TBancoDados::lusuarios, this);
+        deleteLinks(user_central_local_ref, rio);
+    } else if (r != 0 && opc == 1) {
+        if (r > 0)
+            id = r;
+        if (bancodados_pai) {
+            Tusercentrallocal *link = newLink(bancodados_pai, rio->Id_Usuario(), id);
+            if (link->sync(rio) != 0) {
+                bancodados_pai->lusercentrallocals.Add(link);
+                user_central_local_ref.Add(link);
+            }
+        }
+    }
+    modificado = false;
+    return r;
+}
+
+int Tusuario::syncLang(SyncService *rio)
+{
+    if (synctype() != 2 || id < 1)
+        return 0;
+    const int r = rio->call(u"sync_user_lang"_s, {id, def_lang});
+    if (r != 0)
+        modificado = false;
+    return r;
+}
+
+int Tusuario::syncUpdate(SyncService *rio)
+{
+    const int opc = synctype();
+    if (opc != 2 || id <= 0)
+        return 0;
+    const int r = rio->call(
+        u"sync_user_client_update"_s,
+        {id,        user_id,    nome,   email_antigo, email,   nomecadastro, senha, administrador,
+         bairro,    logradouro, numero, complemento,  cidade,  uf,           pais,  cep,
+         telefone1, telefone2,  client, opc,          def_lang});
+    if (r != 0)
+        modificado = false;
+    return r;
+}
