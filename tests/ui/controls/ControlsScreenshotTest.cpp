@@ -5,6 +5,7 @@
 #include "tests/support/VirtualPacer.h"
 #include "ui/TImageListIcon.h"
 #include "ui/controls/ControlPictures.h"
+#include "ui/controls/PictureBox.h"
 #include "ui/controls/TFormDim.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TPanelCortina.h"
@@ -74,6 +75,7 @@ protected:
         auto *icons1 = new TPanelCarrossel(window.get(), &pacer);
         icons1->setGeometry(31, 16, 697, 218);
         icons1->SetColor(sistema);
+        icons1->ImageSetaEsquerda->hide();
         const QStringList names = {QStringLiteral("Central Sala"), QStringLiteral("Plug Cozinha"),
                                    QStringLiteral("Dimmer Quarto"), QStringLiteral("IR Blaster"),
                                    QStringLiteral("Câmera Garagem")};
@@ -96,6 +98,7 @@ protected:
         auto *codes = new TPanelCarrossel(window.get(), &pacer);
         codes->setGeometry(31, 240, 697, 300);
         codes->SetColor(sistema);
+        codes->ImageSetaEsquerda->hide();
         int left = 0;
         const QStringList codeNames = {QStringLiteral("Liga TV"), QStringLiteral("Volume +")};
         const QStringList codePictures = {QStringLiteral("icon_tv.png"),
