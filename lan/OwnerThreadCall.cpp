@@ -1,8 +1,10 @@
 #include "lan/OwnerThreadCall.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <memory>
 
@@ -10,8 +12,8 @@ namespace {
 
 struct Completion
 {
-    QMutex mutex;
-    QWaitCondition ran;
+    std::mutex mutex;
+    std::condition_variable ran;
     bool running = false;
     bool done = false;
     bool abandoned = false;
@@ -31,25 +33,25 @@ bool runOnOwnerThread(QObject *context, const std::function<void()> &work,
         context,
         [completion, work] {
             {
-                QMutexLocker lock(&completion->mutex);
+                std::lock_guard lock(completion->mutex);
                 if (completion->abandoned)
                     return;
                 completion->running = true;
             }
             work();
-            QMutexLocker lock(&completion->mutex);
+            std::lock_guard lock(completion->mutex);
             completion->done = true;
-            completion->ran.wakeAll();
+            completion->ran.notify_all();
         },
         Qt::QueuedConnection);
-    QMutexLocker lock(&completion->mutex);
+    std::unique_lock lock(completion->mutex);
     while (!completion->done) {
         // Once the work has begun it is waited for: it may use the caller's data.
         if (stop.load() && !completion->running) {
             completion->abandoned = true;
             return false;
         }
-        completion->ran.wait(&completion->mutex, 20);
+        completion->ran.wait_for(lock, std::chrono::milliseconds(20));
     }
     return true;
 }

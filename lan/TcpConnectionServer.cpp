@@ -1,5 +1,6 @@
 #include "lan/TcpConnectionServer.h"
 
+#include <QNetworkProxy>
 #include <QTcpServer>
 
 #include <atomic>
@@ -104,7 +105,7 @@ void TcpConnectionServer::accept(qintptr descriptor)
     connection->fd = fd;
     connection->peer = peerAddress(fd);
     {
-        QMutexLocker lock(&m_listLock);
+        std::lock_guard lock(m_listLock);
         m_open.push_back(connection);
     }
     m_all.push_back(connection);
@@ -123,7 +124,7 @@ void TcpConnectionServer::run(const std::shared_ptr<Connection> &connection)
 
     connection->connected = false;
     {
-        QMutexLocker lock(&m_listLock);
+        std::lock_guard lock(m_listLock);
         std::erase(m_open, connection);
         ::close(connection->fd);
         connection->fd = -1;
@@ -137,7 +138,7 @@ void TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &bytes
 {
     if (ip.isEmpty())
         return;
-    QMutexLocker lock(&m_listLock);
+    std::lock_guard lock(m_listLock);
     for (const auto &connection : m_open) {
         if (connection->peer == ip && connection->connected)
             writeAll(connection->fd, bytes);
@@ -158,7 +159,7 @@ void TcpConnectionServer::stop()
 {
     m_acceptor->close();
     {
-        QMutexLocker lock(&m_listLock);
+        std::lock_guard lock(m_listLock);
         for (const auto &connection : m_open)
             ::shutdown(connection->fd, SHUT_RDWR);
     }

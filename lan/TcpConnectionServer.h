@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QMutex>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QTcpServer;
@@ -51,7 +51,7 @@ private:
 
     Handlers m_handlers;
     std::unique_ptr<Acceptor> m_acceptor;
-    QMutex m_listLock;
+    std::mutex m_listLock;
     std::vector<std::shared_ptr<Connection>> m_open; // guarded by m_listLock
     std::vector<std::shared_ptr<Connection>> m_all;  // every thread not yet joined
 };

@@ -2,6 +2,7 @@
 
 #include "lan/OwnerThreadCall.h"
 
+#include <QNetworkProxy>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -18,6 +19,7 @@ bool UdpListener::open(const QHostAddress &address, quint16 port)
 {
     close();
     auto *socket = new QUdpSocket;
+    socket->setProxy(QNetworkProxy::NoProxy);
     if (!socket->bind(address, port,
                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         m_error = socket->errorString();

@@ -38,7 +38,7 @@ QString UdpSender::send(const QByteArray &datagram, const QString &ip, quint16 p
     to.sin_port = htons(port);
     to.sin_addr.s_addr = htonl(ipv4);
 
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_fd < 0) {
         if (QString error = open(); !error.isEmpty())
             return error;

@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 // The one UDP socket the program sends from: datagrams to centrals and cameras, the
 // discovery broadcast and trace lines. It may be used from any thread (the firmware
@@ -24,6 +25,6 @@ public:
 private:
     QString open();
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     int m_fd = -1;
 };
