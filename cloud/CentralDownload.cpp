@@ -1,0 +1,185 @@
+#include "cloud/CentralDownload.h"
+
+#include "app/Messages.h"
+#include "app/UserInteraction.h"
+#include "cloud/LoginSession.h"
+#include "cloud/kivoventrixPortType.h"
+#include "model/EstruturaDeDados.h"
+#include "model/ProcessamentoDoXML.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+// Which tables a download fetches, and the word its trace lines begin with.
+struct CentralDownload::Plan
+{
+    QString prefix;
+    bool uploadCurrentFirst = false;
+    bool monitoring = false;
+    bool schedules = false; // with the user's scenes and every schedule's steps
+    bool irBlasters = false;
+    bool irBlastersAskedOnly = false;
+    bool passwords = false;
+    bool cameras = false;
+};
+
+CentralDownload::CentralDownload(SoapClient &HTTPRIO1, SyncService &sync,
+                                 const LoginSession &session, UserInteraction &ui,
+                                 TraceFunction trace)
+    : m_rio(HTTPRIO1), m_sync(sync), m_session(session), m_ui(ui), m_trace(std::move(trace))
+{}
+
+bool CentralDownload::makeCentral(int ucl_id, TCentral *central)
+{
+    Plan plan{u"make "_s};
+    plan.monitoring = true;
+    plan.schedules = true;
+    plan.irBlasters = true;
+    plan.passwords = true;
+    return run(plan, ucl_id, central, nullptr);
+}
+
+bool CentralDownload::makeCentralLogin(int ucl_id, TCentral *central, TCentral *current_central)
+{
+    Plan plan{QString()};
+    plan.uploadCurrentFirst = true;
+    plan.irBlasters = true;
+    plan.cameras = true;
+    return run(plan, ucl_id, central, current_central);
+}
+
+bool CentralDownload::makeCentralVoltarConfiguracoes(int ucl_id, TCentral *central)
+{
+    Plan plan{u"back "_s};
+    plan.monitoring = true;
+    plan.irBlastersAskedOnly = true;
+    plan.passwords = true;
+    return run(plan, ucl_id, central, nullptr);
+}
+
+bool CentralDownload::fail(const QString &reason)
+{
+    m_ui.showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
+    if (m_trace)
+        m_trace(u"Exception: "_s + reason);
+    m_ui.closeWait();
+    return false;
+}
+
+bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
+                          TCentral *current_central)
+{
+    if (!central || !central->bancodados_pai)
+        return false;
+    TBancoDados &db = *central->bancodados_pai;
+    const auto trace = [this, &plan](const QString &line) {
+        if (m_trace)
+            m_trace(plan.prefix + line);
+    };
+    // One service call between its two trace lines, on a fresh interface.
+    const auto fetch = [&](const QString &what, auto call) {
+        trace(u"getting "_s + what);
+        const QString answer = call(*GetkivoventrixPortType(true, {}, &m_rio));
+        trace(u"get "_s + what);
+        return answer;
+    };
+
+    try {
+        if (plan.uploadCurrentFirst && current_central) {
+            trace(u"before sync current_box"_s);
+            current_central->sync(&m_sync);
+            trace(u"after sync current_box"_s);
+        }
+
+        QString xml =
+            fetch(u"devices"_s, [&](auto &p) { return p.get_tabela_dispositivos(ucl_id); });
+        central->ldispositivos.Clear();
+        getXmlDispositivos(central->ldispositivos, central, db, xml);
+        for (TDispositivos *device : central->ldispositivos) {
+            xml = fetch(u"loads"_s, [&](auto &p) { return p.get_tabela_cargas(device->id); });
+            device->lcargas.Clear();
+            getXmlCargas(device->lcargas, device, db, xml);
+            if (plan.monitoring) {
+                xml = fetch(u"monitoring"_s,
+                            [&](auto &p) { return p.get_tabela_cargas_monitoramento(device->id); });
+                device->lcargasMonitoramento.Clear();
+                getXmlCargasMonitoramento(device->lcargasMonitoramento, device, db, xml);
+            }
+        }
+
+        if (plan.schedules) {
+            xml = fetch(u"schedules"_s,
+                        [&](auto &p) { return p.get_tabela_cenas_agendamento(ucl_id); });
+            central->lcenas.Clear();
+            getXmlCenas(central->lcenas, central, db, xml);
+            xml = fetch(u"scenes"_s, [&](auto &p) {
+                return p.get_tabela_cenas_por_usuario(m_session.Id_Usuario);
+            });
+            db.lcenastemp.Clear();
+            getXmlCenasUsuario(db.lcenastemp, db, xml);
+            for (Tcenas *scene : central->lcenas) {
+                xml = fetch(u"scenes loads"_s, [&](auto &p) {
+                    return p.get_tabela_cenas_cargas_blocos(scene->id, ucl_id);
+                });
+                scene->lcenascargasblocos.Clear();
+                getXmlCenasCargasBlocos(scene->lcenascargasblocos, scene, db, xml);
+            }
+        }
+
+        if (plan.irBlastersAskedOnly)
+            fetch(u"iavs"_s, [&](auto &p) { return p.get_tabela_iavs(ucl_id); });
+        if (plan.irBlasters) {
+            xml = fetch(u"iavs"_s, [&](auto &p) { return p.get_tabela_iavs(ucl_id); });
+            central->liavs.Clear();
+            getXmlIAVs(central->liavs, central, db, xml);
+            for (Tiavs *blaster : central->liavs) {
+                xml = fetch(u"iavs_channels"_s,
+                            [&](auto &p) { return p.get_tabela_iavs_canais(blaster->id); });
+                blaster->liavscanais.Clear();
+                getXmlIAVsCanais(blaster->liavscanais, blaster, db, xml);
+                for (Tiavscanais *channel : blaster->liavscanais) {
+                    xml = fetch(u"iavs_irs"_s,
+                                [&](auto &p) { return p.get_tabela_iavs_irs(channel->id); });
+                    channel->liavsirs.Clear();
+                    getXmlIAVsIRs(channel->liavsirs, channel, db, xml);
+                }
+            }
+        }
+
+        xml = fetch(u"keypads"_s, [&](auto &p) { return p.get_tabela_keypads(ucl_id); });
+        central->lkeypads.Clear();
+        getXmlKeypads(central->lkeypads, central, db, xml);
+        for (Tkeypad *keypad : central->lkeypads) {
+            xml = fetch(u"keypads_keys"_s,
+                        [&](auto &p) { return p.get_tabela_keypads_keys(keypad->id); });
+            keypad->lkeypadkeys.Clear();
+            getXmlKeypadKeys(keypad->lkeypadkeys, keypad, db, xml);
+            // Only access interfaces have user codes.
+            if (plan.passwords && keypad->tipo == 12) {
+                xml = fetch(u"password"_s,
+                            [&](auto &p) { return p.get_tabela_iat_senhas(keypad->id); });
+                keypad->lsenhakeys.Clear();
+                getXmlKeypadSenhas(keypad->lsenhakeys, keypad, db, xml);
+            }
+        }
+
+        if (plan.cameras) {
+            xml = fetch(u"security"_s, [&](auto &p) { return p.get_tabela_seguranca_new(ucl_id); });
+            central->lcameras.Clear();
+            getXmlSegurancas(central->lcameras, central, db, xml);
+        }
+    } catch (const std::exception &error) {
+        return fail(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+int userCentralLocalId(const TCentral &central, int Id_Usuario)
+{
+    for (const Tusercentrallocal *link : central.user_central_local_ref) {
+        if (link->user_id == Id_Usuario && link->central_id == central.id && link->local_id == 1)
+            return link->id;
+    }
+    return 0;
+}

@@ -1,0 +1,357 @@
+#include "cloud/Login.h"
+
+#include "app/MD5String.h"
+#include "app/Messages.h"
+#include "app/UserInteraction.h"
+#include "cloud/SoapClient.h"
+#include "cloud/kivoventrixPortType.h"
+#include "model/EstruturaDeDados.h"
+#include "model/ProcessamentoDoXML.h"
+#include "model/SyncService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QThread>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The wait pop-up of the login closes by itself after this long at the latest.
+constexpr int loginWaitLimitMs = 1000000;
+
+template <class F>
+void call(const F &f)
+{
+    if (f)
+        f();
+}
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+bool brandAcceptsClient(const QString &software_type, int client)
+{
+    if (software_type == u"0"_s)
+        return client == 2 || client == 1;
+    if (software_type == u"1"_s)
+        return client == 3 || client == 1;
+    return true;
+}
+
+AccountLogin::AccountLogin(LoginServices services, LoginHooks hooks, LoginSession &session)
+    : m_services(std::move(services)), m_hooks(std::move(hooks)), m_session(session),
+      m_downloads(*m_services.HTTPRIO1, *m_services.sync, session, *m_services.ui,
+                  m_services.trace),
+      m_parametros(std::make_unique<TParametros>()),
+      m_mainThreadContext(std::make_unique<QObject>())
+{}
+
+AccountLogin::~AccountLogin()
+{
+    // A login thread still waiting for the main thread is released when its target
+    // goes away.
+    m_mainThreadContext.reset();
+    if (m_loginThread)
+        m_loginThread->wait();
+}
+
+void AccountLogin::trace(const QString &line) const
+{
+    if (m_services.trace)
+        m_services.trace(line);
+}
+
+void AccountLogin::LoginClick()
+{
+    if (isServerOffline(*m_services.HTTPRIO1)) {
+        const QString offline = QLatin1String(serverOfflineMessage);
+        trace(offline);
+        m_services.ui->showMessage(offline, MessageIcon::Error, MessageButtons::Ok, u""_s);
+        return;
+    }
+    trace(u"Before Login"_s);
+    call(m_hooks.ActiveControlNil);
+    QObject *context = m_mainThreadContext.get();
+    QThread *thread = QThread::create([this, context] {
+        QMetaObject::invokeMethod(
+            context, [this] { send_login(); }, Qt::BlockingQueuedConnection);
+    });
+    thread->setObjectName(u"TLogin"_s);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_loginThread = thread;
+    thread->start();
+}
+
+void AccountLogin::deletAllOldItens()
+{
+    call(m_hooks.clearSelections);
+    SessionDefaults defaults;
+    defaults.loggedInUserId = m_session.Id_Usuario;
+    defaults.language = m_services.language;
+    // The database before the previous one goes now; the previous one stays alive until
+    // the next login, since pages may still point at its records.
+    m_old = std::move(m_current);
+    m_current = std::make_unique<TBancoDados>(defaults);
+    m_listaicones = nullptr;
+    if (m_hooks.databaseChanged)
+        m_hooks.databaseChanged(m_current.get());
+}
+
+void AccountLogin::limparlistas()
+{
+    if (!m_current)
+        return;
+    m_current->licones.Clear();
+    m_current->lgeradores.Clear();
+    m_current->lusercentrallocals.Clear();
+    m_current->lcentrais.Clear();
+}
+
+LoginResult AccountLogin::fail(const QString &reason, bool withTrace)
+{
+    m_services.ui->showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
+    if (withTrace)
+        trace(u"Exception: "_s + reason);
+    m_services.ui->closeWait();
+    return LoginResult::Failed;
+}
+
+LoginResult AccountLogin::send_login()
+{
+    UserInteraction &ui = *m_services.ui;
+    SoapClient &rio = *m_services.HTTPRIO1;
+    const auto port = [&rio] { return GetkivoventrixPortType(true, {}, &rio); };
+
+    ui.showWaitTimed(MSG_COMUNICANDO, loginWaitLimitMs);
+    deletAllOldItens();
+    TBancoDados &db = *m_current;
+
+    m_session.Nome_Usuario = m_hooks.userNameText ? m_hooks.userNameText() : QString();
+    m_session.usuario_log = m_session.Nome_Usuario;
+    const bool savedUser = m_hooks.savedUserInUse && m_hooks.savedUserInUse();
+    if (!savedUser) {
+        const QString typed = m_hooks.passwordText ? m_hooks.passwordText() : QString();
+        m_session.Senha_Usuario = MD5String(typed).toLower();
+        m_session.Senha_UsuarioNaoCrip = typed;
+    }
+
+    if (m_hooks.storeRememberedLogin)
+        m_hooks.storeRememberedLogin(m_hooks.rememberLogin && m_hooks.rememberLogin(),
+                                     m_session.Nome_Usuario, m_session.Senha_Usuario);
+
+    limparlistas();
+    readParameters();
+
+    try {
+        trace(u"getting user id"_s);
+        m_session.Id_Usuario =
+            port()->get_usuario_id(m_session.Nome_Usuario, m_session.Senha_Usuario);
+        trace(u"get user id"_s);
+        if (m_session.Id_Usuario == 0) {
+            // An account whose password was stored without digest: from now on every call
+            // sends the password as typed.
+            trace(u"get noncript"_s);
+            m_session.Id_Usuario =
+                port()->get_usuario_id(m_session.Nome_Usuario, m_session.Senha_UsuarioNaoCrip);
+            trace(u"getting noncript"_s);
+            if (m_session.Id_Usuario != 0)
+                m_session.Senha_Usuario = m_session.Senha_UsuarioNaoCrip;
+        }
+    } catch (const std::exception &error) {
+        return fail(errorText(error), true);
+    }
+    if (m_session.Id_Usuario == 0) {
+        if (m_hooks.setValidaLogin)
+            m_hooks.setValidaLogin(MSG_USUARIO_SENHA_INVALIDO);
+        trace(MSG_USUARIO_SENHA_INVALIDO);
+        finish();
+        return LoginResult::InvalidUser;
+    }
+    if (m_hooks.setValidaLogin)
+        m_hooks.setValidaLogin(QString());
+    trace(u"found user"_s);
+    db.session.loggedInUserId = m_session.Id_Usuario;
+
+    try {
+        trace(u"get user"_s);
+        const QString xml = port()->get_um_usuario(m_session.Id_Usuario);
+        trace(u"getting user"_s);
+        getXmlUsuarios(db.lusuarios, db, xml);
+    } catch (const std::exception &error) {
+        return fail(errorText(error), true);
+    }
+    const int row = db.lusuarios.getIndexById(m_session.Id_Usuario);
+    m_session.current_usuario = row >= 0 ? db.lusuarios.Items(row) : nullptr;
+    // Without the user's own row nothing below can work.
+    if (!m_session.current_usuario)
+        return fail(u"user row missing"_s, true);
+
+    try {
+        trace(u"before synclang"_s);
+        m_session.current_usuario->syncLang(m_services.sync);
+        trace(u"after synclang"_s);
+    } catch (const std::exception &error) {
+        return fail(errorText(error), false);
+    }
+
+    if (!brandAcceptsClient(m_services.software_type, m_session.current_usuario->client)) {
+        ui.showMessage(SISTEMA_MENSAGEM_ERRO_SIST_DIFERENTE, MessageIcon::Error);
+        ui.closeWait();
+        return LoginResult::WrongBrand;
+    }
+
+    try {
+        trace(u"getting ucl"_s);
+        const QString xml =
+            port()->get_user_central_local(m_session.Nome_Usuario, m_session.Senha_Usuario);
+        trace(u"get ucl"_s);
+        getXmlUserCentralLocal(db.lusercentrallocals, db, xml);
+    } catch (const std::exception &error) {
+        return fail(errorText(error), true);
+    }
+
+    if (!readIcons() || !readDeviceTypes())
+        return LoginResult::Failed;
+
+    try {
+        trace(u"getting boxes"_s);
+        const QString xml = port()->get_tabela_centrais(
+            m_session.Id_Usuario, m_session.Nome_Usuario, m_session.Senha_Usuario);
+        trace(u"get boxes"_s);
+        getXmlCentral(db.lcentrais, db, xml);
+    } catch (const std::exception &error) {
+        return fail(errorText(error), true);
+    }
+    linkCentrals();
+    call(m_hooks.goToCentral);
+    finish();
+    return LoginResult::LoggedIn;
+}
+
+void AccountLogin::readParameters()
+{
+    QString xml;
+    try {
+        trace(u"getting params"_s);
+        xml = GetkivoventrixPortType(true, {}, m_services.HTTPRIO1)->get_parametros(0);
+        trace(u"get params"_s);
+    } catch (const std::exception &error) {
+        m_services.ui->showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
+        trace(u"Exception: "_s + errorText(error));
+    }
+    // An answer without rows, or one that cannot be read, switches every feature off.
+    std::unique_ptr<TParametros> read;
+    try {
+        read = getXmlParametros(xml);
+    } catch (const std::exception &) {
+    }
+    m_parametros = read ? std::move(read) : std::make_unique<TParametros>();
+    if (m_hooks.SetParametros)
+        m_hooks.SetParametros(*m_parametros);
+}
+
+bool AccountLogin::readIcons()
+{
+    TBancoDados &db = *m_current;
+    db.licones.Clear();
+    const QDir folder(m_services.programFolder);
+    const QString offline = folder.filePath(u"listas/icones.xml"_s);
+    try {
+        if (QFileInfo::exists(offline)) {
+            getXmlIconesOffline(db.licones, db, offline);
+        } else {
+            const QString xml =
+                GetkivoventrixPortType(true, {}, m_services.HTTPRIO1)->get_tabela_icones(0);
+            getXmlIcones(db.licones, db, xml);
+        }
+    } catch (const std::exception &) {
+        fail(QString(), false);
+        return false;
+    }
+    fillPictureLists();
+    return true;
+}
+
+void AccountLogin::fillPictureLists()
+{
+    const QDir pictures(QDir(m_services.programFolder).filePath(u"images/icones"_s));
+    m_pictures = {};
+    int position = 0;
+    for (const Ticone *icon : m_current->licones) {
+        LoginPictureItem item;
+        item.ID = icon->id;
+        item.ImageIndex = position++;
+        item.Name = icon->arquivo;
+        item.Arquivo = icon->arquivo;
+        item.Animated = icon->animado != 0;
+        const QString file = pictures.filePath(icon->arquivo);
+        if (!icon->arquivo.isEmpty() && QFileInfo(file).isFile())
+            item.pictureFile = file;
+        if (icon->botao_controle == 1)
+            m_pictures.imageList.append(item);
+        if (icon->cortina == 1)
+            m_pictures.imageListCortina.append(item);
+        if (icon->relay == 1)
+            m_pictures.imageListOnOff.append(item);
+        if (icon->dimmerizavel == 1)
+            m_pictures.imageListDimmer.append(item);
+    }
+    if (m_hooks.pictureListsChanged)
+        m_hooks.pictureListsChanged(m_pictures);
+}
+
+bool AccountLogin::readDeviceTypes()
+{
+    TBancoDados &db = *m_current;
+    db.lgeradores.Clear();
+    const QString offline = QDir(m_services.programFolder).filePath(u"listas/gerador.xml"_s);
+    try {
+        if (QFileInfo::exists(offline)) {
+            getXmlGeradorOffline(db.lgeradores, db, offline);
+        } else {
+            const QString xml =
+                GetkivoventrixPortType(true, {}, m_services.HTTPRIO1)->get_tabela_gerador(0);
+            getXmlGerador(db.lgeradores, db, xml);
+        }
+    } catch (const std::exception &) {
+        fail(QString(), false);
+        return false;
+    }
+    m_listaicones = &db.licones;
+    return true;
+}
+
+void AccountLogin::linkCentrals()
+{
+    TBancoDados &db = *m_current;
+    Tusuario *user = m_session.current_usuario;
+    for (Tusercentrallocal *link : db.lusercentrallocals) {
+        user->user_central_local_ref.Add(link);
+        for (TCentral *central : db.lcentrais) {
+            if (central->id != link->central_id)
+                continue;
+            central->user_central_local_ref.Add(link);
+            link->usuario_ref = user;
+            link->central_ref = central;
+        }
+    }
+}
+
+void AccountLogin::finish()
+{
+    m_services.ui->closeWait();
+    if (m_session.Id_Usuario != 0) {
+        call(m_hooks.makeScrollBoxCentrais);
+        call(m_hooks.startCentralSearch);
+    }
+    if (m_hooks.savedUserInUse && m_hooks.savedUserInUse())
+        call(m_hooks.goToCentral);
+}

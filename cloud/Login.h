@@ -1,0 +1,149 @@
+#pragma once
+
+#include "cloud/CentralDownload.h"
+#include "cloud/LoginSession.h"
+#include "cloud/ServerRegion.h"
+#include "model/TParametros.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QThread;
+class SoapClient;
+class SyncService;
+class TBancoDados;
+class UserInteraction;
+template <class T>
+class TMyList;
+class Ticone;
+
+// One entry of the window's icon picture lists. pictureFile is the picture to show, or
+// empty when its file does not exist.
+struct LoginPictureItem
+{
+    int ID = 0;
+    int ImageIndex = 0; // position of the icon in the account's icon table
+    QString Name;
+    QString Arquivo;
+    bool Animated = false;
+    QString pictureFile;
+};
+
+// The four icon lists the window builds its pictures from: general icons, curtain icons,
+// on/off icons and dimmer icons. One icon can be in several lists.
+struct LoginPictureLists
+{
+    QList<LoginPictureItem> imageList;
+    QList<LoginPictureItem> imageListCortina;
+    QList<LoginPictureItem> imageListOnOff;
+    QList<LoginPictureItem> imageListDimmer;
+};
+
+// What the login needs from the window. Every hook is optional.
+struct LoginHooks
+{
+    std::function<QString()> userNameText; // the user-name box
+    std::function<QString()> passwordText; // the password box
+    // The remembered login is in use: the password in the session is the stored digest
+    // and must not be hashed again. The window clears it on any typed key.
+    std::function<bool()> savedUserInUse;
+    // The "remember me" check box.
+    std::function<bool()> rememberLogin;
+    // Writes the remembered-login keys (user name and digest, or blanks).
+    std::function<void(bool remember, const QString &user, const QString &digest)>
+        storeRememberedLogin;
+    std::function<void()> ActiveControlNil;
+    // Forgets the window's selected and previous records (blasters, channels, IR codes,
+    // devices) before their database is replaced.
+    std::function<void()> clearSelections;
+    std::function<void(TBancoDados *)> databaseChanged;
+    std::function<void(const TParametros &)> SetParametros;
+    std::function<void(const QString &)> setValidaLogin; // caption of lblValidaLogin
+    std::function<void(const LoginPictureLists &)> pictureListsChanged;
+    std::function<void()> goToCentral;
+    std::function<void()> makeScrollBoxCentrais;
+    // Starts the timer that looks for the centrals on the LAN.
+    std::function<void()> startCentralSearch;
+};
+
+struct LoginServices
+{
+    SoapClient *HTTPRIO1 = nullptr; // the account service
+    SyncService *sync = nullptr;    // record uploads through that service
+    UserInteraction *ui = nullptr;
+    TraceFunction trace;   // trace lines to the LAN
+    QString programFolder; // where "listas/" and "images/icones/" are
+    QString software_type; // "0" Kivo, "1" Celora, anything else: every account
+    int language = 0;      // uploaded as the user's language
+};
+
+enum class LoginResult {
+    LoggedIn,
+    InvalidUser, // no account with that name and password
+    WrongBrand,  // the account belongs to the other brand
+    Failed,      // a service call failed; the user has been told
+};
+
+// The login: identifies the user at the account service, downloads parameters, the user
+// row, the links, the catalogues and the centrals into a fresh account database, fills
+// the icon lists and opens the centrals page. Lives on the main thread.
+//
+// The databases: the login keeps the current one and the one before it, so records of
+// the previous login that pages may still point at stay valid until the next login.
+class AccountLogin
+{
+public:
+    AccountLogin(LoginServices services, LoginHooks hooks, LoginSession &session);
+    ~AccountLogin();
+    AccountLogin(const AccountLogin &) = delete;
+    AccountLogin &operator=(const AccountLogin &) = delete;
+
+    // The login button: refuses an offline server, otherwise starts the TLogin thread,
+    // which has send_login run on the main thread once the current event is handled.
+    void LoginClick();
+    LoginResult send_login();
+
+    // Replaces the current database by a new, empty one.
+    void deletAllOldItens();
+    // Empties the database's icon, device type, link and central tables (the records
+    // stay alive).
+    void limparlistas();
+
+    TBancoDados *current_bancodados() const { return m_current.get(); }
+    TBancoDados *old_bancodados() const { return m_old.get(); }
+    const TParametros &current_parametros() const { return *m_parametros; }
+    const TMyList<Ticone> *current_listaicones() const { return m_listaicones; }
+    const LoginPictureLists &pictureLists() const { return m_pictures; }
+    LoginSession &session() { return m_session; }
+    CentralDownload &downloads() { return m_downloads; }
+
+private:
+    LoginResult fail(const QString &reason, bool withTrace);
+    void trace(const QString &line) const;
+    void readParameters();
+    bool readIcons();
+    bool readDeviceTypes();
+    void fillPictureLists();
+    void linkCentrals();
+    void finish();
+
+    LoginServices m_services;
+    LoginHooks m_hooks;
+    LoginSession &m_session;
+    CentralDownload m_downloads;
+    std::unique_ptr<TBancoDados> m_current;
+    std::unique_ptr<TBancoDados> m_old;
+    std::unique_ptr<TParametros> m_parametros;
+    const TMyList<Ticone> *m_listaicones = nullptr;
+    LoginPictureLists m_pictures;
+    std::unique_ptr<QObject> m_mainThreadContext;
+    QPointer<QThread> m_loginThread;
+};
+
+// Whether an account of the given client family may log in under the software type.
+bool brandAcceptsClient(const QString &software_type, int client);

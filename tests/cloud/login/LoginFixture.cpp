@@ -1,0 +1,146 @@
+#include "LoginFixture.h"
+
+#include "app/Messages.h"
+#include "cloud/SoapTransport.h"
+#include "cloud/kivoventrixPortType.h"
+#include "tests/support/TestPaths.h"
+
+#include <QCryptographicHash>
+
+using namespace Qt::StringLiterals;
+
+int SessionSyncService::call(const QString &operation, const QVariantList &args)
+{
+    return GetkivoventrixPortType(true, {}, &m_client)->invoke(operation, args).toInt();
+}
+
+void LoginFixture::SetUp()
+{
+    ASSERT_TRUE(programFolder.isValid());
+    MSG_COMUNICANDO = u"Comunicando"_s;
+    SISTEMA_MENSAGEM_ERRO_SYNC = u"Erro de sincronização"_s;
+    SISTEMA_MENSAGEM_ERRO_SIST_DIFERENTE = u"Sistema diferente"_s;
+    MSG_USUARIO_SENHA_INVALIDO = u"Usuário ou senha inválidos"_s;
+
+    m_thread.start();
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    QString error;
+    bool started = false;
+    QString base;
+    cloudsim::SimulatorOptions options;
+    options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
+    QMetaObject::invokeMethod(
+        m_context,
+        [&] {
+            m_simulator = new cloudsim::CloudSimulator;
+            started = m_simulator->start(options, QHostAddress::LocalHost, 0, &error);
+            base = m_simulator->baseUrl();
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(started) << error.toStdString();
+
+    http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
+    client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
+    client->setWsdlLocation(base + u"kivosistema/research/webservice.php?wsdl"_s);
+    sync = std::make_unique<SessionSyncService>(*client, session);
+}
+
+void LoginFixture::TearDown()
+{
+    account.reset();
+    sync.reset();
+    client.reset();
+    http.reset();
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            delete m_simulator;
+            m_simulator = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_context;
+    ClearMessages();
+}
+
+AccountLogin &LoginFixture::makeLogin()
+{
+    LoginServices services;
+    services.HTTPRIO1 = client.get();
+    services.sync = sync.get();
+    services.ui = &ui;
+    services.trace = [this](const QString &line) { traces.append(line); };
+    services.programFolder = programFolder.path();
+    services.software_type = softwareType;
+    services.language = 1;
+
+    LoginHooks hooks;
+    hooks.userNameText = [this] { return userBox; };
+    hooks.passwordText = [this] { return passwordBox; };
+    hooks.savedUserInUse = [this] { return savedUser; };
+    hooks.rememberLogin = [this] { return remember; };
+    hooks.storeRememberedLogin = [this](bool on, const QString &user, const QString &digest) {
+        remembered.append((on ? u"1|"_s : u"0|"_s) + user + u'|' + digest);
+    };
+    hooks.setValidaLogin = [this](const QString &text) { validaLogin = text; };
+    hooks.pictureListsChanged = [this](const LoginPictureLists &lists) { pictures = lists; };
+    hooks.goToCentral = [this] { ++goToCentralCalls; };
+    hooks.makeScrollBoxCentrais = [this] {
+        ++scrollBoxCalls;
+        hookThread = QThread::currentThread();
+    };
+    hooks.startCentralSearch = [this] { ++searchStarts; };
+    account = std::make_unique<AccountLogin>(services, hooks, session);
+    return *account;
+}
+
+LoginResult LoginFixture::login(const QString &user, const QString &password)
+{
+    userBox = user;
+    passwordBox = password;
+    if (!account)
+        makeLogin();
+    return account->send_login();
+}
+
+std::vector<nlohmann::ordered_json> LoginFixture::requests() const
+{
+    std::vector<nlohmann::ordered_json> entries;
+    for (const auto &entry : m_simulator->log().entries()) {
+        if (entry["service"] == "kivosistema")
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+QStringList LoginFixture::operations() const
+{
+    QStringList names;
+    for (const auto &entry : requests())
+        names.append(QString::fromStdString(entry["operation"].get<std::string>()));
+    return names;
+}
+
+std::vector<nlohmann::ordered_json> LoginFixture::callsOf(const QString &operation) const
+{
+    std::vector<nlohmann::ordered_json> calls;
+    for (const auto &entry : requests()) {
+        if (entry["operation"] == operation.toStdString())
+            calls.push_back(entry["parameters"]);
+    }
+    return calls;
+}
+
+void LoginFixture::addFault(const QString &spec)
+{
+    QString error;
+    ASSERT_TRUE(m_simulator->faults().add(spec, &error)) << error.toStdString();
+}
+
+QString md5Lower(const QString &text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/LoginSession.h"
+#include "cloud/SoapClient.h"
+#include "model/SyncService.h"
+#include "tests/support/RecordingUserInteraction.h"
+#include "tools/cloudsim/CloudSimulator.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// Record uploads over the account client with the login's credentials.
+class SessionSyncService final : public SyncService
+{
+public:
+    SessionSyncService(SoapClient &client, const LoginSession &session)
+        : m_client(client), m_session(session)
+    {}
+    int call(const QString &operation, const QVariantList &args) override;
+    QString Nome_Usuario() const override { return m_session.Nome_Usuario; }
+    QString Senha_Usuario() const override { return m_session.Senha_Usuario; }
+    int Id_Usuario() const override { return m_session.Id_Usuario; }
+
+private:
+    SoapClient &m_client;
+    const LoginSession &m_session;
+};
+
+// A login against the cloud simulator, seeded with the demo accounts, running on
+// 127.0.0.1 on a thread of its own (the HTTP client blocks the calling thread). The
+// window's side is recorded: page changes, the validation label, the hooks called.
+class LoginFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh login object with the current settings below.
+    AccountLogin &makeLogin();
+    // Logs in with the typed user name and password.
+    LoginResult login(const QString &user, const QString &password);
+
+    // The simulator's log since the start: one entry per request.
+    std::vector<nlohmann::ordered_json> requests() const;
+    // Operation names of the account service requests, in order.
+    QStringList operations() const;
+    // The parameters of every request of one operation.
+    std::vector<nlohmann::ordered_json> callsOf(const QString &operation) const;
+    // Injects a fault, as on the simulator's command line ("OP=KIND[:N]").
+    void addFault(const QString &spec);
+
+    QString softwareType = QStringLiteral("0");
+    QString userBox;
+    QString passwordBox;
+    bool savedUser = false;
+    bool remember = false;
+
+    QTemporaryDir programFolder;
+    RecordingUserInteraction ui;
+    QStringList traces;
+    QString validaLogin = QStringLiteral("unset");
+    int goToCentralCalls = 0;
+    int scrollBoxCalls = 0;
+    QThread *hookThread = nullptr; // where the window's hooks were called
+    int searchStarts = 0;
+    QStringList remembered; // "remember|user|digest" per write
+    LoginPictureLists pictures;
+    LoginSession session;
+
+    std::shared_ptr<HttpClient> http;
+    std::unique_ptr<SoapClient> client;
+    std::unique_ptr<SessionSyncService> sync;
+    std::unique_ptr<AccountLogin> account;
+
+private:
+    QThread m_thread;
+    QObject *m_context = nullptr;
+    cloudsim::CloudSimulator *m_simulator = nullptr;
+};
+
+QString md5Lower(const QString &text);
