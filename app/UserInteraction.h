@@ -19,6 +19,14 @@ public:
                                       MessageButtons buttons = MessageButtons::Ok,
                                       const QString &caption = {}) = 0;
 
+    // A message box that closes by itself after ms milliseconds and then answers Timeout.
+    // Front ends without a timer show it like the plain one.
+    virtual MessageAnswer showTimedMessage(const QString &text, MessageIcon icon,
+                                           MessageButtons buttons, const QString &caption, int ms)
+    {
+        return showMessage(text, icon, buttons, caption);
+    }
+
     // The shared wait pop-up of long operations.
     virtual void showWait(const QString &text) = 0;
     virtual void closeWait() = 0;
