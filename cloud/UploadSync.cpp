@@ -1,0 +1,170 @@
+#include "cloud/UploadSync.h"
+
+#include "app/Messages.h"
+#include "app/UserInteraction.h"
+#include "cloud/CentralSweep.h"
+#include "cloud/SyncCounters.h"
+#include "model/SyncService.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page after the cameras page: the web configuration.
+constexpr int TabSheetConfiguracoesIndex = 8;
+// The wait pop-up of SyncAll stays up until the sweep closes it or moves on.
+constexpr int SyncAllWaitMs = 1000000;
+constexpr int GoCentraisWaitMsPerRecord = 3000;
+
+} // namespace
+
+UploadSync::UploadSync(Context context, QObject *parent)
+    : QObject(parent), m_context(std::move(context))
+{}
+
+UploadSync::~UploadSync()
+{
+    if (!m_TTempSync)
+        return;
+    m_stop = true;
+    // The background thread may be waiting for this thread to run a record touch.
+    while (!m_TTempSync->wait(10))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    delete m_TTempSync;
+}
+
+QString UploadSync::errorText(const SweepFailure &failure)
+{
+    if (failure.keyUpload)
+        return SISTEMA_MENSAGEM_ERRO_SYNC + u"\r\r"_s + failure.message;
+    return SISTEMA_MENSAGEM_ERRO_SYNC;
+}
+
+bool UploadSync::SyncAll()
+{
+    UserInteraction &ui = m_context.ui;
+    if (backgroundSyncRunning()) {
+        ui.showMessage(MSG_SINCRONIZACAO_EXECUTANDO, MessageIcon::Error);
+        return false;
+    }
+    TCentral *C = m_context.current_central();
+    const std::unique_ptr<SyncService> service = m_context.service();
+    ui.showWaitTimed(MSG_SINCRONIZANDO, SyncAllWaitMs);
+    std::optional<SweepFailure> failure;
+    if (C) {
+        const RecordAccess here;
+        failure =
+            CentralSweep(*service, here, m_context.trace, CentralSweep::Texts::SyncAll).run(C);
+    }
+    if (failure) {
+        ui.showMessage(errorText(*failure), MessageIcon::Error);
+        ui.closeWait();
+        return false;
+    }
+    if (m_context.bSyncVoltar)
+        ui.closeWait();
+    else
+        ui.goToPage(TabSheetConfiguracoesIndex);
+    return true;
+}
+
+void UploadSync::TSyncronize()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { SyncAll(); }, Qt::QueuedConnection);
+}
+
+bool UploadSync::SyncAllInternal(SyncService &HTTPRIO)
+{
+    const RecordAccess onMain(this, &m_stop);
+    bool succeeded = false;
+    try {
+        TCentral *C = nullptr;
+        onMain.run([&] {
+            m_context.bCanClose = false;
+            iSincronizando = 0;
+            m_context.window.setSyncProgressVisible(true);
+            C = m_context.current_central();
+        });
+        std::optional<SweepFailure> failure;
+        if (C) {
+            failure =
+                CentralSweep(HTTPRIO, onMain, m_context.trace, CentralSweep::Texts::SyncAllInternal)
+                    .run(C);
+        }
+        succeeded = !failure;
+        onMain.run([&] {
+            if (failure) {
+                m_context.ui.showMessage(errorText(*failure), MessageIcon::Error);
+                m_context.window.setSyncProgressVisible(false);
+            } else {
+                m_context.bCanClose = true;
+                m_context.window.setSyncProgressVisible(false);
+                m_context.ui.showMessage(MSG_SALVO_COM_SUCESSO, MessageIcon::Information);
+            }
+            emit backgroundSyncFinished(succeeded);
+        });
+    } catch (const RecordAccess::Stopped &) {
+        succeeded = false;
+    }
+    return succeeded;
+}
+
+bool UploadSync::btnDispositivosSyncClick()
+{
+    if (backgroundSyncRunning())
+        return false;
+    delete m_TTempSync;
+    // Closed at once, so that nothing can start a forward sweep before the thread runs.
+    m_context.bCanClose = false;
+    std::shared_ptr<SyncService> service = m_context.service();
+    m_TTempSync = QThread::create([this, service] { SyncAllInternal(*service); });
+    m_TTempSync->setObjectName(u"TTempSync"_s);
+    m_TTempSync->start();
+    return true;
+}
+
+bool UploadSync::NextPageButtonClick()
+{
+    if (!m_context.bCanClose) {
+        m_context.ui.showMessage(MSG_SINCRONIZACAO_EXECUTANDO, MessageIcon::Error);
+        return false;
+    }
+    m_context.bSyncVoltar = false;
+    TSyncronize();
+    return true;
+}
+
+UploadSync::LeaveCentral UploadSync::goCentrais()
+{
+    const int n = GetQuantModified(m_context.current_central());
+    if (n <= 0)
+        return LeaveCentral::Leave;
+    const MessageAnswer answer =
+        m_context.ui.showMessage(MSG_MODIFICACOES_PENDENTES_SALVAMENTO, MessageIcon::Question,
+                                 MessageButtons::YesNoCancel, MSG_ATENCAO);
+    if (answer == MessageAnswer::Cancel)
+        return LeaveCentral::Stay;
+    if (answer != MessageAnswer::Yes)
+        return LeaveCentral::Leave;
+    m_context.ui.showWaitTimed(MSG_SINCRONIZANDO, n * GoCentraisWaitMsPerRecord);
+    m_context.bSyncVoltar = true;
+    TSyncronize();
+    return LeaveCentral::LeaveAfterUpload;
+}
+
+bool UploadSync::backgroundSyncRunning() const
+{
+    return m_TTempSync && !m_TTempSync->isFinished();
+}
+
+QString UploadSync::tmrSincronizandoTimer()
+{
+    static const QString dots[] = {QString(), u"."_s, u".."_s};
+    const QString text = MSG_SINCRONIZANDO + dots[iSincronizando];
+    iSincronizando = (iSincronizando + 1) % 3;
+    return text;
+}

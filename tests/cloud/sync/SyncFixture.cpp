@@ -1,0 +1,89 @@
+#include "SyncFixture.h"
+
+#include "cloud/SoapTransport.h"
+#include "tests/support/TestPaths.h"
+
+#include <QCryptographicHash>
+
+using namespace Qt::StringLiterals;
+
+QString LoggedCall::value(const QString &name) const
+{
+    for (const auto &p : parameters) {
+        if (p.first == name)
+            return p.second;
+    }
+    ADD_FAILURE() << operation.toStdString() << " has no parameter " << name.toStdString();
+    return {};
+}
+
+void SyncFixture::SetUp()
+{
+    m_thread.start();
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    QString error;
+    bool started = false;
+    cloudsim::SimulatorOptions options;
+    options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
+    QMetaObject::invokeMethod(
+        m_context,
+        [&] {
+            m_simulator = new cloudsim::CloudSimulator;
+            started = m_simulator->start(options, QHostAddress::LocalHost, 0, &error);
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(started) << error.toStdString();
+
+    m_http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
+    HTTPRIO1 = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(m_http));
+    HTTPRIO1->setWsdlLocation(m_simulator->baseUrl() +
+                              u"kivosistema/research/webservice.php?wsdl"_s);
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash("demo1234", QCryptographicHash::Md5).toHex());
+    service = std::make_unique<SoapSyncService>(HTTPRIO1.get(), u"demo"_s, digest, 5);
+
+    C = db.addCentral();
+    C->id = 1;
+    C->nome = u"Casa Principal"_s;
+    C->mac = u"00-1A-2B-3C-4D-5E"_s;
+}
+
+void SyncFixture::TearDown()
+{
+    service.reset();
+    HTTPRIO1.reset();
+    m_http.reset();
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            delete m_simulator;
+            m_simulator = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_context;
+}
+
+void SyncFixture::addFault(const QString &spec)
+{
+    QString error;
+    ASSERT_TRUE(m_simulator->faults().add(spec, &error)) << error.toStdString();
+}
+
+QList<LoggedCall> SyncFixture::calls(const QString &operation) const
+{
+    QList<LoggedCall> out;
+    for (const auto &entry : m_simulator->log().entries()) {
+        LoggedCall call;
+        call.operation = QString::fromStdString(entry.value("operation", std::string()));
+        if (!operation.isEmpty() && call.operation != operation)
+            continue;
+        for (const auto &[name, value] : entry["parameters"].items())
+            call.parameters.append(
+                {QString::fromStdString(name), QString::fromStdString(value.get<std::string>())});
+        out.append(call);
+    }
+    return out;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cloud/HttpClient.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapSyncService.h"
+#include "model/EstruturaDeDados.h"
+#include "tools/cloudsim/CloudSimulator.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// One logged service call: its operation and its parameters in the operation's order.
+struct LoggedCall
+{
+    QString operation;
+    QList<QPair<QString, QString>> parameters;
+    QString value(const QString &name) const;
+};
+
+// The demo-seeded cloud simulator on 127.0.0.1 (ephemeral port, on a thread of its own,
+// since service calls block the calling thread), an account client pointing at it, the
+// upload service logged in as the demo user (id 5), and an account database holding the
+// demo user's stored central 1 under link 1.
+class SyncFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // OP=KIND[:N], as the simulator's --fault option.
+    void addFault(const QString &spec);
+    // Every service call logged since the start of the test, or only those of one
+    // operation, in order.
+    QList<LoggedCall> calls(const QString &operation = {}) const;
+
+    std::unique_ptr<SoapClient> HTTPRIO1;
+    std::unique_ptr<SoapSyncService> service;
+    TBancoDados db{SessionDefaults{5, 0}};
+    TCentral *C = nullptr;
+
+private:
+    QThread m_thread;
+    QObject *m_context = nullptr;
+    cloudsim::CloudSimulator *m_simulator = nullptr;
+    std::shared_ptr<HttpClient> m_http;
+};
