@@ -1,0 +1,83 @@
+#include "lan/transfer/ConfigurationSendPage.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "app/UserInteraction.h"
+#include "lan/transfer/ConfigurationTransfer.h"
+#include "lan/transfer/TransferEncoding.h"
+#include "lan/transfer/TransferTransport.h"
+#include "model/EstruturaDeDados.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAfterConnectionRequest = 2000;
+
+QString confirmationCaption(const QString &softwareType)
+{
+    if (softwareType == u"0"_s)
+        return MSG_NOME_SYS_KIVO;
+    if (softwareType == u"1"_s)
+        return MSG_NOME_SYS_CELORA;
+    return u""_s; // an empty caption, not the application title
+}
+
+} // namespace
+
+ConfigurationSendPage::ConfigurationSendPage(Services services, ConfigurationTransfer &transfer,
+                                             QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_transfer(transfer)
+{
+    m_noConnection.setSingleShot(true);
+    connect(&m_noConnection, &QTimer::timeout, this, &ConfigurationSendPage::noConnectionCheck);
+    connect(&m_transfer, &ConfigurationTransfer::workerStarted, this,
+            [this](TCentral *central) { m_waitingFor.remove(central->mac); });
+}
+
+void ConfigurationSendPage::EnviarConfiguracoesClick(TBancoDados *database)
+{
+    if (m_services.ActiveControlNil)
+        m_services.ActiveControlNil();
+    UserInteraction &ui = *m_services.ui;
+    const MessageAnswer answer =
+        ui.showTimedMessage(MSG_DESEJA_ENVIAR_CONFIG, MessageIcon::Question, MessageButtons::YesNo,
+                            confirmationCaption(m_services.software_type), kConfirmationMs);
+    if (answer != MessageAnswer::Yes)
+        return;
+    ui.setStatusText(LB_AGUARDANDO_CONEXAO);
+
+    m_noConnection.stop();
+    m_waitingFor.clear();
+    if (!database)
+        return;
+    for (TCentral *central : database->lcentrais) {
+        if (!central->enviar_configuracoes)
+            continue;
+        send_tipo_carga(central);
+        central->step = 1;
+        central->objetivo = 11;
+        m_waitingFor.insert(central->mac);
+        if (m_services.SolicitaConexao)
+            m_services.SolicitaConexao(central);
+        m_services.pacer->wait(kAfterConnectionRequest);
+    }
+    if (!m_waitingFor.isEmpty())
+        m_noConnection.start(m_services.noConnectionNoticeMs);
+}
+
+void ConfigurationSendPage::send_tipo_carga(TCentral *central)
+{
+    for (const TransferMessage &message : TransferEncoding::send_tipo_carga(*central)) {
+        m_services.transport->send(central->IP, message);
+        m_services.pacer->wait(message.waitAfter);
+    }
+}
+
+void ConfigurationSendPage::noConnectionCheck()
+{
+    if (m_waitingFor.isEmpty())
+        return;
+    m_waitingFor.clear();
+    m_services.ui->showMessage(LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE, MessageIcon::Warning);
+}

@@ -1,0 +1,80 @@
+#include "lan/transfer/ConfigurationTransfer.h"
+
+#include "app/UserInteraction.h"
+#include "lan/transfer/TEnviarConfiguracoes.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+ConfigurationTransfer::ConfigurationTransfer(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{}
+
+ConfigurationTransfer::~ConfigurationTransfer()
+{
+    for (const auto &worker : m_workers)
+        worker->stop();
+    for (const auto &worker : m_workers)
+        worker->wait();
+}
+
+void ConfigurationTransfer::startWorker(TCentral *central)
+{
+    TransferServices services;
+    services.transport = m_services.transport;
+    services.pacer = m_services.pacer;
+    if (m_services.channelFor)
+        std::tie(services.transport, services.pacer) = m_services.channelFor(central);
+    services.clock = m_services.clock;
+    services.limit_channel_mvx = m_services.limit_channel_mvx;
+    services.dispositivoReconhecimento = &dispositivoReconhecimento;
+    // The worker hands its record reads, status texts and most sends to this thread and
+    // waits for each; at shutdown a call that has not begun is given up.
+    services.uiContext = this;
+    if (UserInteraction *ui = m_services.ui)
+        services.TextoGeral = [ui](const QString &text) { ui->setStatusText(text); };
+
+    auto owned = std::make_unique<TEnviarConfiguracoes>(std::move(services));
+    TEnviarConfiguracoes *worker = owned.get();
+    worker->setCentral(central);
+    objEnviarConfiguracoes = worker;
+    emit workerStarted(central);
+
+    if (!m_services.threaded) {
+        worker->Execute();
+        objEnviarConfiguracoes = nullptr;
+        emit workerFinished(central);
+        return;
+    }
+    m_workers.push_back(std::move(owned));
+    connect(worker, &QThread::finished, this, [this, worker] { finished(worker); });
+    worker->start();
+}
+
+void ConfigurationTransfer::finished(TEnviarConfiguracoes *worker)
+{
+    auto it = std::find_if(m_workers.begin(), m_workers.end(),
+                           [worker](const auto &w) { return w.get() == worker; });
+    if (it == m_workers.end())
+        return;
+    TCentral *central = worker->getCentral();
+    worker->wait();
+    std::unique_ptr<TEnviarConfiguracoes> done = std::move(*it);
+    m_workers.erase(it);
+    if (objEnviarConfiguracoes == worker)
+        objEnviarConfiguracoes = nullptr;
+    emit workerFinished(central);
+}
+
+bool ConfigurationTransfer::waitForWorkers(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!m_workers.empty()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class Pacer;
+class TCentral;
+class TDispositivos;
+class TEnviarConfiguracoes;
+class TransferTransport;
+class UserInteraction;
+
+// The main window's side of the configuration transfer: starts one worker per central
+// that connects to receive its configuration, shows their status texts, and keeps the
+// device that waits for its own output configuration. Lives on the main thread, which
+// owns the account database; several centrals may be in transfer at once.
+class ConfigurationTransfer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where one worker sends and waits. A test or the benchmark may give each central
+    // its own (to record it); by default every worker uses the shared ones.
+    using Channel = std::pair<TransferTransport *, Pacer *>;
+
+    struct Services
+    {
+        TransferTransport *transport = nullptr;
+        Pacer *pacer = nullptr;
+        UserInteraction *ui = nullptr; // the status texts (TextoGeral)
+        std::function<QDateTime()> clock;
+        int limit_channel_mvx = 0;
+        std::function<Channel(TCentral *)> channelFor;
+        // Run the workers on threads of their own; off, a worker runs to its end inside
+        // startWorker (the dry run).
+        bool threaded = true;
+    };
+
+    explicit ConfigurationTransfer(Services services, QObject *parent = nullptr);
+    // Stops the workers still running and waits for them.
+    ~ConfigurationTransfer() override;
+
+    // The connect handler's hook (MainWindowLan::startTransferWorker): starts the worker
+    // of a central that has just connected.
+    void startWorker(TCentral *central);
+
+    // Waits, keeping the main thread's events running, until no worker runs; false after
+    // ms milliseconds.
+    bool waitForWorkers(int ms);
+    int runningWorkers() const { return int(m_workers.size()); }
+
+    // The worker started last, while it runs.
+    TEnviarConfiguracoes *objEnviarConfiguracoes = nullptr;
+    // The device registered last, waiting for its own output configuration.
+    TDispositivos *dispositivoReconhecimento = nullptr;
+
+signals:
+    void workerStarted(TCentral *central);
+    void workerFinished(TCentral *central);
+
+private:
+    void finished(TEnviarConfiguracoes *worker);
+
+    Services m_services;
+    std::vector<std::unique_ptr<TEnviarConfiguracoes>> m_workers;
+};

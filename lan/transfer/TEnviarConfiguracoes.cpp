@@ -1,0 +1,314 @@
+#include "lan/transfer/TEnviarConfiguracoes.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "lan/CentralCommands.h"
+#include "lan/OwnerThreadCall.h"
+#include "lan/transfer/TransferEncoding.h"
+#include "lan/transfer/TransferTransport.h"
+#include "model/EstruturaDeDados.h"
+
+namespace {
+
+constexpr int kSingleDevice = 99;
+constexpr int kLastStep = 11;
+
+} // namespace
+
+TEnviarConfiguracoes::TEnviarConfiguracoes(TransferServices services, QObject *parent)
+    : QThread(parent), m_services(std::move(services))
+{}
+
+void TEnviarConfiguracoes::setCentral(TCentral *aCentral)
+{
+    _central = aCentral;
+    _current_bancodados = aCentral ? aCentral->bancodados_pai : nullptr;
+    IP = aCentral ? aCentral->IP : QString();
+}
+
+void TEnviarConfiguracoes::stop()
+{
+    Conectado = false;
+    m_stopping = true;
+}
+
+void TEnviarConfiguracoes::Execute()
+{
+    if (_central)
+        Mostra();
+}
+
+void TEnviarConfiguracoes::ui(const std::function<void()> &work)
+{
+    if (m_services.uiContext) {
+        if (!runOnOwnerThread(m_services.uiContext, work, m_stopping))
+            Conectado = false;
+    } else {
+        work();
+    }
+}
+
+void TEnviarConfiguracoes::show(const QString &text)
+{
+    if (m_services.TextoGeral)
+        ui([&] { m_services.TextoGeral(text); });
+}
+
+void TEnviarConfiguracoes::sendOnUi(const TransferMessage &message)
+{
+    ui([&] { m_services.transport->send(IP, message); });
+}
+
+void TEnviarConfiguracoes::sendHere(const TransferMessage &message)
+{
+    m_services.transport->send(IP, message);
+}
+
+void TEnviarConfiguracoes::sendAll(const QList<TransferMessage> &messages)
+{
+    for (const TransferMessage &message : messages) {
+        if (message.waitOnUiThread) {
+            ui([&] {
+                m_services.transport->send(IP, message);
+                m_services.pacer->wait(message.waitAfter);
+            });
+        } else {
+            sendOnUi(message);
+            pause(message.waitAfter);
+        }
+    }
+}
+
+void TEnviarConfiguracoes::pause(int ms)
+{
+    m_services.pacer->wait(ms);
+}
+
+bool TEnviarConfiguracoes::at(int step)
+{
+    if (!Conectado)
+        return false;
+    bool due = false;
+    ui([&] { due = _central->step == step && _central->objetivo >= step; });
+    return due;
+}
+
+void TEnviarConfiguracoes::advance(int ms)
+{
+    pause(ms);
+    ui([&] {
+        if (_central->conectado && _central->step < _central->objetivo)
+            ++_central->step;
+    });
+}
+
+void TEnviarConfiguracoes::delete_outputs()
+{
+    sendOnUi(TransferMessage::tcp(CentralCommands::deleteOutputConfig()));
+}
+
+void TEnviarConfiguracoes::delete_inputs()
+{
+    sendOnUi(TransferMessage::tcp(CentralCommands::deleteInputConfig()));
+}
+
+void TEnviarConfiguracoes::delete_monitoramento()
+{
+    sendOnUi(TransferMessage::tcp(CentralCommands::deleteMeasureConfig()));
+}
+
+void TEnviarConfiguracoes::delete_task_cenas()
+{
+    sendOnUi(TransferMessage::tcp(CentralCommands::deleteTaskConfig()));
+}
+
+void TEnviarConfiguracoes::delete_cenas()
+{
+    sendOnUi(TransferMessage::tcp(CentralCommands::deleteAllCenas()));
+}
+
+void TEnviarConfiguracoes::send_output()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_output(*_central, m_services.limit_channel_mvx); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_monitoramento()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_monitoramento(*_central); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_ecogrid()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_ecogrid(*_central); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_interface_acesso()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_interface_acesso(*_central); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_task_cenas()
+{
+    const QDateTime now = m_services.clock ? m_services.clock() : QDateTime::currentDateTime();
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_task_cenas(*_central, now); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_input()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_input(*_central); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_input_cenas()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_input_cenas(*_central); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::send_cenas()
+{
+    QList<TransferMessage> messages;
+    ui([&] { messages = TransferEncoding::send_cenas(*_central); });
+    sendAll(messages);
+}
+
+void TEnviarConfiguracoes::Mostra()
+{
+    bool singleDevicePath = false;
+    ui([&] {
+        singleDevicePath = _central->step == kSingleDevice && _central->objetivo >= kSingleDevice;
+    });
+    if (singleDevicePath && Conectado)
+        singleDevice();
+    fullSequence();
+}
+
+void TEnviarConfiguracoes::singleDevice()
+{
+    ui([&] {
+        m_services.transport->send(
+            IP, TransferMessage::tcp(CentralCommands::idCentral(_central->indice)));
+        m_services.pacer->wait(500);
+        // Two registrations in quick succession may leave no device for the later
+        // connection: then only the central's number and the release are sent.
+        const TDispositivos *device =
+            m_services.dispositivoReconhecimento ? *m_services.dispositivoReconhecimento : nullptr;
+        for (const TransferMessage &message :
+             TransferEncoding::send_outputIndividual(device, m_services.limit_channel_mvx)) {
+            m_services.transport->send(IP, message);
+            m_services.pacer->wait(message.waitAfter);
+        }
+        _central->objetivo = -1;
+        if (m_services.dispositivoReconhecimento)
+            *m_services.dispositivoReconhecimento = nullptr;
+    });
+    pause(1000);
+    sendOnUi(TransferMessage::tcp(CentralCommands::exitConfig()));
+}
+
+void TEnviarConfiguracoes::fullSequence()
+{
+    if (at(1)) {
+        show(LB_PREPARANDO_DISPOSITIVOS);
+        delete_outputs();
+        pause(500);
+        delete_inputs();
+        pause(500);
+        delete_monitoramento();
+        pause(500);
+        delete_interface_acesso();
+        pause(500);
+        delete_task_cenas();
+        pause(500);
+        delete_cenas();
+        pause(1000);
+        show(LB_CONFIGURANDO_DISPOSITIVOS);
+        send_output();
+        advance(2000);
+    }
+    if (at(2)) {
+        delete_monitoramento();
+        pause(1000);
+        show(LB_CONFIGURANDO_MEDICOES);
+        send_monitoramento();
+        advance(2000);
+    }
+    if (at(3)) {
+        show(LB_CONFIGURANDO_VEXGRID);
+        send_ecogrid();
+        advance(2000);
+    }
+    if (at(4)) {
+        show(LB_PREPARANDO_IAT);
+        pause(1000);
+        show(LB_CONFIGURANDO_IAT);
+        send_interface_acesso();
+        advance(2000);
+    }
+    if (at(5)) {
+        show(LB_PREPARANDO_AGENDAMENTO_CENAS);
+        delete_task_cenas();
+        pause(1000);
+        show(LB_CONFIGURANDO_AGENDAMENTO_CENAS);
+        send_task_cenas();
+        advance(2000);
+    }
+    if (at(6)) {
+        show(LB_PREPARANDO_KEYPADS);
+        delete_inputs();
+        pause(1000);
+        show(LB_DEFININDO_KEYPADS);
+        send_input();
+        advance(2000);
+    }
+    if (at(7)) {
+        show(LB_CONFIGURANDO_KEYPADS);
+        send_input_cenas();
+        advance(2000);
+    }
+    if (at(8)) {
+        show(LB_PREPARANDO_CENAS);
+        delete_cenas();
+        show(LB_AGUARDANDO_RECONEXAO);
+        advance(5000);
+    }
+    if (at(9)) {
+        show(LB_DEFININDO_CENAS);
+        send_cenas();
+        advance(2000);
+    }
+    if (at(10)) {
+        int indice = 0;
+        ui([&] { indice = _central->indice; });
+        sendHere(TransferMessage::tcp(CentralCommands::idCentral(indice)));
+        advance(1000);
+    }
+    if (at(kLastStep)) {
+        show(LB_SALVANDO_CONFIGURACOES);
+        sendHere(TransferMessage::tcp(CentralCommands::saveConfig2Flash()));
+        advance(1000);
+    }
+
+    if (!Conectado)
+        return;
+    bool finished = false;
+    ui([&] { finished = _central->step == _central->objetivo; });
+    if (!finished)
+        return;
+    show(LB_CONCLUINDO);
+    show(LB_CONCLUIDO);
+    sendHere(TransferMessage::tcp(CentralCommands::exitConfig()));
+    ui([&] { _central->objetivo = -1; });
+}

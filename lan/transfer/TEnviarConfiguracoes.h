@@ -1,0 +1,105 @@
+#pragma once
+
+#include "lan/transfer/TransferMessage.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+class Pacer;
+class TBancoDados;
+class TCentral;
+class TDispositivos;
+class TransferTransport;
+
+// What a transfer worker is given.
+struct TransferServices
+{
+    TransferTransport *transport = nullptr;
+    // Every pause of the sequence.
+    Pacer *pacer = nullptr;
+    // An object of the thread that owns the account database: record access, status texts
+    // and most sends run there while the worker waits. Unset: they run on the calling
+    // thread (the dry run, tests).
+    QObject *uiContext = nullptr;
+    // Shows a status text on the conclusion page; called on that same thread.
+    std::function<void(const QString &)> TextoGeral;
+    // Local time of the clock message.
+    std::function<QDateTime()> clock;
+    // Channels announced by a radio-motor transmitter.
+    int limit_channel_mvx = 0;
+    // The device registered last, waiting for its output configuration (the single
+    // device path takes and clears it); read on the database's thread.
+    TDispositivos **dispositivoReconhecimento = nullptr;
+};
+
+// Writes the configuration of one central into it over the connection the central has
+// just opened: either the output of one newly registered device (step 99), or the whole
+// sequence of steps 1 to 11 in one pass, ending with the save to flash and the release
+// of the central. Nothing waits for an answer; the pauses are the only pacing.
+//
+// Records are only read and written on the database's thread (through onUiThread), so a
+// transfer never races the window or another transfer; the worker's own thread only
+// sends and waits.
+class TEnviarConfiguracoes : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit TEnviarConfiguracoes(TransferServices services, QObject *parent = nullptr);
+
+    // Stores the central, its account database and its address.
+    void setCentral(TCentral *aCentral);
+    TCentral *getCentral() const { return _central; }
+
+    // Runs the sequence once.
+    void Execute();
+    void Mostra();
+
+    // Ends the sequence before its next step and gives up calls to the database's
+    // thread that have not begun (the program is closing); the pause under way finishes.
+    void stop();
+    const std::atomic<bool> &stopping() const { return m_stopping; }
+
+    // The table operations: each hands its sends to the database's thread and paces them.
+    void delete_outputs();
+    void delete_inputs();
+    void delete_monitoramento();
+    void delete_interface_acesso() {}
+    void delete_task_cenas();
+    void delete_cenas();
+    void send_output();
+    void send_monitoramento();
+    void send_ecogrid();
+    void send_interface_acesso();
+    void send_task_cenas();
+    void send_input();
+    void send_input_cenas();
+    void send_cenas();
+
+protected:
+    void run() override { Execute(); }
+
+private:
+    void ui(const std::function<void()> &work);
+    void show(const QString &text);
+    void sendOnUi(const TransferMessage &message);
+    void sendHere(const TransferMessage &message);
+    void sendAll(const QList<TransferMessage> &messages);
+    void pause(int ms);
+    bool at(int step);
+    void advance(int ms);
+    void singleDevice();
+    void fullSequence();
+
+    TransferServices m_services;
+    TCentral *_central = nullptr;
+    TBancoDados *_current_bancodados = nullptr;
+    std::atomic<bool> Conectado{true};
+    std::atomic<bool> m_stopping{false};
+    QString IP;
+};
