@@ -1,0 +1,187 @@
+#include "lan/transfer/ConfigurationSendPage.h"
+#include "app/Messages.h"
+#include "lan/transfer/ConfigurationTransfer.h"
+#include "tests/lan/transfer/TransferFixture.h"
+#include "tests/support/RecordingUserInteraction.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace TransferFixture;
+
+namespace {
+
+struct TimedBoxRecorder : RecordingUserInteraction
+{
+    struct Box
+    {
+        QString text, caption;
+        int ms;
+    };
+    QList<Box> boxes;
+    MessageAnswer showTimedMessage(const QString &text, MessageIcon icon, MessageButtons buttons,
+                                   const QString &caption, int ms) override
+    {
+        boxes.append({text, caption, ms});
+        const MessageAnswer answer = showMessage(text, icon, buttons, caption);
+        messages.removeLast(); // kept in boxes, apart from the plain message boxes
+        return answer;
+    }
+};
+
+struct Page
+{
+    TimedBoxRecorder ui;
+    TransferRecorder page;   // load types and connection requests
+    TransferRecorder worker; // what connected centrals were sent
+    QList<TCentral *> asked;
+    bool connects = true;
+    ConfigurationTransfer transfer{[this] {
+        ConfigurationTransfer::Services s;
+        s.ui = &ui;
+        s.transport = &worker;
+        s.pacer = &worker;
+        s.threaded = false;
+        return s;
+    }()};
+    ConfigurationSendPage sendPage{
+        [this] {
+            ConfigurationSendPage::Services s;
+            s.ui = &ui;
+            s.pacer = &page;
+            s.transport = &page;
+            s.software_type = u"0"_s;
+            s.noConnectionNoticeMs = 20;
+            s.SolicitaConexao = [this](TCentral *c) {
+                asked.append(c);
+                page.send(c->IP, TransferMessage::udp(u"GET CONFIG DATA TCP"_s));
+                if (connects && !c->IP.endsWith(u".99"_s)) {
+                    c->conectado = true;
+                    transfer.startWorker(c);
+                }
+            };
+            return s;
+        }(),
+        transfer};
+};
+
+void pumpFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+class ConclusionPage : public ::testing::Test
+{
+protected:
+    void SetUp() override { useKeyNames(); }
+    void TearDown() override { ClearMessages(); }
+
+    TBancoDados db;
+    TCentral *add(const QString &ip, bool marked)
+    {
+        TCentral *c = db.addCentral();
+        c->IP = ip;
+        c->mac = ip;
+        c->indice = db.lcentrais.Count();
+        c->enviar_configuracoes = marked;
+        load(db, device(db, c, 2, 12), 1, 1, 1);
+        return c;
+    }
+};
+
+TEST_F(ConclusionPage, AnythingButYesSendsNothing)
+{
+    add(u"10.0.0.10"_s, true);
+    for (MessageAnswer answer : {MessageAnswer::Timeout, MessageAnswer::No}) {
+        Page p;
+        p.ui.setNextAnswer(answer);
+        p.sendPage.EnviarConfiguracoesClick(&db);
+        ASSERT_EQ(p.ui.boxes.size(), 1);
+        EXPECT_EQ(p.ui.boxes[0].text, u"MSG_DESEJA_ENVIAR_CONFIG"_s);
+        EXPECT_EQ(p.ui.boxes[0].caption, u"MSG_NOME_SYS_KIVO"_s);
+        EXPECT_EQ(p.ui.boxes[0].ms, 20000);
+        EXPECT_TRUE(p.ui.statusTexts.isEmpty());
+        EXPECT_TRUE(p.page.entries().isEmpty());
+        EXPECT_EQ(db.lcentrais[0]->step, 0);
+    }
+}
+
+// Every marked central in list order: its load types (500 ms each), step 1 to 11, the
+// connection request and 2000 ms. Unmarked centrals are left alone.
+TEST_F(ConclusionPage, MarkedCentralsAreAskedInOrder)
+{
+    TCentral *a = add(u"10.0.0.10"_s, true);
+    TCentral *b = add(u"10.0.0.11"_s, false);
+    TCentral *c = add(u"10.0.0.12"_s, true);
+    Page p;
+    p.sendPage.EnviarConfiguracoesClick(&db);
+    EXPECT_EQ(p.ui.statusTexts.value(0), u"LB_AGUARDANDO_CONEXAO"_s);
+    EXPECT_EQ(lines(p.page), (QStringList{u"udp CENTRAL%1 SEND ID%2 MAC%12 CHAN%1 = %251 / 500"_s,
+                                          u"udp GET CONFIG DATA TCP / 2000"_s,
+                                          u"udp CENTRAL%3 SEND ID%2 MAC%12 CHAN%1 = %251 / 500"_s,
+                                          u"udp GET CONFIG DATA TCP / 2000"_s}));
+    EXPECT_EQ(p.asked, (QList<TCentral *>{a, c}));
+    EXPECT_EQ(b->step, 0);
+    // Both connected and ran their whole sequence; the status followed the workers.
+    EXPECT_EQ(a->objetivo, -1);
+    EXPECT_EQ(c->objetivo, -1);
+    EXPECT_EQ(p.ui.statusTexts.last(), u"LB_CONCLUIDO"_s);
+    pumpFor(60);
+    EXPECT_TRUE(p.ui.messages.isEmpty());
+}
+
+TEST_F(ConclusionPage, NoMarkedCentralOnlyShowsTheWaitingText)
+{
+    add(u"10.0.0.10"_s, false);
+    Page p;
+    p.sendPage.EnviarConfiguracoesClick(&db);
+    EXPECT_EQ(p.ui.statusTexts, QStringList{u"LB_AGUARDANDO_CONEXAO"_s});
+    EXPECT_TRUE(p.page.entries().isEmpty());
+    pumpFor(60);
+    EXPECT_TRUE(p.ui.messages.isEmpty());
+}
+
+// A central that never connects: the user is told once instead of waiting forever.
+TEST_F(ConclusionPage, CentralThatNeverConnectsIsReportedOnce)
+{
+    add(u"10.0.0.10"_s, true);
+    add(u"10.0.0.99"_s, true);
+    Page p;
+    p.sendPage.EnviarConfiguracoesClick(&db);
+    pumpFor(100);
+    ASSERT_EQ(p.ui.messages.size(), 1);
+    EXPECT_EQ(p.ui.messages[0].text, u"LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE"_s);
+    EXPECT_EQ(p.ui.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(db.lcentrais[1]->objetivo, 11); // the request itself stands
+}
+
+TEST(ConclusionPageCaption, FollowsTheSoftwareType)
+{
+    struct Case
+    {
+        QString type, caption;
+        bool null;
+    };
+    useKeyNames();
+    for (const Case &c :
+         {Case{u"0"_s, u"MSG_NOME_SYS_KIVO"_s, false},
+          Case{u"1"_s, u"MSG_NOME_SYS_CELORA"_s, false}, Case{u"2"_s, QString(), false}}) {
+        TimedBoxRecorder ui;
+        ui.setNextAnswer(MessageAnswer::No);
+        ConfigurationTransfer transfer({});
+        ConfigurationSendPage page({&ui, nullptr, nullptr, {}, {}, c.type}, transfer);
+        page.EnviarConfiguracoesClick(nullptr);
+        ASSERT_EQ(ui.boxes.size(), 1);
+        EXPECT_EQ(ui.boxes[0].caption, c.caption) << c.type.toStdString();
+        // An empty caption, not the application title (a null one).
+        EXPECT_EQ(ui.boxes[0].caption.isNull(), c.null) << c.type.toStdString();
+    }
+    ClearMessages();
+}
