@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
 #include "cloud/LoginSession.h"
+#include "cloud/SoapSyncService.h"
 #include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
 #include "model/ProcessamentoDoXML.h"
@@ -24,10 +25,9 @@ struct CentralDownload::Plan
     bool cameras = false;
 };
 
-CentralDownload::CentralDownload(SoapClient &HTTPRIO1, SyncService &sync,
-                                 const LoginSession &session, UserInteraction &ui,
-                                 TraceFunction trace)
-    : m_rio(HTTPRIO1), m_sync(sync), m_session(session), m_ui(ui), m_trace(std::move(trace))
+CentralDownload::CentralDownload(SoapClient &HTTPRIO1, const LoginSession &session,
+                                 UserInteraction &ui, TraceFunction trace)
+    : m_rio(HTTPRIO1), m_session(session), m_ui(ui), m_trace(std::move(trace))
 {}
 
 bool CentralDownload::makeCentral(int ucl_id, TCentral *central)
@@ -88,7 +88,9 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
     try {
         if (plan.uploadCurrentFirst && current_central) {
             trace(u"before sync current_box"_s);
-            current_central->sync(&m_sync);
+            SoapSyncService service(&m_rio, m_session.Nome_Usuario, m_session.Senha_Usuario,
+                                    m_session.Id_Usuario);
+            current_central->sync(&service);
             trace(u"after sync current_box"_s);
         }
 

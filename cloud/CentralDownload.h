@@ -5,7 +5,6 @@
 #include <QString>
 
 class SoapClient;
-class SyncService;
 class TCentral;
 class UserInteraction;
 struct LoginSession;
@@ -20,9 +19,10 @@ struct LoginSession;
 class CentralDownload
 {
 public:
-    // HTTPRIO1 carries the downloads, sync the upload of the current central.
-    CentralDownload(SoapClient &HTTPRIO1, SyncService &sync, const LoginSession &session,
-                    UserInteraction &ui, TraceFunction trace);
+    // Downloads and the upload of the current central go through HTTPRIO1, with the
+    // credentials of the session.
+    CentralDownload(SoapClient &HTTPRIO1, const LoginSession &session, UserInteraction &ui,
+                    TraceFunction trace);
 
     // Everything the configuration transfer needs: devices with loads and monitoring
     // channels, schedules, the user's scenes, scene steps, IR blasters with channels and
@@ -43,7 +43,6 @@ private:
     bool fail(const QString &reason);
 
     SoapClient &m_rio;
-    SyncService &m_sync;
     const LoginSession &m_session;
     UserInteraction &m_ui;
     TraceFunction m_trace;

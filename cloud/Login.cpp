@@ -4,10 +4,10 @@
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
 #include "cloud/SoapClient.h"
+#include "cloud/SoapSyncService.h"
 #include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
 #include "model/ProcessamentoDoXML.h"
-#include "model/SyncService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,8 +48,7 @@ bool brandAcceptsClient(const QString &software_type, int client)
 
 AccountLogin::AccountLogin(LoginServices services, LoginHooks hooks, LoginSession &session)
     : m_services(std::move(services)), m_hooks(std::move(hooks)), m_session(session),
-      m_downloads(*m_services.HTTPRIO1, *m_services.sync, session, *m_services.ui,
-                  m_services.trace),
+      m_downloads(*m_services.HTTPRIO1, session, *m_services.ui, m_services.trace),
       m_parametros(std::make_unique<TParametros>()),
       m_mainThreadContext(std::make_unique<QObject>())
 {}
@@ -196,7 +195,9 @@ LoginResult AccountLogin::send_login()
 
     try {
         trace(u"before synclang"_s);
-        m_session.current_usuario->syncLang(m_services.sync);
+        SoapSyncService service(&rio, m_session.Nome_Usuario, m_session.Senha_Usuario,
+                                m_session.Id_Usuario);
+        m_session.current_usuario->syncLang(&service);
         trace(u"after synclang"_s);
     } catch (const std::exception &error) {
         return fail(errorText(error), false);

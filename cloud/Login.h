@@ -15,7 +15,6 @@
 class QObject;
 class QThread;
 class SoapClient;
-class SyncService;
 class TBancoDados;
 class UserInteraction;
 template <class T>
@@ -74,7 +73,6 @@ struct LoginHooks
 struct LoginServices
 {
     SoapClient *HTTPRIO1 = nullptr; // the account service
-    SyncService *sync = nullptr;    // record uploads through that service
     UserInteraction *ui = nullptr;
     TraceFunction trace;   // trace lines to the LAN
     QString programFolder; // where "listas/" and "images/icones/" are

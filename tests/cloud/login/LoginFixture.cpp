@@ -9,11 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-int SessionSyncService::call(const QString &operation, const QVariantList &args)
-{
-    return GetkivoventrixPortType(true, {}, &m_client)->invoke(operation, args).toInt();
-}
-
 void LoginFixture::SetUp()
 {
     ASSERT_TRUE(programFolder.isValid());
@@ -43,13 +38,11 @@ void LoginFixture::SetUp()
     http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
     client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
     client->setWsdlLocation(base + u"kivosistema/research/webservice.php?wsdl"_s);
-    sync = std::make_unique<SessionSyncService>(*client, session);
 }
 
 void LoginFixture::TearDown()
 {
     account.reset();
-    sync.reset();
     client.reset();
     http.reset();
     QMetaObject::invokeMethod(
@@ -69,7 +62,6 @@ AccountLogin &LoginFixture::makeLogin()
 {
     LoginServices services;
     services.HTTPRIO1 = client.get();
-    services.sync = sync.get();
     services.ui = &ui;
     services.trace = [this](const QString &line) { traces.append(line); };
     services.programFolder = programFolder.path();

@@ -4,7 +4,6 @@
 #include "cloud/Login.h"
 #include "cloud/LoginSession.h"
 #include "cloud/SoapClient.h"
-#include "model/SyncService.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
@@ -18,23 +17,6 @@
 
 #include <memory>
 #include <vector>
-
-// Record uploads over the account client with the login's credentials.
-class SessionSyncService final : public SyncService
-{
-public:
-    SessionSyncService(SoapClient &client, const LoginSession &session)
-        : m_client(client), m_session(session)
-    {}
-    int call(const QString &operation, const QVariantList &args) override;
-    QString Nome_Usuario() const override { return m_session.Nome_Usuario; }
-    QString Senha_Usuario() const override { return m_session.Senha_Usuario; }
-    int Id_Usuario() const override { return m_session.Id_Usuario; }
-
-private:
-    SoapClient &m_client;
-    const LoginSession &m_session;
-};
 
 // A login against the cloud simulator, seeded with the demo accounts, running on
 // 127.0.0.1 on a thread of its own (the HTTP client blocks the calling thread). The
@@ -79,7 +61,6 @@ protected:
 
     std::shared_ptr<HttpClient> http;
     std::unique_ptr<SoapClient> client;
-    std::unique_ptr<SessionSyncService> sync;
     std::unique_ptr<AccountLogin> account;
 
 private:
