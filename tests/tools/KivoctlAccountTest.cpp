@@ -1,0 +1,124 @@
+#include "tests/support/TestPaths.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The cloud simulator as a separate process on 127.0.0.1, seeded with the demo accounts.
+class CloudSimProcess
+{
+public:
+    CloudSimProcess()
+    {
+        m_process.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
+                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
+                         TestPaths::dataDir() + u"/seed/demo.json"_s});
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
+            out += m_process.readAllStandardOutput();
+        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
+        if (match.hasMatch())
+            base = match.captured(1);
+    }
+    ~CloudSimProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    QString base;
+
+private:
+    QProcess m_process;
+};
+
+struct DumpRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+DumpRun dump(const QString &base, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(TestPaths::programDir() + u"/kivoctl"_s,
+                  QStringList{u"--server"_s, base, u"account"_s, u"dump"_s} + arguments);
+    process.waitForFinished(30000);
+    DumpRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray lastLine(const QByteArray &text)
+{
+    return text.trimmed().split('\n').last();
+}
+
+} // namespace
+
+TEST(KivoctlAccount, DumpsTheAccountWithTheChosenCentrals)
+{
+    CloudSimProcess sim;
+    ASSERT_FALSE(sim.base.isEmpty());
+    const DumpRun run = dump(sim.base, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s,
+                                        u"--centrals"_s, u"00-1a-2b-3c-4d-5e"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto json = nlohmann::ordered_json::parse(run.out.toStdString());
+    std::vector<std::string> tables;
+    for (const auto &[name, rows] : json.items())
+        tables.push_back(name);
+    EXPECT_EQ(tables, (std::vector<std::string>{"lusuarios", "lusercentrallocals", "lcentrais",
+                                                "lcenastemp", "licones", "lgeradores"}));
+    EXPECT_EQ(json["lusuarios"][0]["nome"], "demo");
+    EXPECT_EQ(json["lusuarios"][0]["user_central_local_ref"], nlohmann::json::array({1, 2}));
+    EXPECT_EQ(json["licones"].size(), 36u);
+    ASSERT_EQ(json["lcentrais"].size(), 2u);
+    const auto &casa = json["lcentrais"][0];
+    EXPECT_EQ(casa["mac"], "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(casa["ldispositivos"].size(), 7u);
+    EXPECT_EQ(casa["ldispositivos"][0]["lcargas"].size(), 4u);
+    EXPECT_EQ(casa["liavs"][0]["liavscanais"][0]["liavsirs"].size(), 4u);
+    EXPECT_EQ(casa["lkeypads"][1]["lsenhakeys"].size(), 2u);
+    EXPECT_TRUE(json["lcentrais"][1]["ldispositivos"].empty()); // not chosen
+
+    // Without --centrals every central is downloaded.
+    const DumpRun all = dump(sim.base, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_EQ(nlohmann::ordered_json::parse(all.out.toStdString())["lcentrais"][1]["ldispositivos"]
+                  .size(),
+              7u);
+}
+
+TEST(KivoctlAccount, FailuresExitWithOneErrorLine)
+{
+    CloudSimProcess sim;
+    ASSERT_FALSE(sim.base.isEmpty());
+    const QStringList cases[] = {
+        {u"--user"_s, u"demo"_s, u"--password"_s, u"wrong"_s},
+        {u"--user"_s, u"celora"_s, u"--password"_s, u"celora1234"_s}, // the other brand
+        {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s, u"--centrals"_s, u"11-22"_s},
+        {u"--user"_s, u"demo"_s},
+    };
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const DumpRun run = dump(sim.base, args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(lastLine(run.err).startsWith("kivoctl: error: ")) << run.err.toStdString();
+    }
+    // Service failures carry the reason.
+    const DumpRun down =
+        dump(u"http://127.0.0.1:1/"_s, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s});
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_TRUE(lastLine(down.err).startsWith("kivoctl: error: ")) << down.err.toStdString();
+}

@@ -1,0 +1,429 @@
+#include "tools/kivoctl/AccountJson.h"
+
+#include "model/EstruturaDeDados.h"
+
+#include <QString>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+json value(int v)
+{
+    return v;
+}
+json value(bool v)
+{
+    return v;
+}
+json value(const QString &v)
+{
+    return v.toStdString();
+}
+
+template <class T, class F>
+json table(const TMyList<T> &list, F toJson)
+{
+    json rows = json::array();
+    for (const T *record : list)
+        rows.push_back(toJson(*record));
+    return rows;
+}
+
+json linkIds(const TabelaUserCentralLocal &links)
+{
+    json ids = json::array();
+    for (const Tusercentrallocal *link : links)
+        ids.push_back(link->id);
+    return ids;
+}
+
+// One field of record r under its own name.
+#define FIELD(name) j[#name] = value(r.name)
+
+json record(const TIdObject &r)
+{
+    json j;
+    FIELD(id);
+    FIELD(modificado);
+    return j;
+}
+
+json usuario(const Tusuario &r)
+{
+    json j = record(r);
+    FIELD(user_id);
+    FIELD(nome);
+    FIELD(email);
+    FIELD(email_antigo);
+    FIELD(nomecadastro);
+    FIELD(senha);
+    FIELD(administrador);
+    FIELD(bairro);
+    FIELD(logradouro);
+    FIELD(numero);
+    FIELD(complemento);
+    FIELD(cidade);
+    FIELD(uf);
+    FIELD(pais);
+    FIELD(cep);
+    FIELD(telefone1);
+    FIELD(telefone2);
+    FIELD(client);
+    FIELD(def_lang);
+    j["user_central_local_ref"] = linkIds(r.user_central_local_ref);
+    return j;
+}
+
+json userCentralLocal(const Tusercentrallocal &r)
+{
+    json j = record(r);
+    FIELD(user_id);
+    FIELD(central_id);
+    FIELD(local_id);
+    FIELD(temp_id);
+    return j;
+}
+
+json icone(const Ticone &r)
+{
+    json j = record(r);
+    FIELD(nome);
+    FIELD(arquivo);
+    FIELD(cena);
+    FIELD(dispositivos);
+    FIELD(controle);
+    FIELD(monitoramento);
+    FIELD(ambiente);
+    FIELD(botao_controle);
+    FIELD(keypad);
+    FIELD(carga);
+    FIELD(cortina);
+    FIELD(central);
+    FIELD(animado);
+    FIELD(relay);
+    FIELD(dimmerizavel);
+    return j;
+}
+
+json gerador(const Tgerador &r)
+{
+    json j = record(r);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(tipo);
+    FIELD(device);
+    FIELD(versao);
+    FIELD(cod);
+    FIELD(out_qtd);
+    FIELD(out_tipo);
+    FIELD(out_edit);
+    FIELD(out_icon);
+    FIELD(mon_qtd);
+    FIELD(mon_tipo);
+    FIELD(mon_edit);
+    FIELD(mon_icon);
+    FIELD(in_qtd);
+    FIELD(in_tipo);
+    FIELD(in_edit);
+    FIELD(in_icon);
+    FIELD(set_acionamento);
+    FIELD(set_monitoramento);
+    FIELD(set_status);
+    FIELD(rel_mon_out);
+    return j;
+}
+
+json carga(const TCargas &r)
+{
+    json j = record(r);
+    FIELD(dispositivos_id);
+    FIELD(ambientes_id);
+    FIELD(icones_id);
+    FIELD(mac);
+    FIELD(canal);
+    FIELD(tipo);
+    FIELD(nome);
+    FIELD(status);
+    FIELD(propriedades);
+    FIELD(editavel);
+    FIELD(animado);
+    FIELD(set_acionamento);
+    FIELD(set_monitoramento);
+    FIELD(set_status);
+    FIELD(offset);
+    FIELD(range);
+    FIELD(dimming_speed);
+    FIELD(tipo_equipamento_mvx);
+    FIELD(ambiente_id_temp);
+    return j;
+}
+
+json cargaMonitoramento(const TcargasMonitoramento &r)
+{
+    json j = record(r);
+    FIELD(dispositivos_id);
+    FIELD(ambientes_id);
+    FIELD(icones_id);
+    FIELD(mac);
+    FIELD(canal);
+    FIELD(tipo);
+    FIELD(nome);
+    FIELD(status);
+    FIELD(propriedades);
+    FIELD(editavel);
+    FIELD(animado);
+    FIELD(ambiente_id_temp);
+    return j;
+}
+
+json dispositivo(const TDispositivos &r)
+{
+    json j = record(r);
+    FIELD(user_central_local_id);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(tipo);
+    FIELD(versao);
+    FIELD(mac);
+    FIELD(reconhecido);
+    FIELD(monitoramento);
+    FIELD(animado);
+    j["lcargas"] = table(r.lcargas, carga);
+    j["lcargasMonitoramento"] = table(r.lcargasMonitoramento, cargaMonitoramento);
+    return j;
+}
+
+json keypadKey(const Tkeypadkey &r)
+{
+    json j = record(r);
+    FIELD(keypad_id);
+    FIELD(key);
+    FIELD(tipo);
+    FIELD(funcao);
+    FIELD(subfuncao);
+    return j;
+}
+
+json senhaKey(const Tsenhakey &r)
+{
+    json j = record(r);
+    FIELD(keypad_id);
+    FIELD(tipo);
+    FIELD(funcao);
+    FIELD(subfuncao);
+    FIELD(tamanho);
+    FIELD(senha);
+    FIELD(usuario);
+    FIELD(ordem);
+    return j;
+}
+
+json keypad(const Tkeypad &r)
+{
+    json j = dispositivo(r);
+    FIELD(entradas);
+    j["lkeypadkeys"] = table(r.lkeypadkeys, keypadKey);
+    j["lsenhakeys"] = table(r.lsenhakeys, senhaKey);
+    return j;
+}
+
+json cenaCargaBloco(const Tcenascargasblocos &r)
+{
+    json j = record(r);
+    FIELD(cenas_id);
+    FIELD(carga_ou_canal_id);
+    FIELD(blocos_id);
+    FIELD(valor);
+    FIELD(subvalor);
+    FIELD(valor_string);
+    FIELD(ordem);
+    FIELD(user_central_local_id);
+    FIELD(temp_ucl);
+    FIELD(foi_migrado);
+    return j;
+}
+
+json cena(const Tcenas &r)
+{
+    json j = record(r);
+    FIELD(user_central_local_id);
+    FIELD(user_id);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(descricao);
+    FIELD(protegido);
+    FIELD(key);
+    FIELD(agendamento);
+    FIELD(minuto);
+    FIELD(hora);
+    FIELD(semana);
+    FIELD(dia);
+    FIELD(mes);
+    FIELD(temp_id);
+    FIELD(foi_migrado);
+    j["lcenascargasblocos"] = table(r.lcenascargasblocos, cenaCargaBloco);
+    return j;
+}
+
+json iavIr(const Tiavsirs &r)
+{
+    json j = record(r);
+    FIELD(iavs_canais_id);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(codigo);
+    FIELD(learning);
+    FIELD(key);
+    FIELD(temp_id);
+    FIELD(temp_canais_id);
+    return j;
+}
+
+json iavCanal(const Tiavscanais &r)
+{
+    json j = record(r);
+    FIELD(iavs_id);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(numero);
+    FIELD(quantidade);
+    j["liavsirs"] = table(r.liavsirs, iavIr);
+    return j;
+}
+
+json iav(const Tiavs &r)
+{
+    json j = record(r);
+    FIELD(user_central_local_id);
+    FIELD(mac);
+    FIELD(modelo);
+    FIELD(nome);
+    j["liavscanais"] = table(r.liavscanais, iavCanal);
+    return j;
+}
+
+json networkCommon(const TCameraJSONNetWorkNetCommon &r)
+{
+    json j;
+    FIELD(GateWay);
+    FIELD(HostIP);
+    FIELD(HostName);
+    FIELD(HttpPort);
+    FIELD(mac);
+    FIELD(MaxBps);
+    FIELD(MonMode);
+    FIELD(SSLPort);
+    FIELD(Submask);
+    FIELD(TCPMaxConn);
+    FIELD(TCPPort);
+    FIELD(TransferPlan);
+    FIELD(UDPPort);
+    FIELD(UseHSDownLoad);
+    return j;
+}
+
+json camera(const TCameraJSONRecognized &r)
+{
+    json j = record(r);
+    FIELD(Name);
+    j["NetWorkNetCommon"] = networkCommon(r.NetWorkNetCommon);
+    FIELD(Ret);
+    FIELD(SessionID);
+    FIELD(NomeApresentacao);
+    FIELD(IconesID);
+    FIELD(UserCentralLocal);
+    FIELD(TipoCamera);
+    FIELD(URL);
+    FIELD(Channel);
+    FIELD(User);
+    FIELD(Password);
+    return j;
+}
+
+json ambiente(const TAmbiente &r)
+{
+    json j = record(r);
+    FIELD(user_central_local_id);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(temp_ucl);
+    FIELD(temp_id);
+    return j;
+}
+
+json botaoControle(const TBotaoControleWeb &r)
+{
+    json j = record(r);
+    FIELD(controle_id);
+    FIELD(iav_ir_id);
+    FIELD(key);
+    FIELD(keypos);
+    FIELD(tipo);
+    FIELD(funcao);
+    FIELD(subfuncao);
+    FIELD(temp_id);
+    FIELD(temp_controle_id);
+    FIELD(temp_ucl);
+    FIELD(temp_iav_ir_id);
+    return j;
+}
+
+json controleWeb(const TControleWeb &r)
+{
+    json j = record(r);
+    FIELD(user_central_local_id);
+    FIELD(icones_id);
+    FIELD(nome);
+    FIELD(temp_id);
+    FIELD(temp_ucl);
+    j["lbotoes"] = table(r.lbotoes, botaoControle);
+    return j;
+}
+
+json central(const TCentral &r)
+{
+    json j = record(r);
+    FIELD(icones_id);
+    FIELD(indice);
+    FIELD(mac);
+    FIELD(nome);
+    FIELD(versao_firmware);
+    FIELD(IP);
+    FIELD(ativo);
+    FIELD(conectado);
+    FIELD(step);
+    FIELD(objetivo);
+    FIELD(firmware_atualizado);
+    FIELD(enviar_configuracoes);
+    FIELD(ordem);
+    FIELD(temp_id);
+    FIELD(foi_migrado);
+    FIELD(ucl_id_temp);
+    FIELD(ucl_id_old_temp);
+    j["user_central_local_ref"] = linkIds(r.user_central_local_ref);
+    j["ldispositivos"] = table(r.ldispositivos, dispositivo);
+    j["lcenas"] = table(r.lcenas, cena);
+    j["liavs"] = table(r.liavs, iav);
+    j["lkeypads"] = table(r.lkeypads, keypad);
+    j["lcameras"] = table(r.lcameras, camera);
+    j["lambientes"] = table(r.lambientes, ambiente);
+    j["lcontrolesweb"] = table(r.lcontrolesweb, controleWeb);
+    return j;
+}
+
+#undef FIELD
+
+} // namespace
+
+json accountToJson(const TBancoDados &db)
+{
+    json j;
+    j["lusuarios"] = table(db.lusuarios, usuario);
+    j["lusercentrallocals"] = table(db.lusercentrallocals, userCentralLocal);
+    j["lcentrais"] = table(db.lcentrais, central);
+    j["lcenastemp"] = table(db.lcenastemp, cena);
+    j["licones"] = table(db.licones, icone);
+    j["lgeradores"] = table(db.lgeradores, gerador);
+    return j;
+}
