@@ -454,6 +454,24 @@ MessageAnswer TMainEstrutura::showMessage(const QString &text, MessageIcon icon,
     return answerOf(box.exec());
 }
 
+MessageAnswer TMainEstrutura::showTimedMessage(const QString &text, MessageIcon icon,
+                                               MessageButtons buttons, const QString &caption,
+                                               int ms)
+{
+    const QString title =
+        caption.isNull() ? (appTitle.isEmpty() ? windowTitle() : appTitle) : caption;
+    if (m_services.messageBox)
+        return m_services.messageBox(text, icon, buttons, title);
+    QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), this);
+    bool timedOut = false;
+    QTimer::singleShot(ms, &box, [&box, &timedOut] {
+        timedOut = true;
+        box.done(QMessageBox::NoButton);
+    });
+    const int result = box.exec();
+    return timedOut ? MessageAnswer::Timeout : answerOf(result);
+}
+
 void TMainEstrutura::showWait(const QString &text)
 {
     m_about->ShowForm(text);

@@ -63,6 +63,8 @@ public:
     // UserInteraction
     MessageAnswer showMessage(const QString &text, MessageIcon icon, MessageButtons buttons,
                               const QString &caption) override;
+    MessageAnswer showTimedMessage(const QString &text, MessageIcon icon, MessageButtons buttons,
+                                   const QString &caption, int ms) override;
     void showWait(const QString &text) override;
     void closeWait() override;
     void showWaitTimed(const QString &text, int ms) override;
