@@ -10,6 +10,9 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <cstdio>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -60,7 +63,7 @@ struct Lab
     std::unique_ptr<TMainKivo> kivo;
     std::unique_ptr<CentralSimulator> simulator;
 
-    explicit Lab(SimulatorOptions options = {})
+    explicit Lab(SimulatorOptions options = {}, FILE *log = nullptr)
     {
         const QHostAddress central(CentralIp);
         LanEndpoints e;
@@ -78,7 +81,7 @@ struct Lab
         options.centralPort = e.centralPort;
         options.programPort = kivo->listenerPort();
         options.tcpPort = kivo->tcpServerPort();
-        simulator = std::make_unique<CentralSimulator>(options, nullptr);
+        simulator = std::make_unique<CentralSimulator>(options, log);
         QString error;
         EXPECT_TRUE(simulator->start(&error)) << error.toStdString();
     }
@@ -137,7 +140,11 @@ TEST(CentralSimulator, ScriptedBinaryAnswers)
 
 TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
 {
-    Lab lab;
+    // The connection may come and go between two polls, so the simulator's log of
+    // what it received over TCP is the witness that it connected.
+    std::unique_ptr<FILE, int (*)(FILE *)> log(std::tmpfile(), &std::fclose);
+    ASSERT_TRUE(log);
+    Lab lab({}, log.get());
     MainWindowLan lan(*lab.kivo);
     TBancoDados db;
     TCentral *central = db.addCentral();
@@ -146,8 +153,21 @@ TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
     lan.current_bancodados = &db;
     lan.current_central = central;
 
+    const auto tcpLines = [&] {
+        std::fflush(log.get());
+        std::rewind(log.get());
+        QByteArray text;
+        char buffer[4096];
+        while (const size_t n = std::fread(buffer, 1, sizeof buffer, log.get()))
+            text.append(buffer, static_cast<qsizetype>(n));
+        return text;
+    };
+
     // Nothing to receive: the link says "EXITCONFIG" and the central closes.
     lan.SolicitaConexao(central);
-    ASSERT_TRUE(waitUntil([&] { return central->conectado; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QByteArray text = tcpLines();
+        return text.contains("\"tcp\"") && text.contains("EXITCONFIG");
+    }));
     ASSERT_TRUE(waitUntil([&] { return !central->conectado; }));
 }
