@@ -94,17 +94,16 @@ TPanelCarrossel *carousel(QWidget *parent, const QString &name, const QString &p
 // Search box with its search and clear buttons, at the top right of a list page.
 void searchBox(QWidget *parent, const QString &suffix)
 {
-    auto *box = edit(parent, u"edtPesquisar"_s + suffix, kWidth - 360, 22, 220, 28);
-    box->setPlaceholderText(u"🔍"_s);
-    button(parent, u"btnPesquisar"_s + suffix, u"🔍"_s, kWidth - 134, 20, 36, 32);
-    button(parent, u"btnLimpar"_s + suffix, u"✕"_s, kWidth - 92, 20, 36, 32);
+    edit(parent, u"edtPesquisar"_s + suffix, kWidth - 400, 22, 220, 28);
+    button(parent, u"btnPesquisar"_s + suffix, u"BUSCAR"_s, kWidth - 172, 20, 70, 32);
+    button(parent, u"btnLimpar"_s + suffix, u"LIMPAR"_s, kWidth - 96, 20, 70, 32);
 }
 
 // The row of buttons at the bottom of a page, laid out from the left.
 void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons, int y = 500)
 {
-    const int w = 132;
-    const int gap = 10;
+    const int w = 150;
+    const int gap = 8;
     const int total = int(buttons.size()) * w + (int(buttons.size()) - 1) * gap;
     int x = (kWidth - total) / 2;
     for (const auto &[name, text] : buttons) {
@@ -138,10 +137,10 @@ void buildLogin(QTabWidget *body)
     valida->setAlignment(Qt::AlignCenter);
     valida->setProperty("role", u"error"_s);
 
-    const int x = (kWidth - 360) / 2;
-    button(p, u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s, x, 400, 110, 30);
-    button(p, u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s, x + 120, 400, 120, 30);
-    button(p, u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s, x + 250, 400, 110, 30);
+    const int x = (kWidth - 540) / 2;
+    button(p, u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s, x, 400, 170, 30);
+    button(p, u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s, x + 185, 400, 170, 30);
+    button(p, u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s, x + 370, 400, 170, 30);
     auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
     servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
     servers->setCurrentIndex(0);
@@ -334,6 +333,8 @@ void buildBanner(QWidget *root)
     top->setStretch(true);
     auto *logo = picture(root, u"ImageLogoKivo"_s, 24, 10, 260, 72);
     logo->setProportional(true);
+    label(root, u"lblMarca"_s, {}, 32, 14, 300, 44)->hide();
+    label(root, u"lblMarcaSub"_s, {}, 34, 56, 300, 20)->hide();
     auto *partner = picture(root, u"ImageLogoVentrix"_s, kWidth - 224, 16, 200, 60);
     partner->setProportional(true);
     auto *sync = label(root, u"lblSincronizando"_s, {}, kWidth - 330, 66, 300, 22);

@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -221,6 +223,23 @@ void TMainEstrutura::pageEntered(int index)
         TextoGeral({});
     if (entry.openWebPage)
         trace(u"opening webpart"_s);
+    markStep(index);
+}
+
+void TMainEstrutura::markStep(int index)
+{
+    // The step of the navigation bar that the page belongs to is highlighted.
+    static const char *const steps[MainPages::Count] = {
+        "ImageNavLoginCaption",     "ImageNavCentraisCaption",  "ImageNavDispositivosCaption",
+        "ImageNavCortinasCaption",  "ImageNavControlesCaption", "ImageNavControlesCaption",
+        "ImageNavIRsCaption",       "ImageNavCamerasCaption",   "ImageNavConclusaoCaption",
+        "ImageNavConclusaoCaption", "ImageNavLoginCaption",     "ImageNavLoginCaption"};
+    const auto captions = findChildren<QLabel *>(QRegularExpression(u"^ImageNav.*Caption$"_s));
+    for (QLabel *caption : captions) {
+        caption->setProperty("active", caption->objectName() == QLatin1String(steps[index]));
+        caption->style()->unpolish(caption);
+        caption->style()->polish(caption);
+    }
 }
 
 void TMainEstrutura::TextoGeral(const QString &text)
@@ -372,10 +391,12 @@ void TMainEstrutura::connectNavigation()
     login->setEnabled(false);
     connect(login, &PictureBox::clicked, this, &TMainEstrutura::LoginClick);
 
-    for (QLineEdit *box : {EditUsuario, EditSenha}) {
+    // Edit boxes keep their key releases to themselves, so the window watches them.
+    const auto boxes = findChildren<QLineEdit *>();
+    for (QLineEdit *box : boxes)
         box->installEventFilter(this);
-        box->setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    EditUsuario->setContextMenuPolicy(Qt::NoContextMenu);
+    EditSenha->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void TMainEstrutura::setLoginAction(std::function<void()> action)
@@ -393,6 +414,10 @@ bool TMainEstrutura::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == EditUsuario || watched == EditSenha))
         return loginBoxKey(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit *>(watched)) {
+        keyReleaseEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -137,6 +137,7 @@ private:
     void createMenus();
     void connectNavigation();
     void pageEntered(int index);
+    void markStep(int index);
     bool loginBoxKey(QLineEdit *box, QKeyEvent *event);
     void oneShot(const QString &name, int interval, std::function<void()> action);
     static void call(const std::function<void()> &f);

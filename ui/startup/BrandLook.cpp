@@ -89,8 +89,12 @@ QLabel[role="step"] { color: #8fa5b1; font-size: 11px; font-weight: bold; }
 QLabel[role="error"] { color: #ff8a8b; }
 #lblBtnLogin { color: white; font-weight: bold; }
 #pnlLogin { background: #2f3e4d; border: 1px solid #4d6275; border-radius: 8px; }
-#btnLogin { background: #4a90c2; border-radius: 4px; }
-QPushButton { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 4px; padding: 4px 10px; font-weight: bold; }
+#lblBtnLogin { background: #4a90c2; border-radius: 4px; }
+#lblMarca { color: white; font-size: 34px; font-weight: bold; letter-spacing: 2px; }
+#lblMarcaSub { color: #8fa5b1; font-size: 12px; }
+QLabel[role="step"][active="true"] { color: white; border-bottom: 3px solid #4a90c2; }
+TVexAdvScrollBox, TVexAdvScrollBox QWidget#qt_scrollarea_viewport { background: #263441; border: none; border-radius: 6px; }
+QPushButton { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 4px; padding: 2px 4px; font-weight: bold; font-size: 11px; }
 QPushButton:hover { background: #31475a; }
 QPushButton:disabled { color: #6f8191; border-color: #3c4d5e; }
 QLineEdit { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 3px; padding: 2px 6px; }
@@ -106,8 +110,12 @@ QLabel[role="step"] { color: #bfbfbf; font-size: 11px; font-weight: bold; }
 QLabel[role="error"] { color: #ff6b6b; }
 #lblBtnLogin { color: black; font-weight: bold; }
 #pnlLogin { background: #161616; border: 1px solid #3a3a3a; border-radius: 8px; }
-#btnLogin { background: #e6e6e6; border-radius: 4px; }
-QPushButton { background: #1c1c1c; color: white; border: 1px solid #5a5a5a; border-radius: 4px; padding: 4px 10px; font-weight: bold; }
+#lblBtnLogin { background: #e6e6e6; border-radius: 4px; }
+#lblMarca { color: white; font-size: 34px; font-weight: bold; letter-spacing: 6px; }
+#lblMarcaSub { color: #bfbfbf; font-size: 12px; }
+QLabel[role="step"][active="true"] { color: white; border-bottom: 3px solid white; }
+TVexAdvScrollBox, TVexAdvScrollBox QWidget#qt_scrollarea_viewport { background: white; border: none; border-radius: 6px; }
+QPushButton { background: #1c1c1c; color: white; border: 1px solid #5a5a5a; border-radius: 4px; padding: 2px 4px; font-weight: bold; font-size: 11px; }
 QPushButton:hover { background: #2a2a2a; }
 QPushButton:disabled { color: #6a6a6a; border-color: #333333; }
 QLineEdit { background: #202020; color: white; border: 1px solid #5a5a5a; border-radius: 3px; padding: 2px 6px; }
@@ -118,6 +126,20 @@ void moveBy(QWidget *widget, int dx, int dy, int dw = 0, int dh = 0)
 {
     const QRect g = widget->geometry();
     widget->setGeometry(g.x() + dx, g.y() + dy, g.width() + dw, g.height() + dh);
+}
+
+// Without a logo picture the banner shows the brand's name in text.
+void showWordmark(TMainEstrutura *w, const QString &name, const QString &tagline)
+{
+    const bool noLogo = find<PictureBox>(w, "ImageLogoKivo")->picture().isNull();
+    if (auto *mark = find<QLabel>(w, "lblMarca")) {
+        mark->setText(name);
+        mark->setVisible(noLogo);
+    }
+    if (auto *sub = find<QLabel>(w, "lblMarcaSub")) {
+        sub->setText(tagline);
+        sub->setVisible(noLogo);
+    }
 }
 
 void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
@@ -140,6 +162,7 @@ void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
     loadButtonPictures(w, kSearchButtons, CELORA, p, "botao_pesquisar");
     loadButtonPictures(w, kClearButtons, CELORA, p, "botao_deletar");
     setAnimatedPicture(about->imgAnimacao, brandImage(CELORA, p + u"_img_animacao"_s));
+    showWordmark(w, u"CELORA"_s, u"Smart Living by Orvin"_s);
 }
 
 void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
@@ -213,6 +236,7 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
     auto *sent = find<PictureBox>(w, "ImageEnvioConclusao");
     setAnimatedPicture(sent, brandImage(KIVO, p + u"_img_animacao_envio_3"_s));
     sent->setCenter(true);
+    showWordmark(w, u"kivo"_s, u"Software de Configuração"_s);
 }
 
 } // namespace

@@ -110,7 +110,7 @@ bool KivoStartup::run()
         return false;
     }
 
-    m_http = std::make_shared<HttpClient>(m_options.geolocationTimeout);
+    m_http = std::make_shared<HttpClient>();
     auto transport = std::make_shared<HttpSoapTransport>(m_http);
     m_account = std::make_unique<SoapClient>(transport);
     m_firmware = std::make_unique<SoapClient>(transport);
@@ -186,7 +186,9 @@ void KivoStartup::chooseRegion()
     settings.bases = readServerBases();
     settings.using_china = m_state.settings.using_china;
     settings.bHomologacao = m_state.settings.bHomologacao;
-    const HttpGet get = [this](const QUrl &url) { return m_http->get(url); };
+    // The geolocation services get a short limit of their own: start-up waits for them.
+    HttpClient geolocation(m_options.geolocationTimeout);
+    const HttpGet get = [&geolocation](const QUrl &url) { return geolocation.get(url); };
     const RegionChoice choice = chooseServerRegion(get, settings, *m_options.pacer,
                                                    [this](const QString &line) { trace(line); });
     m_state.country = choice.country;
