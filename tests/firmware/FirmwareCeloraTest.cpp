@@ -138,7 +138,7 @@ protected:
 
 TEST_F(FirmwareServiceTest, OffersAPreparedImageOnlyToOlderCentrals)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     QStringList image;
     ASSERT_TRUE(
         FirmwareCelora(kReversedMac, 54, 1, 2, u"127.0.0.1"_s, u"demo"_s, *m_rio, image, ui));
@@ -154,7 +154,7 @@ TEST_F(FirmwareServiceTest, OffersAPreparedImageOnlyToOlderCentrals)
 
 TEST_F(FirmwareServiceTest, AFailedCallOffersNothing)
 {
-    start({u"getfirmware=soap-fault"_s});
+    ASSERT_NO_FATAL_FAILURE(start({u"getfirmware=soap-fault"_s}));
     QStringList image;
     EXPECT_FALSE(FirmwareCelora(kReversedMac, 54, 1, 2, {}, u"demo"_s, *m_rio, image, ui));
     EXPECT_TRUE(image.isEmpty());

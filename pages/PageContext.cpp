@@ -1,0 +1,29 @@
+#include "pages/PageContext.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+
+using namespace Qt::StringLiterals;
+
+void PageContext::later(int ms, std::function<void()> fn) const
+{
+    if (singleShot) {
+        singleShot(ms, std::move(fn));
+        return;
+    }
+    pacer.wait(ms);
+    fn();
+}
+
+QString getNome(const QString &nome, const QString &sistema)
+{
+    if (sistema != u"1"_s)
+        return nome;
+    if (nome == u"Plug On Off"_s)
+        return MSG_CELORA_PLUG;
+    if (nome == u"Keypad Dimmer"_s)
+        return MSG_CELORA_KPAD_DIMMER;
+    if (nome == u"IR Blaster"_s)
+        return MSG_CELORA_IR_BLASTER;
+    return nome;
+}

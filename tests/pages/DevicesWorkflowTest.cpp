@@ -1,0 +1,338 @@
+#include "PagesFixture.h"
+
+#include "app/Messages.h"
+#include "pages/DeviceCreation.h"
+#include "pages/DevicesWorkflow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DevicesWorkflowTest : public PagesFixture
+{
+protected:
+    std::unique_ptr<DevicesWorkflow> makeWorkflow(const QString &software_type = u"0"_s)
+    {
+        DevicesWorkflow::Hooks hooks;
+        hooks.sendToCentral = [this](const QString &command, const QString &ip) {
+            sent.append(command + u"@"_s + ip);
+        };
+        hooks.SolicitaConexao = [this](TCentral *) {
+            ++connectionRequests;
+            return connectionStarts;
+        };
+        hooks.showDeviceWaitDialog = [this] {
+            // What the central does while the dialog is shown.
+            if (duringDialog)
+                duringDialog();
+            return dialogClosedByRegistration;
+        };
+        hooks.closeDeviceWaitDialog = [this] { dialogClosedByRegistration = true; };
+        hooks.makeScrollBoxDispositivos = [this](bool toEnd) { rebuilds.append(toEnd); };
+        hooks.openRemoteControls = [this](Tiavs *blaster) { openedBlaster = blaster; };
+        hooks.openRadioMotors = [this](TDispositivos *) { ++radioPages; };
+        auto w = std::make_unique<DevicesWorkflow>(context(software_type), hooks);
+        w->current_bancodados = &db;
+        w->current_central = showroom();
+        showroom()->IP = u"127.0.0.1"_s;
+        return w;
+    }
+
+    TDispositivos *device(int tipo, int mac, int id = 0)
+    {
+        TDispositivos *d = db.addDevice(showroom());
+        d->tipo = tipo;
+        d->mac = mac;
+        d->id = id;
+        d->nome = u"Dispositivo "_s + QString::number(mac);
+        return d;
+    }
+
+    QStringList sent;
+    int connectionRequests = 0;
+    bool connectionStarts = true;
+    std::function<void()> duringDialog;
+    bool dialogClosedByRegistration = false;
+    QList<bool> rebuilds;
+    Tiavs *openedBlaster = nullptr;
+    int radioPages = 0;
+};
+
+TEST_F(DevicesWorkflowTest, RegistrationDuringTheDialogCreatesTheDevice)
+{
+    auto w = makeWorkflow();
+    duringDialog = [&] { w->registrationReceived(1, u"1"_s, 10); };
+    w->AdicionarDispositivosClick();
+    EXPECT_EQ(sent, QStringList{u"REGISTER DEVICE@127.0.0.1"_s});
+    ASSERT_EQ(showroom()->ldispositivos.Count(), 1);
+    TDispositivos *plug = showroom()->ldispositivos.Items(0);
+    EXPECT_EQ(w->dispositivoReconhecimento, plug);
+    EXPECT_EQ(plug->id, 0);
+    EXPECT_TRUE(plug->modificado);
+    EXPECT_EQ(plug->user_central_local_id, 3);
+    EXPECT_EQ(plug->nome, u"Plug On Off"_s);
+    EXPECT_EQ(showroom()->step, 99);
+    EXPECT_EQ(showroom()->objetivo, 99);
+    EXPECT_TRUE(showroom()->enviar_configuracoes);
+    EXPECT_EQ(connectionRequests, 1);
+    EXPECT_EQ(rebuilds, (QList<bool>{false, true})); // after the device, after the dialog
+    EXPECT_FALSE(w->reconheceuDispositivo);
+}
+
+TEST_F(DevicesWorkflowTest, RegistrationAfterTheDialogTimedOutAddsNothing)
+{
+    auto w = makeWorkflow();
+    w->AdicionarDispositivosClick(); // nobody presses a button: the dialog times out
+    w->registrationReceived(1, u"1"_s, 10);
+    EXPECT_TRUE(showroom()->ldispositivos.isEmpty());
+    EXPECT_EQ(connectionRequests, 0);
+    EXPECT_TRUE(rebuilds.isEmpty());
+}
+
+TEST_F(DevicesWorkflowTest, DeviceLimitsPerCentral)
+{
+    struct Case
+    {
+        int tipo;
+        const char16_t *versao;
+        int limit;
+    };
+    for (const Case c : {Case{2, u"1", 16}, Case{4, u"2", 4}}) {
+        SCOPED_TRACE(c.tipo);
+        auto w = makeWorkflow();
+        for (int i = 0; i < c.limit; ++i)
+            device(c.tipo, 100 + i + c.tipo * 20, 50 + i);
+        device(c.tipo, 99, -77); // a pending deletion does not count
+        EXPECT_EQ(w->add_new_dispositivo(c.tipo, QString::fromUtf16(c.versao), 98), nullptr);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.at(0).text, u"Limite de dispositivos atingido"_s);
+        EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Error);
+        EXPECT_EQ(ui.messages.at(0).caption, u""_s);
+        EXPECT_FALSE(ui.messages.at(0).caption.isNull());
+        ui.messages.clear();
+
+        showroom()->ldispositivos.Items(0)->id = -50; // one fewer: now allowed
+        EXPECT_NE(w->add_new_dispositivo(c.tipo, QString::fromUtf16(c.versao), 98), nullptr);
+        showroom()->ldispositivos.Clear();
+        showroom()->liavs.Clear();
+        showroom()->lkeypads.Clear();
+    }
+}
+
+TEST_F(DevicesWorkflowTest, RefusesInvalidUnknownAndDuplicateRegistrations)
+{
+    auto w = makeWorkflow();
+    device(1, 10, 5);
+    EXPECT_EQ(w->add_new_dispositivo(1, u"1"_s, 10), nullptr);  // address in use
+    EXPECT_EQ(w->add_new_dispositivo(-1, u"1"_s, 11), nullptr); // negative type
+    EXPECT_EQ(w->add_new_dispositivo(1, u"1"_s, -1), nullptr);  // negative address
+    EXPECT_EQ(w->add_new_dispositivo(1, QString(), 11), nullptr);
+    EXPECT_EQ(w->add_new_dispositivo(1, u"1.0"_s, 11), nullptr); // no model with this text
+    EXPECT_EQ(w->add_new_dispositivo(77, u"1"_s, 11), nullptr);
+    EXPECT_EQ(showroom()->ldispositivos.Count(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    showroom()->ldispositivos.Items(0)->id = -5; // its address is free again
+    EXPECT_NE(w->add_new_dispositivo(1, u"1"_s, 10), nullptr);
+}
+
+TEST_F(DevicesWorkflowTest, LoadsFollowTheMonitoringRule)
+{
+    Tgerador *model = db.lgeradores.Items(0);
+    model->out_qtd = 2;
+    model->mon_qtd = 3;
+    model->set_acionamento = 1;
+    model->set_status = 1;
+    model->set_monitoramento = 1;
+
+    struct Expected
+    {
+        int canal;
+        int set_acionamento;
+        int set_monitoramento;
+    };
+    struct Case
+    {
+        int rel_mon_out;
+        QList<Expected> loads;
+    };
+    const Case cases[] = {
+        {1, {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}}},
+        {0, {{1, 1, 0}, {2, 1, 0}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}}},
+    };
+    int mac = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rel_mon_out);
+        model->rel_mon_out = c.rel_mon_out;
+        auto w = makeWorkflow();
+        TDispositivos *d = w->add_new_dispositivo(1, u"1"_s, mac++);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->lcargas.Count(), c.loads.size());
+        for (int i = 0; i < c.loads.size(); ++i) {
+            const TCargas *load = d->lcargas.Items(i);
+            EXPECT_EQ(load->canal, c.loads[i].canal);
+            EXPECT_EQ(load->set_acionamento, c.loads[i].set_acionamento);
+            EXPECT_EQ(load->set_monitoramento, c.loads[i].set_monitoramento);
+            EXPECT_EQ(load->nome, u"Carga Nova "_s + QString::number(i + 1));
+            EXPECT_EQ(load->mac, d->mac);
+            EXPECT_EQ(load->icones_id, 605);
+            EXPECT_TRUE(load->modificado);
+            EXPECT_EQ(load->dispositivo_pai, d);
+        }
+    }
+}
+
+TEST_F(DevicesWorkflowTest, KeypadKeysAndPasswordKeys)
+{
+    auto w = makeWorkflow();
+    TDispositivos *dimmer = w->add_new_dispositivo(2, u"1"_s, 11);
+    ASSERT_NE(dimmer, nullptr);
+    ASSERT_EQ(showroom()->lkeypads.Count(), 1);
+    Tkeypad *keypad = showroom()->lkeypads.Items(0);
+    EXPECT_EQ(keypad->mac, 11);
+    EXPECT_EQ(keypad->entradas, 4);
+    EXPECT_EQ(keypad->user_central_local_id, 3);
+    QList<int> keys;
+    for (const Tkeypadkey *key : keypad->lkeypadkeys) {
+        keys.append(key->key);
+        EXPECT_EQ(key->tipo, 1);
+        EXPECT_EQ(key->keypad_pai, keypad);
+    }
+    EXPECT_EQ(keys, (QList<int>{22, 32, 42, 52}));
+    EXPECT_TRUE(keypad->lsenhakeys.isEmpty());
+    EXPECT_EQ(dimmer->lcargas.Count(), 2);
+
+    TDispositivos *access = w->add_new_dispositivo(12, u"1"_s, 13);
+    ASSERT_NE(access, nullptr);
+    Tkeypad *passwords = showroom()->lkeypads.Items(1);
+    EXPECT_TRUE(passwords->lkeypadkeys.isEmpty());
+    QList<int> order;
+    for (const Tsenhakey *p : passwords->lsenhakeys) {
+        order.append(p->ordem);
+        EXPECT_EQ(p->tipo, 12);
+    }
+    EXPECT_EQ(order, (QList<int>{1, 2, 3, 4}));
+}
+
+TEST_F(DevicesWorkflowTest, IrBlasterGetsItsRecordAndNoLoads)
+{
+    auto w = makeWorkflow(u"1"_s);
+    MSG_CELORA_IR_BLASTER = u"Celora IR"_s;
+    TDispositivos *d = w->add_new_dispositivo(4, u"2"_s, 30);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->lcargas.isEmpty());
+    EXPECT_EQ(d->nome, u"Celora IR"_s);
+    ASSERT_EQ(showroom()->liavs.Count(), 1);
+    EXPECT_EQ(showroom()->liavs.Items(0)->mac, 30);
+    EXPECT_EQ(showroom()->liavs.Items(0)->modelo, 4);
+    EXPECT_EQ(showroom()->liavs.Items(0)->nome, u"Celora IR"_s);
+
+    w->ScrollBoxDispositivosItensOnClick(d);
+    EXPECT_EQ(openedBlaster, showroom()->liavs.Items(0));
+    EXPECT_EQ(w->current_iav, openedBlaster);
+}
+
+TEST_F(DevicesWorkflowTest, DeletingCascadesToKeypadsAndIrBlasters)
+{
+    auto w = makeWorkflow();
+    TDispositivos *mvx = device(10, 1, 1);
+    TDispositivos *builtIn = device(4, 2, 2);
+    for (TDispositivos *own : {mvx, builtIn}) {
+        w->ApagaItemDispositivo(own);
+        EXPECT_GT(own->id, 0);
+    }
+
+    // Uploaded keypad device: its keypad record is marked too.
+    TDispositivos *dimmer = device(2, 11, 40);
+    Tkeypad *keypad = db.addKeypad(showroom());
+    keypad->id = 40;
+    keypad->mac = 11;
+    w->ApagaItemDispositivo(dimmer);
+    EXPECT_EQ(dimmer->id, -40);
+    EXPECT_EQ(keypad->id, -40);
+    EXPECT_TRUE(keypad->modificado);
+    EXPECT_EQ(showroom()->ldispositivos.IndexOf(dimmer), 2); // left for the upload
+    EXPECT_FALSE(w->devicesForTiles().contains(dimmer));
+
+    // Uploaded IR blaster: its remote controls and codes are marked.
+    TDispositivos *blasterDevice = device(4, 30, 41);
+    Tiavs *blaster = db.addIrBlaster(showroom());
+    blaster->id = 41;
+    blaster->mac = 30;
+    Tiavscanais *tv = db.addIrChannel(blaster);
+    tv->id = 42;
+    Tiavsirs *power = db.addIrCode(tv);
+    power->id = 43;
+    w->ApagaItemDispositivo(blasterDevice);
+    EXPECT_EQ(blaster->id, -41);
+    EXPECT_EQ(tv->id, -42);
+    EXPECT_EQ(power->id, -43);
+    EXPECT_TRUE(power->modificado);
+
+    // Never uploaded: gone at once, with its blaster and keypad records.
+    TDispositivos *fresh = w->add_new_dispositivo(4, u"2"_s, 31);
+    ASSERT_NE(fresh, nullptr);
+    TDispositivos *freshKeypad = w->add_new_dispositivo(2, u"1"_s, 12);
+    ASSERT_NE(freshKeypad, nullptr);
+    w->ApagaItemDispositivo(fresh);
+    w->ApagaItemDispositivo(freshKeypad);
+    EXPECT_EQ(showroom()->ldispositivos.IndexOf(fresh), -1);
+    EXPECT_EQ(showroom()->ldispositivos.IndexOf(freshKeypad), -1);
+    EXPECT_EQ(showroom()->liavs.Count(), 1);
+    EXPECT_EQ(showroom()->lkeypads.Count(), 1);
+    EXPECT_EQ(w->ptodelete, nullptr);
+}
+
+TEST_F(DevicesWorkflowTest, NameFilterAndRename)
+{
+    auto w = makeWorkflow();
+    TDispositivos *plug = device(1, 10, 5);
+    plug->nome = u"Tomada Sala"_s;
+    TDispositivos *dimmer = device(2, 11, 6);
+    dimmer->nome = u"Keypad Quarto"_s;
+    Tkeypad *keypad = db.addKeypad(showroom());
+    keypad->mac = 11;
+    TDispositivos *gone = device(1, 12, -7);
+    gone->modificado = true;
+    gone->nome = u"Tomada Velha"_s;
+
+    for (const char16_t *all : {u"", u"   ", u"*", u" * "})
+        EXPECT_EQ(w->devicesForTiles(QString::fromUtf16(all)).size(), 2);
+    EXPECT_EQ(w->devicesForTiles(u" tomada "_s), QList<TDispositivos *>{plug});
+
+    w->renameDevice(dimmer, u"Keypad Cozinha"_s);
+    EXPECT_EQ(keypad->nome, u"Keypad Cozinha"_s);
+    EXPECT_TRUE(keypad->modificado);
+    EXPECT_TRUE(dimmer->modificado);
+}
+
+TEST_F(DevicesWorkflowTest, SendingToTheCentralStartsTheTransfer)
+{
+    SISTEMA_MENSAGEM_DISP_REGISTRADO = u"Registrado"_s;
+    SISTEMA_MENSAGEM_ERRO_REG_DISP = u"Erro ao registrar"_s;
+    auto w = makeWorkflow();
+    w->SalvarDispositivosClick();
+    EXPECT_EQ(showroom()->step, 1);
+    EXPECT_EQ(showroom()->objetivo, 11);
+    EXPECT_EQ(connectionRequests, 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Registrado"_s);
+
+    connectionStarts = false;
+    w->SalvarDispositivosClick();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.at(1).text, u"Erro ao registrar"_s);
+    EXPECT_EQ(ui.messages.at(1).icon, MessageIcon::Error);
+}
+
+TEST_F(DevicesWorkflowTest, OpeningTheRadioTransmitterAsksForRegistration)
+{
+    auto w = makeWorkflow();
+    TDispositivos *mvx = device(10, 1, 1);
+    w->ScrollBoxDispositivosItensOnClick(mvx);
+    EXPECT_EQ(sent, QStringList{u"REGISTER MVX@127.0.0.1"_s});
+    EXPECT_EQ(radioPages, 1);
+    EXPECT_EQ(w->current_dispositivo, mvx);
+}
+
+} // namespace

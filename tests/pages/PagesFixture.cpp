@@ -1,0 +1,126 @@
+#include "PagesFixture.h"
+
+#include "app/Messages.h"
+#include "cloud/HttpClient.h"
+#include "cloud/ServiceOperations.h"
+#include "cloud/SoapTransport.h"
+#include "tests/support/TestPaths.h"
+
+#include <QCryptographicHash>
+
+using namespace Qt::StringLiterals;
+
+void PagesFixture::SetUp()
+{
+    STR_CARGA_NOVA = u"Carga Nova "_s;
+    MSG_KIVO_BOX = u"Central Kivo"_s;
+    MSG_CELORA_BOX = u"Central Celora"_s;
+    MSG_DISP_CHEIO = u"Limite de dispositivos atingido"_s;
+    MSG_ATUALIZACAO_FIRMWARE_DISPONIVEL = u"Firmware novo"_s;
+    SISTEMA_MENSAGEM_ERRO_SYNC = u"Erro de sincronismo"_s;
+    fillAccount();
+}
+
+void PagesFixture::TearDown()
+{
+    ClearMessages();
+    sync.reset();
+    account.reset();
+    firmware.reset();
+    if (m_context) {
+        QMetaObject::invokeMethod(
+            m_context, [this] { delete m_simulator; }, Qt::BlockingQueuedConnection);
+        delete m_context;
+    }
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void PagesFixture::startSimulator(const QStringList &faults)
+{
+    m_thread.start();
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    cloudsim::SimulatorOptions options;
+    options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
+    options.faults = faults;
+    bool started = false;
+    QString base;
+    QMetaObject::invokeMethod(
+        m_context,
+        [&] {
+            m_simulator = new cloudsim::CloudSimulator;
+            started = m_simulator->start(options, QHostAddress::LocalHost, 0, nullptr);
+            base = m_simulator->baseUrl();
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(started);
+    auto transport = std::make_shared<HttpSoapTransport>(
+        std::make_shared<HttpClient>(std::chrono::milliseconds(5000)));
+    account = std::make_unique<SoapPortType>(accountService(), transport,
+                                             base + u"kivosistema/research/webservice.php"_s);
+    firmware = std::make_unique<hellowsdlPortType>(transport, base + u"firmware/server.php"_s);
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash("kivo1234", QCryptographicHash::Md5).toHex());
+    sync = std::make_unique<AccountSync>(*account, u"kivo"_s, digest, 2);
+}
+
+PageContext PagesFixture::context(const QString &software_type, bool full)
+{
+    PageContext ctx(ui, pacer, sync ? static_cast<SyncService &>(*sync) : m_noSync);
+    ctx.software_type = software_type;
+    ctx.VersaoFull = full;
+    ctx.alfa_atualiza_ordem_central = true;
+    return ctx;
+}
+
+void PagesFixture::fillAccount()
+{
+    TCentral *central = db.addCentral();
+    central->id = 3;
+    central->icones_id = 1;
+    central->indice = 30;
+    central->mac = u"00-1A-2B-3C-4D-7A"_s;
+    central->nome = u"Showroom Kivo"_s;
+    central->versao_firmware = u"V1.50"_s;
+    Tusercentrallocal *link = db.addUserCentralLink();
+    link->id = 3;
+    link->user_id = 2;
+    link->central_id = 3;
+    link->local_id = 1;
+    link->central_ref = central;
+    central->user_central_local_ref.Add(link);
+
+    struct Row
+    {
+        int icones_id;
+        const char16_t *nome;
+        int tipo;
+        const char16_t *versao;
+        int out_qtd, out_tipo, out_icon, mon_qtd, in_qtd, in_tipo, rel_mon_out;
+    };
+    const Row rows[] = {
+        {3, u"Plug On Off", 1, u"1", 1, 1, 605, 1, 0, 0, 1},
+        {4, u"Keypad Dimmer", 2, u"1", 2, 2, 609, 0, 4, 1, 0},
+        {5, u"IR Blaster", 4, u"2", 1, 4, 9, 0, 0, 0, 0},
+        {11, u"Access Interface", 12, u"1", 0, 0, 0, 0, 4, 12, 0},
+    };
+    for (const Row &r : rows) {
+        Tgerador *row = db.addDeviceType();
+        row->icones_id = r.icones_id;
+        row->nome = QString::fromUtf16(r.nome);
+        row->tipo = r.tipo;
+        row->device = r.tipo;
+        row->versao = QString::fromUtf16(r.versao);
+        row->out_qtd = r.out_qtd;
+        row->out_tipo = r.out_tipo;
+        row->out_icon = r.out_icon;
+        row->mon_qtd = r.mon_qtd;
+        row->in_qtd = r.in_qtd;
+        row->in_tipo = r.in_tipo;
+        row->rel_mon_out = r.rel_mon_out;
+        row->set_acionamento = 1;
+        row->set_monitoramento = 1;
+        row->set_status = 1;
+    }
+}
