@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QNetworkProxyFactory>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -6,6 +7,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Tests talk to loopback only; no system proxy lookup (and no lookup thread).
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
