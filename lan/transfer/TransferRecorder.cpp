@@ -19,6 +19,13 @@ bool printable(const QByteArray &bytes)
 
 void TransferRecorder::send(const QString &ip, const TransferMessage &message)
 {
+    note(ip, message);
+    if (m_transport)
+        m_transport->send(ip, message);
+}
+
+void TransferRecorder::note(const QString &ip, const TransferMessage &message)
+{
     Entry entry;
     entry.ip = ip;
     QByteArray payload;
@@ -40,8 +47,6 @@ void TransferRecorder::send(const QString &ip, const TransferMessage &message)
         QMutexLocker lock(&m_mutex);
         m_entries.append(entry);
     }
-    if (m_transport)
-        m_transport->send(ip, message);
 }
 
 void TransferRecorder::wait(int ms)

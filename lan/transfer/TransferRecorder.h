@@ -30,6 +30,8 @@ public:
 
     void send(const QString &ip, const TransferMessage &message) override;
     void wait(int ms) override;
+    // Records a message that another part of the program sends itself.
+    void note(const QString &ip, const TransferMessage &message);
 
     QList<Entry> entries() const;
     // Pauses requested before the first message.

@@ -1,0 +1,106 @@
+#include "tests/support/TestPaths.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The cloud simulator on 127.0.0.1 with the demo accounts; the dry run sends nothing to
+// any central, so no LAN is needed.
+class DemoCloud
+{
+public:
+    DemoCloud()
+    {
+        m_process.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
+                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
+                         TestPaths::dataDir() + u"/seed/demo.json"_s});
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
+            out += m_process.readAllStandardOutput();
+        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
+        if (match.hasMatch())
+            base = match.captured(1);
+    }
+    ~DemoCloud()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    QString base;
+
+private:
+    QProcess m_process;
+};
+
+struct ToolRun
+{
+    int exitCode = -1;
+    std::string out, err;
+};
+
+ToolRun kivoctl(const QString &base, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(TestPaths::programDir() + u"/kivoctl"_s,
+                  QStringList{u"--server"_s, base, u"config"_s, u"send"_s} + arguments);
+    process.waitForFinished(30000);
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+} // namespace
+
+TEST(KivoctlConfig, DryRunListsTheWholeTransferInWireOrder)
+{
+    DemoCloud cloud;
+    ASSERT_FALSE(cloud.base.isEmpty());
+    const ToolRun run =
+        kivoctl(cloud.base, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s, u"--central"_s,
+                             u"00-1a-2b-3c-4d-5e"_s, u"--dry-run"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto list = nlohmann::ordered_json::parse(run.out);
+    ASSERT_TRUE(list.is_array());
+    std::vector<std::string> texts;
+    int total = 0;
+    for (const auto &item : list) {
+        EXPECT_TRUE(item["transport"] == "tcp" || item["transport"] == "udp") << item.dump();
+        EXPECT_NE(item.contains("text"), item.contains("hex")) << item.dump();
+        texts.push_back(item.value("text", std::string("#") + item.value("hex", std::string())));
+        total += item["wait_ms"].get<int>();
+    }
+    // Load types first, then the connection request, the worker's sequence, the release.
+    ASSERT_GE(texts.size(), 14u);
+    EXPECT_EQ(texts.front().rfind("CENTRAL%10 SEND ID%", 0), 0u) << texts.front();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "GET CONFIG DATA TCP"), texts.end());
+    EXPECT_EQ(texts.back(), "EXITCONFIG");
+    EXPECT_EQ(texts[texts.size() - 2], "SAVECONFIG2FLASH");
+    EXPECT_EQ(texts[texts.size() - 3], "IDCENTRAL: ID%10");
+    EXPECT_GT(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string &t) { return t.rfind("CENA%", 0) == 0; }),
+              0);
+    // The fixed pauses of the sequence and of the page, and more for the records.
+    EXPECT_GT(total, 31500 + 2000);
+}
+
+TEST(KivoctlConfig, UnknownCentralFails)
+{
+    DemoCloud cloud;
+    ASSERT_FALSE(cloud.base.isEmpty());
+    const ToolRun run =
+        kivoctl(cloud.base, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s, u"--central"_s,
+                             u"00-00-00-00-00-00"_s, u"--dry-run"_s});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("no central with MAC 00-00-00-00-00-00"), std::string::npos) << run.err;
+}

@@ -1,0 +1,137 @@
+#include "tools/kivoctl/AccountDownload.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "app/ProgramFolder.h"
+#include "app/UserInteraction.h"
+#include "cloud/CentralDownload.h"
+#include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/ServerRegion.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapTransport.h"
+#include "model/EstruturaDeDados.h"
+
+#include <iostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Message boxes of the login become the command's error; the wait pop-up shows nothing.
+class LoginInteraction final : public UserInteraction
+{
+public:
+    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
+                              const QString &) override
+    {
+        lastMessage = text;
+        return MessageAnswer::Ok;
+    }
+    void showWait(const QString &) override {}
+    void closeWait() override {}
+
+    QString lastMessage;
+};
+
+QString accountWsdl(const CommandContext &context, const StartupSettings &settings,
+                    HttpClient &http)
+{
+    if (!context.serverBase.isEmpty())
+        return accountWsdlLocation(context.serverBase, settings.bHomologacao);
+    RegionSettings region;
+    region.bases = readServerBases();
+    region.using_china = settings.using_china;
+    region.bHomologacao = settings.bHomologacao;
+    SleepingPacer pacer;
+    return chooseServerRegion(
+               [&http](const QUrl &url) { return http.get(url); }, region, pacer,
+               [](const QString &line) { std::cerr << "trace: " << toStd(line) << "\n"; })
+        .accountWsdl;
+}
+
+} // namespace
+
+struct DownloadedAccount::Parts
+{
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    SoapClient client{std::make_shared<HttpSoapTransport>(http)};
+    LoginInteraction ui;
+    QString reason; // the last exception a trace line reported
+    LoginSession session;
+    std::unique_ptr<AccountLogin> login;
+};
+
+DownloadedAccount::DownloadedAccount() : m_parts(std::make_unique<Parts>()) {}
+DownloadedAccount::~DownloadedAccount() = default;
+
+TBancoDados &DownloadedAccount::database() const
+{
+    return *m_parts->login->current_bancodados();
+}
+
+TCentral *DownloadedAccount::central(const QString &mac) const
+{
+    for (TCentral *c : database().lcentrais) {
+        if (c->mac.compare(mac, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandContext &context,
+                                                               const QString &user,
+                                                               const QString &password,
+                                                               const QStringList &macs)
+{
+    std::unique_ptr<DownloadedAccount> account(new DownloadedAccount);
+    Parts &p = *account->m_parts;
+    setProgramFolder(context.programDir);
+    account->m_settings = readStartupSettings();
+    TranslateMessages(account->m_settings.lang);
+    p.client.setWsdlLocation(accountWsdl(context, account->m_settings, *p.http));
+
+    LoginServices services;
+    services.HTTPRIO1 = &p.client;
+    services.ui = &p.ui;
+    // Trace lines stay on this machine: they go to stderr only.
+    services.trace = [&p](const QString &line) {
+        std::cerr << "trace: " << toStd(line) << "\n";
+        if (line.startsWith(u"Exception: "_s))
+            p.reason = line.mid(11);
+    };
+    services.programFolder = programFolder();
+    services.software_type = account->m_settings.sistema;
+    services.language = account->m_settings.lang;
+    LoginHooks hooks;
+    hooks.userNameText = [user] { return user; };
+    hooks.passwordText = [password] { return password; };
+    p.login = std::make_unique<AccountLogin>(services, hooks, p.session);
+
+    const auto failure = [&p]() -> CommandError {
+        QString text = p.ui.lastMessage.isEmpty() ? u"login failed"_s : p.ui.lastMessage;
+        if (!p.reason.isEmpty())
+            text += u": "_s + p.reason;
+        return CommandError(toStd(text));
+    };
+    switch (p.login->send_login()) {
+    case LoginResult::LoggedIn:
+        break;
+    case LoginResult::InvalidUser:
+        throw CommandError(toStd(MSG_USUARIO_SENHA_INVALIDO.isEmpty()
+                                     ? u"invalid user name or password"_s
+                                     : MSG_USUARIO_SENHA_INVALIDO));
+    case LoginResult::WrongBrand:
+    case LoginResult::Failed:
+        throw failure();
+    }
+    for (const QString &mac : macs) {
+        TCentral *central = account->central(mac);
+        if (!central)
+            throw CommandError("the account has no central with MAC " + toStd(mac));
+        if (!p.login->downloads().makeCentral(userCentralLocalId(*central, p.session.Id_Usuario),
+                                              central))
+            throw failure();
+    }
+    return account;
+}

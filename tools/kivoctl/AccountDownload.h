@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/SistemaSettings.h"
+#include "tools/kivoctl/Command.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TBancoDados;
+class TCentral;
+
+// An account logged in like the program does, with the contents of some of its centrals
+// downloaded. Keeps the login (which owns the database) alive.
+class DownloadedAccount
+{
+public:
+    ~DownloadedAccount();
+
+    // Logs in with user and password and downloads the centrals with the given MACs
+    // (case-insensitive). Failures become a CommandError with the message the program
+    // would have shown.
+    static std::unique_ptr<DownloadedAccount> download(const CommandContext &context,
+                                                       const QString &user, const QString &password,
+                                                       const QStringList &macs);
+
+    TBancoDados &database() const;
+    const StartupSettings &settings() const { return m_settings; }
+    // The account's central with this MAC, or nullptr.
+    TCentral *central(const QString &mac) const;
+
+private:
+    DownloadedAccount();
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    StartupSettings m_settings;
+};

@@ -1,0 +1,204 @@
+#include "app/Pacer.h"
+#include "lan/CentralCommands.h"
+#include "lan/MainWindowLan.h"
+#include "lan/Main_Form.h"
+#include "lan/transfer/ConfigurationSendPage.h"
+#include "lan/transfer/ConfigurationTransfer.h"
+#include "lan/transfer/TransferRecorder.h"
+#include "model/EstruturaDeDados.h"
+#include "tools/kivoctl/AccountDownload.h"
+#include "tools/kivoctl/Command.h"
+#include "tools/kivoctl/LanOptions.h"
+#include "tools/kivoctl/TerminalInteraction.h"
+
+#include <QElapsedTimer>
+
+#include <iostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Waits keep the events running, so that a central's connection is taken while the
+// conclusion page still paces its requests, as in the window.
+class EventLoopWaits final : public Pacer
+{
+public:
+    void wait(int ms) override { runEventsFor(ms); }
+};
+
+int milliseconds(const CommandContext &context, const QString &name, int fallback)
+{
+    const QString text = context.option(name);
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0)
+        throw CommandError(toStd(name + u" wants milliseconds"_s));
+    return value;
+}
+
+nlohmann::ordered_json commandList(const QList<TransferRecorder::Entry> &entries)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const TransferRecorder::Entry &e : entries) {
+        nlohmann::ordered_json item;
+        item["transport"] = toStd(e.transport);
+        if (e.hex.isEmpty())
+            item["text"] = toStd(e.text);
+        else
+            item["hex"] = toStd(e.hex);
+        item["wait_ms"] = e.waitAfter;
+        list.push_back(item);
+    }
+    return list;
+}
+
+// Only the chosen central is marked to receive its configuration.
+void markOnly(TBancoDados &db, TCentral *chosen)
+{
+    for (TCentral *central : db.lcentrais)
+        central->enviar_configuracoes = central == chosen;
+}
+
+ConfigurationSendPage::Services pageServices(UserInteraction &ui, TransferRecorder &page,
+                                             const StartupSettings &settings)
+{
+    ConfigurationSendPage::Services s;
+    s.ui = &ui;
+    s.pacer = &page;
+    s.transport = &page;
+    s.software_type = settings.sistema;
+    return s;
+}
+
+// The same workflow as the conclusion page, with nothing sent: the connection request is
+// taken as answered at once and the worker runs to its end in this thread.
+QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &settings,
+                                      UserInteraction &ui)
+{
+    TransferRecorder page;
+    TransferRecorder worker;
+    ConfigurationTransfer::Services ts;
+    ts.transport = &worker;
+    ts.pacer = &worker;
+    ts.limit_channel_mvx = settings.limit_channel_mvx;
+    ts.threaded = false;
+    ConfigurationTransfer transfer(ts);
+
+    QList<TCentral *> asked;
+    ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
+    ps.SolicitaConexao = [&](TCentral *central) {
+        page.send(central->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+        asked.append(central);
+    };
+    ConfigurationSendPage sendPage(ps, transfer);
+    sendPage.EnviarConfiguracoesClick(&db);
+    for (TCentral *central : asked) {
+        central->conectado = true;
+        transfer.startWorker(central);
+    }
+    return page.entries() + worker.entries();
+}
+
+QList<TransferRecorder::Entry> liveRun(const CommandContext &context, TBancoDados &db,
+                                       TCentral *central, const StartupSettings &settings,
+                                       UserInteraction &ui)
+{
+    TMainKivo kivo(lanEndpoints(context), ui);
+    if (!kivo.listenerOpen())
+        throw CommandError(
+            toStd(u"cannot listen on UDP port %1: %2"_s.arg(kivo.endpoints().listenPort)
+                      .arg(kivo.listenerError())));
+    MainWindowLan lan(kivo);
+    lan.current_bancodados = &db;
+
+    if (central->IP.isEmpty()) {
+        QObject::connect(&kivo, &TMainKivo::centralAnswered,
+                         [central](const QString &mac, const QString &ip) {
+                             if (mac.compare(central->mac, Qt::CaseInsensitive) == 0)
+                                 central->IP = ip;
+                         });
+        kivo.FindUDPMessage();
+        runEventsFor(milliseconds(context, u"--wait"_s, 2000),
+                     [central] { return !central->IP.isEmpty(); });
+        if (central->IP.isEmpty())
+            throw CommandError(toStd(u"central "_s + central->mac + u" did not answer"_s));
+    }
+
+    LanTransferTransport wire(kivo);
+    EventLoopWaits pageWaits;
+    SleepingPacer workerWaits;
+    TransferRecorder page(&wire, &pageWaits);
+    TransferRecorder worker(&wire, &workerWaits);
+    ConfigurationTransfer::Services ts;
+    ts.transport = &worker;
+    ts.pacer = &worker;
+    ts.ui = &ui;
+    ts.limit_channel_mvx = settings.limit_channel_mvx;
+    ConfigurationTransfer transfer(ts);
+    lan.startTransferWorker = [&transfer](TCentral *c) { transfer.startWorker(c); };
+    bool finished = false;
+    QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
+                     [&finished] { finished = true; });
+
+    ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
+    ps.SolicitaConexao = [&](TCentral *c) {
+        page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+        lan.SolicitaConexao(c);
+    };
+    ConfigurationSendPage sendPage(ps, transfer);
+    QElapsedTimer clock;
+    clock.start();
+    sendPage.EnviarConfiguracoesClick(&db);
+    runEventsFor(milliseconds(context, u"--connect-wait"_s, 10000),
+                 [&] { return finished || transfer.runningWorkers() > 0; });
+    if (!finished && transfer.runningWorkers() == 0)
+        throw CommandError(toStd(u"central "_s + central->mac + u" did not connect"_s));
+    // A full transfer takes a little over half a minute of fixed pauses.
+    runEventsFor(10 * 60 * 1000, [&finished] { return finished; });
+    lan.startTransferWorker = nullptr;
+    std::cerr << "config send: " << clock.elapsed() << " ms, nominal pauses "
+              << page.totalWait() + worker.totalWait() << " ms\n";
+    return page.entries() + worker.entries();
+}
+
+// Downloads one central and writes its configuration into it, or with --dry-run lists
+// what would be sent.
+int configCommand(CommandContext &context)
+{
+    if (context.args.value(0) != u"send"_s)
+        throw CommandError("usage: config send --user U --password P --central MAC [--dry-run] "
+                           "[--ip ADDR]");
+    const QString user = context.option(u"--user"_s);
+    const QString mac = context.option(u"--central"_s);
+    if (user.isEmpty() || !context.flag(u"--password"_s) || mac.isEmpty())
+        throw CommandError("config send needs --user, --password and --central");
+    const bool dry = context.flag(u"--dry-run"_s);
+
+    const auto account =
+        DownloadedAccount::download(context, user, context.option(u"--password"_s), {mac});
+    TBancoDados &db = account->database();
+    TCentral *central = account->central(mac);
+    markOnly(db, central);
+    central->IP = context.option(u"--ip"_s);
+    TerminalInteraction ui;
+
+    if (dry) {
+        // Offline the central's address is unknown; any address stands for it.
+        if (central->IP.isEmpty())
+            central->IP = u"0.0.0.0"_s;
+        printJson(commandList(dryRun(db, account->settings(), ui)));
+    } else {
+        printJson(commandList(liveRun(context, db, central, account->settings(), ui)));
+    }
+    return 0;
+}
+
+} // namespace
+
+KIVOCTL_COMMAND("config",
+                "write a central's configuration: config send --user U --password P --central MAC "
+                "[--dry-run] [--ip ADDR] [--wait MS] [--connect-wait MS]",
+                configCommand);
