@@ -1,0 +1,155 @@
+#include "tests/support/TestPaths.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A simulated central on 127.0.0.2, unicast only.
+const QString kCentralIp = u"127.0.0.2"_s;
+const QString kNewMac = u"00-1A-2B-3C-4D-99"_s;
+
+quint16 freePort(const QString &address)
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(address), 0);
+    return probe.localPort();
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    nlohmann::ordered_json json;
+    std::string err;
+};
+
+// The account service simulator and one simulated central on loopback; kivoctl pointed at
+// both.
+class KivoctlPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_cloud.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
+                      {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
+                       TestPaths::dataDir() + u"/seed/demo.json"_s, u"--log"_s, cloudLog()});
+        ASSERT_TRUE(m_cloud.waitForReadyRead(10000));
+        const QString banner = QString::fromUtf8(m_cloud.readLine()).trimmed();
+        ASSERT_TRUE(banner.startsWith(u"listening on "_s)) << banner.toStdString();
+        m_server = banner.mid(13);
+
+        m_centralPort = freePort(kCentralIp);
+        m_programPort = freePort(u"127.0.0.1"_s);
+        m_tcpPort = freePort(u"127.0.0.1"_s);
+        m_central.setStandardOutputFile(centralLog());
+        m_central.start(TestPaths::buildDir() + u"/tools/centralsim/kivo-centralsim"_s,
+                        {u"--central"_s, kNewMac + u",Nova,V2.01,"_s + kCentralIp, u"--listen"_s,
+                         u"none"_s, u"--port"_s, QString::number(m_centralPort),
+                         u"--program-port"_s, QString::number(m_programPort), u"--tcp-port"_s,
+                         QString::number(m_tcpPort), u"--register"_s, u"20,1,1"_s});
+        ASSERT_TRUE(m_central.waitForStarted(5000));
+        QThread::msleep(300); // the central binds its socket
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : {&m_central, &m_cloud}) {
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+
+    ToolRun kivoctl(const QStringList &command)
+    {
+        QStringList args = {u"--server"_s, m_server};
+        args += command;
+        args += {u"--user"_s,         u"kivo"_s,
+                 u"--password"_s,     u"kivo1234"_s,
+                 u"--broadcast"_s,    kCentralIp,
+                 u"--central-port"_s, QString::number(m_centralPort),
+                 u"--listen-port"_s,  QString::number(m_programPort),
+                 u"--tcp-port"_s,     QString::number(m_tcpPort)};
+        QProcess process;
+        process.start(TestPaths::programDir() + u"/kivoctl"_s, args);
+        process.waitForFinished(60000);
+        ToolRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.err = process.readAllStandardError().toStdString();
+        const std::string out = process.readAllStandardOutput().toStdString();
+        if (run.exitCode == 0)
+            run.json = nlohmann::ordered_json::parse(out, nullptr, false);
+        return run;
+    }
+
+    QString cloudLog() const { return m_dir.filePath(u"cloud.jsonl"_s); }
+    QString centralLog() const { return m_dir.filePath(u"central.jsonl"_s); }
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_cloud;
+    QProcess m_central;
+    QString m_server;
+    quint16 m_centralPort = 0;
+    quint16 m_programPort = 0;
+    quint16 m_tcpPort = 0;
+};
+
+TEST_F(KivoctlPagesTest, AttachesTheNewCentralThenRegistersADevice)
+{
+    ToolRun run = kivoctl({u"centrals"_s, u"attach"_s, u"--wait"_s, u"800"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    nlohmann::ordered_json attached;
+    for (const auto &central : run.json["centrals"]) {
+        if (central["mac"] == kNewMac.toStdString())
+            attached = central;
+    }
+    ASSERT_FALSE(attached.is_null()) << run.json.dump();
+    EXPECT_GT(attached["id"].get<int>(), 0);
+    EXPECT_EQ(attached["IP"], kCentralIp.toStdString());
+    ASSERT_EQ(attached["ldispositivos"].size(), 2u); // radio motors and the built-in IR blaster
+    EXPECT_EQ(attached["ldispositivos"][0]["tipo"], 10);
+    EXPECT_EQ(attached["liavs"].size(), 1u);
+
+    // A second pass matches the central instead of attaching it again.
+    run = kivoctl({u"centrals"_s, u"attach"_s, u"--wait"_s, u"800"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int copies = 0;
+    for (const auto &central : run.json["centrals"])
+        copies += central["mac"] == kNewMac.toStdString() ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+
+    run = kivoctl({u"devices"_s, u"register"_s, u"--central"_s, kNewMac});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.json["devices"].size(), 1u);
+    const auto &plug = run.json["devices"][0];
+    EXPECT_EQ(plug["mac"], 20);
+    EXPECT_EQ(plug["nome"], "Plug On Off");
+    EXPECT_GT(plug["id"].get<int>(), 0);
+    ASSERT_EQ(plug["lcargas"].size(), 1u);
+    EXPECT_GT(plug["lcargas"][0]["id"].get<int>(), 0);
+
+    const QByteArray central = read(centralLog());
+    EXPECT_TRUE(central.contains("REGISTER DEVICE"));
+    EXPECT_TRUE(central.contains("GET CONFIG DATA TCP"));
+    EXPECT_TRUE(read(cloudLog()).contains("sync_charge"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "tools/kivoctl/PageSession.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "app/ProgramFolder.h"
+#include "cloud/CentralDownload.h"
+#include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/ServerRegion.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapSyncService.h"
+#include "cloud/SoapTransport.h"
+#include "cloud/hellowsdlPortType.h"
+#include "model/EstruturaDeDados.h"
+#include "tools/kivoctl/TerminalInteraction.h"
+
+#include <iostream>
+
+using namespace Qt::StringLiterals;
+
+struct PageSession::Parts
+{
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    SoapClient account{std::make_shared<HttpSoapTransport>(http)};
+    SoapClient firmwareClient{std::make_shared<HttpSoapTransport>(http)};
+    TerminalInteraction ui;
+    LoginSession session;
+    std::unique_ptr<AccountLogin> login;
+    std::unique_ptr<SoapSyncService> sync;
+    std::unique_ptr<hellowsdlPortType> firmware;
+};
+
+PageSession::PageSession() : m_parts(std::make_unique<Parts>()) {}
+PageSession::~PageSession() = default;
+
+void PageSession::trace(const QString &line)
+{
+    std::cerr << "trace: " << toStd(line) << "\n";
+}
+
+std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
+{
+    const QString user = context.option(u"--user"_s);
+    const QString password = context.option(u"--password"_s);
+    if (user.isEmpty())
+        throw CommandError("--user is required");
+
+    std::unique_ptr<PageSession> s(new PageSession);
+    Parts &p = *s->m_parts;
+    setProgramFolder(context.programDir);
+    s->m_settings = readStartupSettings();
+    TranslateMessages(s->m_settings.lang);
+
+    QString accountWsdl;
+    QString firmwareWsdl;
+    if (!context.serverBase.isEmpty()) {
+        accountWsdl = accountWsdlLocation(context.serverBase, s->m_settings.bHomologacao);
+        firmwareWsdl = firmwareWsdlLocation(context.serverBase);
+    } else {
+        RegionSettings region;
+        region.bases = readServerBases();
+        region.using_china = s->m_settings.using_china;
+        region.bHomologacao = s->m_settings.bHomologacao;
+        SleepingPacer pacer;
+        const RegionChoice choice = chooseServerRegion(
+            [&p](const QUrl &url) { return p.http->get(url); }, region, pacer, &PageSession::trace);
+        accountWsdl = choice.accountWsdl;
+        firmwareWsdl = choice.firmwareWsdl;
+    }
+    pointClientsAt(p.account, p.firmwareClient, accountWsdl, firmwareWsdl);
+
+    LoginServices services;
+    services.HTTPRIO1 = &p.account;
+    services.ui = &p.ui;
+    services.trace = &PageSession::trace;
+    services.programFolder = programFolder();
+    services.software_type = s->m_settings.sistema;
+    services.language = s->m_settings.lang;
+    LoginHooks hooks;
+    hooks.userNameText = [user] { return user; };
+    hooks.passwordText = [password] { return password; };
+    p.login = std::make_unique<AccountLogin>(services, hooks, p.session);
+    switch (p.login->send_login()) {
+    case LoginResult::LoggedIn:
+        break;
+    case LoginResult::InvalidUser:
+        throw CommandError("invalid user name or password");
+    case LoginResult::WrongBrand:
+        throw CommandError("the account belongs to the other brand");
+    case LoginResult::Failed:
+        throw CommandError("login failed");
+    }
+    p.sync = std::make_unique<SoapSyncService>(&p.account, p.session.Nome_Usuario,
+                                               p.session.Senha_Usuario, p.session.Id_Usuario);
+    p.firmware = GethellowsdlPortType(true, {}, &p.firmwareClient);
+    return s;
+}
+
+TBancoDados &PageSession::database() const
+{
+    return *m_parts->login->current_bancodados();
+}
+
+const TParametros &PageSession::parametros() const
+{
+    return m_parts->login->current_parametros();
+}
+
+const LoginSession &PageSession::session() const
+{
+    return m_parts->session;
+}
+
+SyncService &PageSession::sync() const
+{
+    return *m_parts->sync;
+}
+
+CentralDownload &PageSession::downloads() const
+{
+    return m_parts->login->downloads();
+}
+
+hellowsdlPortType &PageSession::firmware() const
+{
+    return *m_parts->firmware;
+}
+
+TCentral *PageSession::central(const QString &mac) const
+{
+    for (TCentral *c : database().lcentrais) {
+        if (c->mac.compare(mac, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return nullptr;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/SistemaSettings.h"
+#include "tools/kivoctl/Command.h"
+
+#include <QString>
+
+#include <memory>
+
+class CentralDownload;
+class SoapClient;
+class SyncService;
+class TBancoDados;
+class TCentral;
+class TParametros;
+class hellowsdlPortType;
+struct LoginSession;
+
+// A login as the program does it, for the commands that work like the centrals and
+// devices pages: the account database, the uploads with the login's credentials, the
+// downloads and the firmware service.
+class PageSession
+{
+public:
+    ~PageSession();
+
+    // Reads the settings of the program folder, picks the servers (or --server) and logs
+    // in; a failed login becomes a CommandError with the program's message.
+    static std::unique_ptr<PageSession> login(const CommandContext &context);
+
+    const StartupSettings &settings() const { return m_settings; }
+    TBancoDados &database() const;
+    const TParametros &parametros() const;
+    const LoginSession &session() const;
+    SyncService &sync() const;
+    CentralDownload &downloads() const;
+    hellowsdlPortType &firmware() const;
+    // The account's central with this MAC (letter case ignored), or nullptr.
+    TCentral *central(const QString &mac) const;
+
+    // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
+    static void trace(const QString &line);
+
+private:
+    PageSession();
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    StartupSettings m_settings;
+};
