@@ -1,0 +1,336 @@
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "lan/CentralCommands.h"
+#include "lan/MainWindowLan.h"
+#include "lan/Main_Form.h"
+#include "lan/transfer/ConfigurationSendPage.h"
+#include "lan/transfer/ConfigurationTransfer.h"
+#include "lan/transfer/TransferRecorder.h"
+#include "model/EstruturaDeDados.h"
+#include "tests/support/RecordingUserInteraction.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The pauses run ten times faster than nominal, so the test takes seconds; the recorders
+// keep the nominal values, and the gaps seen by the simulated centrals are checked
+// against them at this scale.
+constexpr int kScale = 10;
+// The simulator stamps each message when its event loop reads it, a few milliseconds
+// late when it is busy with the other central.
+constexpr int kJitterMs = 10;
+
+class ScaledSleep final : public Pacer
+{
+public:
+    void wait(int ms) override { QThread::msleep(ulong(ms / kScale)); }
+};
+
+// The page's pauses keep the main thread's events running, as in the window.
+class ScaledEventLoop final : public Pacer
+{
+public:
+    void wait(int ms) override
+    {
+        QDeadlineTimer deadline(ms / kScale);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 15, 0));
+
+struct CentralSpec
+{
+    QString name, mac, ip;
+    int indice, ordem;
+};
+
+QList<CentralSpec> centrals()
+{
+    return {
+        {u"Sala"_s, u"00-1A-2B-3C-4D-5E"_s, qEnvironmentVariable("NETLAB_CENTRAL1_IP"), 1, 1},
+        {u"Cozinha"_s, u"00-1A-2B-3C-4D-5F"_s, qEnvironmentVariable("NETLAB_CENTRAL2_IP"), 2, 2}};
+}
+
+// Two marked centrals with a bit of everything: outputs, measures, a finder, an access
+// interface with user codes, keypads bound to scenes, schedules, scenes with pauses, IR
+// and load actions.
+void buildAccount(TBancoDados &db)
+{
+    for (const CentralSpec &spec : centrals()) {
+        TCentral *c = db.addCentral();
+        c->nome = spec.name;
+        c->mac = spec.mac;
+        c->IP = spec.ip;
+        c->indice = spec.indice;
+        c->ordem = spec.ordem;
+        c->enviar_configuracoes = true;
+        auto device = [&](int tipo, int mac) {
+            TDispositivos *d = db.addDevice(c);
+            d->tipo = tipo;
+            d->mac = mac;
+            return d;
+        };
+        auto load = [&](TDispositivos *d, int id, int canal, int tipo, int out, int measure) {
+            TCargas *l = db.addLoad(d);
+            l->id = id;
+            l->canal = canal;
+            l->tipo = tipo;
+            l->set_acionamento = out;
+            l->set_monitoramento = measure;
+        };
+        const int base = spec.indice * 100;
+        TDispositivos *dimmer = device(2, 11);
+        load(dimmer, base + 1, 1, 1, 1, 1);
+        load(dimmer, base + 2, 2, 2, 1, 0);
+        TDispositivos *finder = device(9, 12);
+        load(finder, base + 3, 1, 9, 0, 0);
+        load(finder, base + 4, 2, 1, 0, 0);
+        device(10, 13);
+        device(4, 14);
+
+        Tiavs *blaster = db.addIrBlaster(c);
+        blaster->mac = 14;
+        blaster->modelo = 4;
+        Tiavscanais *channel = db.addIrChannel(blaster);
+        channel->id = base + 50;
+        Tiavsirs *code = db.addIrCode(channel);
+        code->id = base + 51;
+        code->key = 7;
+
+        Tcenas *scene = db.addScene(c);
+        scene->id = base + 60;
+        scene->key = 1;
+        scene->agendamento = 1;
+        scene->hora = 18;
+        scene->minuto = 30;
+        scene->semana = 62;
+        auto step = [&](Tcenas *s, int kind, int target, int valor) {
+            Tcenascargasblocos *b = db.addSceneStep(s);
+            b->blocos_id = kind;
+            b->carga_ou_canal_id = target;
+            b->valor = valor;
+        };
+        step(scene, 1, base + 1, 80);
+        step(scene, 101, 0, 1500);
+        step(scene, 4, base + 50, base + 51);
+        Tcenas *pauses = db.addScene(c);
+        pauses->id = base + 61;
+        pauses->key = 2;
+        step(pauses, 101, 0, 1000);
+
+        Tkeypad *keypad = db.addKeypad(c);
+        keypad->tipo = 3;
+        keypad->mac = 15;
+        for (int k : {22, 12}) {
+            Tkeypadkey *key = db.addKeypadKey(keypad);
+            key->key = k;
+            key->funcao = base + 60;
+        }
+        Tkeypad *access = db.addKeypad(c);
+        access->tipo = 12;
+        access->mac = 16;
+        for (const QString &senha : {u"123456"_s, u"12345"_s}) {
+            Tsenhakey *s = db.addKeypadPassword(access);
+            s->senha = senha;
+            s->ordem = access->lsenhakeys.Count();
+            s->funcao = base + 60;
+        }
+    }
+}
+
+struct Recorded
+{
+    explicit Recorded(TransferTransport *wire = nullptr, Pacer *waits = nullptr) : page(wire, waits)
+    {}
+
+    TransferRecorder page;
+    std::map<QString, std::unique_ptr<TransferRecorder>> workers;
+
+    // What one central was sent: the page's part for it, then its worker's.
+    QList<TransferRecorder::Entry> of(const QString &ip) const
+    {
+        QList<TransferRecorder::Entry> list;
+        for (const auto &e : page.entries()) {
+            if (e.ip == ip)
+                list.append(e);
+        }
+        if (auto it = workers.find(ip); it != workers.end())
+            list += it->second->entries();
+        return list;
+    }
+};
+
+ConfigurationTransfer::Services transferServices(Recorded &r, TransferTransport *wire, Pacer *waits,
+                                                 bool threaded)
+{
+    ConfigurationTransfer::Services s;
+    s.clock = [] { return kNow; };
+    s.limit_channel_mvx = 8;
+    s.threaded = threaded;
+    s.channelFor = [&r, wire, waits](TCentral *c) {
+        auto &recorder = r.workers[c->IP];
+        recorder = std::make_unique<TransferRecorder>(wire, waits);
+        return ConfigurationTransfer::Channel{recorder.get(), recorder.get()};
+    };
+    return s;
+}
+
+void dryRun(Recorded &r)
+{
+    TBancoDados db;
+    buildAccount(db);
+    RecordingUserInteraction ui;
+    ConfigurationTransfer transfer(transferServices(r, nullptr, nullptr, false));
+    QList<TCentral *> asked;
+    ConfigurationSendPage page(
+        {&ui, &r.page, &r.page,
+         [&](TCentral *c) {
+             r.page.send(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+             asked.append(c);
+         }},
+        transfer);
+    page.EnviarConfiguracoesClick(&db);
+    for (TCentral *c : asked) {
+        c->conectado = true;
+        transfer.startWorker(c);
+    }
+}
+
+struct LogLine
+{
+    QString transport, payload;
+    QDateTime time;
+};
+
+QList<LogLine> simulatorLog(const QString &central)
+{
+    QFile file(qEnvironmentVariable("KIVO_CENTRALSIM_LOG"));
+    QList<LogLine> out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QJsonObject line = QJsonDocument::fromJson(raw).object();
+        if (line.value(u"central"_s).toString() != central)
+            continue;
+        out.append({line.value(u"transport"_s).toString(),
+                    line.contains(u"text"_s) ? line.value(u"text"_s).toString()
+                                             : line.value(u"hex"_s).toString(),
+                    QDateTime::fromString(line.value(u"time"_s).toString(), Qt::ISODateWithMs)});
+    }
+    return out;
+}
+
+QString payloadOf(const TransferRecorder::Entry &e)
+{
+    return e.text.isEmpty() ? e.hex : e.text;
+}
+
+} // namespace
+
+// The conclusion page sends two marked centrals their configuration over the virtual LAN;
+// each simulated central receives exactly the dry run's list for it, in order, spaced by
+// at least the (scaled) nominal pauses.
+TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
+{
+    if (qEnvironmentVariableIsEmpty("KIVO_NETLAB"))
+        GTEST_FAIL() << "uses the installation's ports: run only through tools/netlab run-pc";
+
+    Recorded dry;
+    dryRun(dry);
+
+    RecordingUserInteraction ui;
+    TMainKivo kivo(LanEndpoints{}, ui);
+    ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
+    MainWindowLan lan(kivo);
+    TBancoDados db;
+    buildAccount(db);
+    lan.current_bancodados = &db;
+
+    LanTransferTransport wire(kivo);
+    ScaledSleep workerWaits;
+    ScaledEventLoop pageWaits;
+    Recorded live(&wire, &pageWaits);
+    ConfigurationTransfer::Services ts = transferServices(live, &wire, &workerWaits, true);
+    ts.ui = &ui;
+    ConfigurationTransfer transfer(ts);
+    lan.startTransferWorker = [&transfer](TCentral *c) { transfer.startWorker(c); };
+    int finished = 0;
+    QObject::connect(&transfer, &ConfigurationTransfer::workerFinished, [&] { ++finished; });
+
+    ConfigurationSendPage page(
+        {&ui, &live.page, &live.page,
+         [&](TCentral *c) {
+             live.page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+             lan.SolicitaConexao(c);
+         }},
+        transfer);
+    page.EnviarConfiguracoesClick(&db);
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }, 30000)) << finished;
+    for (TCentral *c : db.lcentrais)
+        EXPECT_EQ(c->objetivo, -1) << c->nome.toStdString();
+    EXPECT_EQ(ui.statusTexts.first(), LB_AGUARDANDO_CONEXAO);
+
+    for (const CentralSpec &spec : centrals()) {
+        SCOPED_TRACE(spec.name.toStdString());
+        const QList<TransferRecorder::Entry> expected = dry.of(spec.ip);
+        const QList<TransferRecorder::Entry> sent = live.of(spec.ip);
+        ASSERT_GT(expected.size(), 20);
+        QList<LogLine> log;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                log = simulatorLog(spec.name);
+                return log.size() >= expected.size();
+            },
+            5000))
+            << log.size() << " of " << expected.size();
+        ASSERT_EQ(log.size(), expected.size());
+        ASSERT_EQ(sent.size(), expected.size());
+        bool worker = false;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const auto &e = expected[i];
+            EXPECT_EQ(log[i].transport, e.transport) << i;
+            EXPECT_EQ(log[i].payload, payloadOf(e)) << i;
+            EXPECT_EQ(sent[i].waitAfter, e.waitAfter) << i << " " << payloadOf(e).toStdString();
+            if (e.transport == u"tcp"_s)
+                EXPECT_TRUE(sent[i].wire.endsWith(QByteArray("\0\r\n", 3))) << i;
+            // The pause after GET CONFIG DATA TCP is the page's own; the central's
+            // connection and its worker run during it.
+            if (payloadOf(e) == CentralCommands::getConfigDataTcp()) {
+                worker = true;
+                continue;
+            }
+            if (i + 1 < expected.size()) {
+                const qint64 gap = log[i].time.msecsTo(log[i + 1].time);
+                EXPECT_GE(gap + kJitterMs, e.waitAfter / kScale)
+                    << i << " " << payloadOf(e).toStdString() << (worker ? " (worker)" : "");
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts two simulated centrals on the LAN side of a fresh lab and runs the configuration
+# transfer's end-to-end test on the PC side, which reads the simulator's log; removes the
+# lab whatever happens.
+#   transfer_e2e.sh E2E_TEST_PROGRAM CENTRALSIM NETLAB
+set -euo pipefail
+test_program=$1
+centralsim=$2
+netlab=$3
+[ "$(id -u)" -eq 0 ] || { echo "transfer_e2e: needs root for the virtual LAN; skipped"; exit 77; }
+
+export NETLAB_NAME="kivotr$$"
+log=$(mktemp)
+sim=
+cleanup() {
+    local status=$?
+    if [ -n "$sim" ]; then
+        kill "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    fi
+    "$netlab" down || true
+    rm -f "$log"
+    exit "$status"
+}
+trap cleanup EXIT
+
+"$netlab" up
+"$netlab" run-lan "$centralsim" \
+    --central 00-1A-2B-3C-4D-5E,Sala,V1.54,10.87.60.10 \
+    --central 00-1A-2B-3C-4D-5F,Cozinha,V2.00,10.87.60.11 >"$log" 2>&1 &
+sim=$!
+for _ in $(seq 50); do
+    grep -q 'centrals ready' "$log" && break
+    sleep 0.1
+done
+
+"$netlab" run-pc env KIVO_CENTRALSIM_LOG="$log" "$test_program"
+echo "transfer_e2e: passed"
