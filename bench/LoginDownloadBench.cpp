@@ -1,0 +1,428 @@
+// Logs in to a large generated account on the cloud simulator (a separate process on
+// 127.0.0.1) and downloads every central, counting the service calls and comparing the
+// time per call with a bare keep-alive HTTP round trip to the same server.
+//
+//   bench_login_download [--benchmark_...]
+
+#include "app/UserInteraction.h"
+#include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapEnvelope.h"
+#include "cloud/SoapTransport.h"
+#include "model/EstruturaDeDados.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int centralCount = 50;
+constexpr int devicesPerCentral = 20; // 1000 devices in all
+constexpr int scenesPerCentral = 4;
+constexpr int stepsPerScene = 6;
+constexpr int irChannelsPerCentral = 3;
+constexpr int irCodesPerChannel = 10;
+
+// The large account: one user with 50 centrals; per central 20 devices (an IR blaster,
+// an access interface, keypad dimmers, plugs, finders and micro-modules) with two loads
+// each (plugs and finders also a monitoring channel), keypads with keys, user codes,
+// scenes with steps and schedules, and an IR blaster with remote controls and codes.
+// Catalogues and parameters come from the demo seed.
+json largeSeed()
+{
+    std::ifstream demoFile(KIVO_DEMO_SEED_PATH);
+    const json demo = json::parse(demoFile);
+    json tables;
+    tables["icones"] = demo["tables"]["icones"];
+    tables["gerador"] = demo["tables"]["gerador"];
+    tables["parametros"] = demo["tables"]["parametros"];
+    tables["usuarios"] = json::array({{{"id", 1},
+                                       {"nome", "bench"},
+                                       {"password", "bench1234"},
+                                       {"email", "bench@kivo.example"},
+                                       {"client", 1}}});
+    int deviceId = 0, loadId = 0, monitorId = 0, keypadId = 0, keyId = 0, passwordId = 0;
+    int sceneId = 0, stepId = 0, channelId = 0, codeId = 0;
+    const int kinds[] = {4, 12, 2, 2, 1, 1, 1, 9, 9, 24};
+    const std::string code = "0000 006D 0022 0002 0155 00AA 003F 0015 0069 003F 0015 0069 "
+                             "003F 0015 0069 003F 0015 0069 0F6F";
+    for (int c = 1; c <= centralCount; ++c) {
+        char mac[32];
+        std::snprintf(mac, sizeof mac, "00-AA-00-00-%02X-%02X", c / 256, c % 256);
+        tables["centrais"].push_back({{"id", c},
+                                      {"icones_id", 1},
+                                      {"indice", c},
+                                      {"mac", mac},
+                                      {"nome", "Central " + std::to_string(c)},
+                                      {"versao_firmware", "V2.01"},
+                                      {"ordem", c}});
+        tables["users_centrals_locals"].push_back(
+            {{"id", c}, {"user_id", 1}, {"central_id", c}, {"local_id", 1}});
+        int firstLoad = 0;
+        for (int d = 0; d < devicesPerCentral; ++d) {
+            const int tipo = kinds[d % 10];
+            const int id = ++deviceId;
+            tables["dispositivos"].push_back({{"id", id},
+                                              {"user_central_local_id", c},
+                                              {"icones_id", 3},
+                                              {"nome", "Device " + std::to_string(id)},
+                                              {"tipo", tipo},
+                                              {"versao", tipo == 4 ? "2" : "1"},
+                                              {"mac", d + 1},
+                                              {"reconhecido", 1},
+                                              {"monitoramento", tipo == 1 || tipo == 9}});
+            for (int l = 1; l <= 2; ++l) {
+                tables["cargas"].push_back({{"id", ++loadId},
+                                            {"dispositivos_id", id},
+                                            {"icones_id", 605},
+                                            {"mac", d + 1},
+                                            {"canal", l},
+                                            {"tipo", tipo},
+                                            {"nome", "Load " + std::to_string(loadId)},
+                                            {"editavel", 1},
+                                            {"set_acionamento", 1},
+                                            {"set_status", 1},
+                                            {"offset", 254},
+                                            {"dimming_speed", -1}});
+                if (firstLoad == 0)
+                    firstLoad = loadId;
+            }
+            if (tipo == 1 || tipo == 9)
+                tables["cargas_monitoramento"].push_back({{"id", ++monitorId},
+                                                          {"dispositivos_id", id},
+                                                          {"icones_id", 25},
+                                                          {"mac", d + 1},
+                                                          {"canal", 1},
+                                                          {"tipo", tipo},
+                                                          {"nome", "Monitor"}});
+            if (tipo == 2 || tipo == 12) {
+                const int keypad = ++keypadId;
+                tables["keypads"].push_back({{"id", keypad},
+                                             {"user_central_local_id", c},
+                                             {"icones_id", 4},
+                                             {"nome", "Keypad " + std::to_string(keypad)},
+                                             {"mac", d + 1},
+                                             {"versao", "1"},
+                                             {"tipo", tipo},
+                                             {"entradas", 4}});
+                for (int k = 0; k < 4 && tipo == 2; ++k)
+                    tables["keypads_keys"].push_back({{"id", ++keyId},
+                                                      {"keypad_id", keypad},
+                                                      {"key", 20 + k},
+                                                      {"tipo", 1},
+                                                      {"funcao", 1}});
+                for (int p = 1; p <= 2 && tipo == 12; ++p)
+                    tables["iat_senhas"].push_back({{"id", ++passwordId},
+                                                    {"dispositivos_id", keypad},
+                                                    {"cena_id", 1},
+                                                    {"tamanho", 6},
+                                                    {"senha", "123456"},
+                                                    {"usuario", "User"},
+                                                    {"ordem", p}});
+            }
+        }
+        for (int s = 0; s < scenesPerCentral; ++s) {
+            const int scene = ++sceneId;
+            const bool schedule = s % 2 == 1;
+            tables["cenas"].push_back({{"id", scene},
+                                       {"user_central_local_id", c},
+                                       {"user_id", 1},
+                                       {"icones_id", 19},
+                                       {"nome", "Scene " + std::to_string(scene)},
+                                       {"descricao", "Scene"},
+                                       {"key", s + 1},
+                                       {"agendamento", schedule ? 1 : 0},
+                                       {"minuto", schedule ? 30 : 254},
+                                       {"hora", schedule ? 7 : 254},
+                                       {"semana", schedule ? 62 : 254},
+                                       {"dia", 254},
+                                       {"mes", 254}});
+            for (int st = 1; st <= stepsPerScene; ++st)
+                tables["cenas_cargas_blocos"].push_back({{"id", ++stepId},
+                                                         {"cenas_id", scene},
+                                                         {"cargas_id", firstLoad + st},
+                                                         {"blocos_id", 1},
+                                                         {"valor", 100},
+                                                         {"ordem", st},
+                                                         {"ucl_id", c}});
+        }
+        tables["iavs"].push_back({{"id", c},
+                                  {"user_central_local_id", c},
+                                  {"mac", 1},
+                                  {"modelo", 4},
+                                  {"nome", "IR Blaster"}});
+        for (int ch = 0; ch < irChannelsPerCentral; ++ch) {
+            const int channel = ++channelId;
+            tables["iavs_canais"].push_back({{"id", channel},
+                                             {"iav_id", c},
+                                             {"icones_id", 9},
+                                             {"nome", "Remote " + std::to_string(channel)},
+                                             {"quantidade", irCodesPerChannel}});
+            for (int k = 1; k <= irCodesPerChannel; ++k)
+                tables["iavs_irs"].push_back({{"id", ++codeId},
+                                              {"iavs_canais_id", channel},
+                                              {"icones_id", 27},
+                                              {"nome", "Key " + std::to_string(k)},
+                                              {"codigo", code},
+                                              {"key", k}});
+        }
+    }
+    return json{{"tables", tables}};
+}
+
+// One service call as it went on the wire.
+struct RecordedCall
+{
+    QByteArray path;
+    QByteArray soapAction;
+    QByteArray body;
+};
+
+// Counts the service calls that go through it and keeps their requests for the replay.
+class CountingTransport final : public SoapTransport
+{
+public:
+    explicit CountingTransport(std::shared_ptr<SoapTransport> inner) : m_inner(std::move(inner)) {}
+    QVariant call(const QString &endpoint, const SoapService &service,
+                  const SoapOperation &operation, const QVariantList &args) override
+    {
+        ++calls;
+        recorded.push_back({QUrl(endpoint).path().toUtf8(),
+                            '"' + service.soapAction(operation).toUtf8() + '"',
+                            buildSoapRequest(service, operation, args)});
+        return m_inner->call(endpoint, service, operation, args);
+    }
+    std::atomic<int> calls{0};
+    std::vector<RecordedCall> recorded; // the load runs on one thread
+
+private:
+    std::shared_ptr<SoapTransport> m_inner;
+};
+
+class SilentInteraction final : public UserInteraction
+{
+public:
+    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
+                              const QString &) override
+    {
+        ++messages;
+        lastMessage = text;
+        return MessageAnswer::Ok;
+    }
+    void showWait(const QString &) override {}
+    void closeWait() override {}
+    int messages = 0;
+    QString lastMessage;
+};
+
+// The simulator as its own process, so that its memory is not counted here.
+class SimulatorProcess
+{
+public:
+    explicit SimulatorProcess(const QString &seed)
+    {
+        m_process.start(
+            QStringLiteral(KIVO_CLOUDSIM_PATH),
+            {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s, seed});
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(60000))
+            out += m_process.readAllStandardOutput();
+        const auto match =
+            QRegularExpression(u"http://([0-9.]+):(\\d+)/"_s).match(QString::fromUtf8(out));
+        if (match.hasMatch()) {
+            base = match.captured(0);
+            port = match.captured(2).toUShort();
+        }
+    }
+    ~SimulatorProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString base;
+    quint16 port = 0;
+
+private:
+    QProcess m_process;
+};
+
+// A bare HTTP/1.1 client on one kept-alive connection, blocking, without any of the
+// program's layers: the floor a service call cannot go below.
+class RawHttp
+{
+public:
+    explicit RawHttp(quint16 port)
+    {
+        m_socket.connectToHost(u"127.0.0.1"_s, port);
+        m_connected = m_socket.waitForConnected(5000);
+    }
+    bool roundTrip(const QByteArray &request)
+    {
+        if (!m_connected)
+            return false;
+        m_socket.write(request);
+        QByteArray data;
+        qsizetype bodyStart = -1, length = 0;
+        while (bodyStart < 0 || data.size() < bodyStart + length) {
+            if (!m_socket.waitForReadyRead(10000))
+                return false;
+            data += m_socket.readAll();
+            if (bodyStart < 0 && data.contains("\r\n\r\n")) {
+                bodyStart = data.indexOf("\r\n\r\n") + 4;
+                const auto header = QString::fromLatin1(data.left(bodyStart));
+                const auto m = QRegularExpression(u"(?i)content-length:\\s*(\\d+)"_s).match(header);
+                length = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+            }
+        }
+        return true;
+    }
+
+private:
+    QTcpSocket m_socket;
+    bool m_connected = false;
+};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Mean time of a GET of a tiny answer.
+double tinyRoundTripMs(quint16 port, int rounds)
+{
+    RawHttp raw(port);
+    const QByteArray request = "GET /json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (int i = 0; i < 20; ++i)
+        raw.roundTrip(request);
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        if (!raw.roundTrip(request))
+            return 0;
+    }
+    return msSince(start) / rounds;
+}
+
+// Total time of sending the same requests again, one after the other.
+double replayMs(quint16 port, const std::vector<RecordedCall> &calls)
+{
+    RawHttp raw(port);
+    const auto start = Clock::now();
+    for (const RecordedCall &call : calls) {
+        const QByteArray request = "POST " + call.path +
+                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                   "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: " +
+                                   call.soapAction +
+                                   "\r\nContent-Length: " + QByteArray::number(call.body.size()) +
+                                   "\r\n\r\n" + call.body;
+        if (!raw.roundTrip(request))
+            return 0;
+    }
+    return msSince(start);
+}
+
+double peakMemoryMB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString seedPath = folder.filePath(u"large.json"_s);
+    {
+        std::ofstream seed(seedPath.toStdString());
+        seed << largeSeed().dump();
+    }
+    SimulatorProcess simulator(seedPath);
+    if (simulator.base.isEmpty()) {
+        state.SkipWithError("the cloud simulator did not start");
+        return;
+    }
+    const double tinyMs = tinyRoundTripMs(simulator.port, 2000);
+
+    for (auto _ : state) {
+        auto http = std::make_shared<HttpClient>();
+        auto counting =
+            std::make_shared<CountingTransport>(std::make_shared<HttpSoapTransport>(http));
+        SoapClient client(counting);
+        client.setWsdlLocation(simulator.base + u"kivosistema/research/webservice.php?wsdl"_s);
+        SilentInteraction ui;
+        int traceLines = 0;
+        LoginServices services;
+        services.HTTPRIO1 = &client;
+        services.ui = &ui;
+        services.trace = [&traceLines](const QString &) { ++traceLines; };
+        services.programFolder = folder.path();
+        services.software_type = u"0"_s;
+        LoginHooks hooks;
+        hooks.userNameText = [] { return u"bench"_s; };
+        hooks.passwordText = [] { return u"bench1234"_s; };
+        LoginSession session;
+        AccountLogin login(services, hooks, session);
+
+        const auto start = Clock::now();
+        bool ok = login.send_login() == LoginResult::LoggedIn;
+        int devices = 0;
+        for (TCentral *central : login.current_bancodados()->lcentrais) {
+            ok = ok && login.downloads().makeCentral(
+                           userCentralLocalId(*central, session.Id_Usuario), central);
+            devices += central->ldispositivos.Count();
+        }
+        const double wallMs = msSince(start);
+        if (!ok || devices != centralCount * devicesPerCentral) {
+            state.SkipWithError(("load failed: " + ui.lastMessage.toStdString()).c_str());
+            return;
+        }
+        const double peak = peakMemoryMB();
+        const int calls = counting->calls.load();
+        // The floor: the same requests again over a bare kept-alive connection.
+        const double floorMs = replayMs(simulator.port, counting->recorded) / calls;
+        const double perCallMs = wallMs / calls;
+        state.counters["calls"] = calls;
+        state.counters["wall_ms"] = wallMs;
+        state.counters["ms_per_call"] = perCallMs;
+        state.counters["raw_same_call_ms"] = floorMs;
+        state.counters["ratio_to_raw"] = floorMs > 0 ? perCallMs / floorMs : 0;
+        state.counters["raw_tiny_get_ms"] = tinyMs;
+        state.counters["peak_MB"] = peak;
+        state.counters["records"] = login.current_bancodados()->recordCount();
+    }
+}
+BENCHMARK(BM_LoginAndDownloadLargeAccount)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
