@@ -1,0 +1,215 @@
+// One full configuration transfer of the demo account's larger central over the virtual
+// LAN, with real pauses, against a simulated central: reports the wall time of the
+// transfer divided by the sum of its nominal pauses. Sends to the installation's ports:
+// run it only through bench/transfer_bench.sh, which builds the lab.
+//
+//   bench_transfer [--benchmark_...]
+
+#include "app/Pacer.h"
+#include "app/UserInteraction.h"
+#include "cloud/CentralDownload.h"
+#include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapTransport.h"
+#include "lan/MainWindowLan.h"
+#include "lan/Main_Form.h"
+#include "lan/transfer/ConfigurationTransfer.h"
+#include "lan/transfer/TransferRecorder.h"
+#include "model/EstruturaDeDados.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QuietInteraction final : public UserInteraction
+{
+public:
+    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
+                              const QString &) override
+    {
+        lastMessage = text;
+        return MessageAnswer::Ok;
+    }
+    void showWait(const QString &) override {}
+    void closeWait() override {}
+    QString lastMessage;
+};
+
+bool runEventsUntil(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The cloud simulator with the demo accounts, on loopback inside the PC side of the lab.
+class DemoCloud
+{
+public:
+    DemoCloud()
+    {
+        m_process.start(QStringLiteral(KIVO_CLOUDSIM_PATH),
+                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
+                         QStringLiteral(KIVO_DEMO_SEED_PATH)});
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
+            out += m_process.readAllStandardOutput();
+        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
+        if (match.hasMatch())
+            base = match.captured(1);
+    }
+    ~DemoCloud()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString base;
+
+private:
+    QProcess m_process;
+};
+
+// Everything a central sends in a transfer, as the number of nominal pause milliseconds.
+qint64 nominalPauses(TCentral *central)
+{
+    TransferRecorder recorder;
+    ConfigurationTransfer::Services s;
+    s.transport = &recorder;
+    s.pacer = &recorder;
+    s.threaded = false;
+    ConfigurationTransfer dry(s);
+    const int step = central->step, objetivo = central->objetivo;
+    const bool conectado = central->conectado;
+    central->step = 1;
+    central->objetivo = 11;
+    central->conectado = true;
+    dry.startWorker(central);
+    central->step = step;
+    central->objetivo = objetivo;
+    central->conectado = conectado;
+    return recorder.totalWait();
+}
+
+void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
+{
+    if (qEnvironmentVariableIsEmpty("KIVO_NETLAB")) {
+        state.SkipWithError("sends to the installation's ports: run it through transfer_bench.sh");
+        return;
+    }
+    DemoCloud cloud;
+    if (cloud.base.isEmpty()) {
+        state.SkipWithError("the cloud simulator did not start");
+        return;
+    }
+    QTemporaryDir folder;
+    auto http = std::make_shared<HttpClient>();
+    SoapClient client(std::make_shared<HttpSoapTransport>(http));
+    client.setWsdlLocation(cloud.base + u"kivosistema/research/webservice.php?wsdl"_s);
+    QuietInteraction ui;
+    LoginServices services;
+    services.HTTPRIO1 = &client;
+    services.ui = &ui;
+    services.programFolder = folder.path();
+    services.software_type = u"0"_s;
+    LoginHooks hooks;
+    hooks.userNameText = [] { return u"demo"_s; };
+    hooks.passwordText = [] { return u"demo1234"_s; };
+    LoginSession session;
+    AccountLogin login(services, hooks, session);
+    if (login.send_login() != LoginResult::LoggedIn) {
+        state.SkipWithError(("login failed: " + ui.lastMessage.toStdString()).c_str());
+        return;
+    }
+    TBancoDados &db = *login.current_bancodados();
+    TCentral *larger = nullptr;
+    qint64 largest = -1;
+    for (TCentral *central : db.lcentrais) {
+        if (!login.downloads().makeCentral(userCentralLocalId(*central, session.Id_Usuario),
+                                           central)) {
+            state.SkipWithError("download failed");
+            return;
+        }
+        if (const qint64 pauses = nominalPauses(central); pauses > largest) {
+            largest = pauses;
+            larger = central;
+        }
+    }
+
+    TMainKivo kivo(LanEndpoints{}, ui);
+    MainWindowLan lan(kivo);
+    lan.current_bancodados = &db;
+    QObject::connect(&kivo, &TMainKivo::centralAnswered,
+                     [larger](const QString &mac, const QString &ip) {
+                         if (mac == larger->mac)
+                             larger->IP = ip;
+                     });
+    kivo.FindUDPMessage();
+    if (!runEventsUntil([larger] { return !larger->IP.isEmpty(); }, 3000)) {
+        state.SkipWithError("the central did not answer the discovery");
+        return;
+    }
+
+    for (auto _ : state) {
+        LanTransferTransport wire(kivo);
+        SleepingPacer pauses;
+        TransferRecorder recorder(&wire, &pauses);
+        ConfigurationTransfer::Services s;
+        s.transport = &recorder;
+        s.pacer = &recorder;
+        ConfigurationTransfer transfer(s);
+        QElapsedTimer wall;
+        bool finished = false;
+        QObject::connect(&transfer, &ConfigurationTransfer::workerStarted, [&] { wall.start(); });
+        QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
+                         [&] { finished = true; });
+        lan.startTransferWorker = [&transfer](TCentral *c) { transfer.startWorker(c); };
+        larger->enviar_configuracoes = true;
+        larger->step = 1;
+        larger->objetivo = 11;
+        lan.SolicitaConexao(larger);
+        if (!runEventsUntil([&] { return finished; }, 120000)) {
+            state.SkipWithError("the transfer did not end");
+            return;
+        }
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        lan.startTransferWorker = nullptr;
+        const double nominal = double(recorder.totalWait()) / 1000.0;
+        state.counters["messages"] = double(recorder.entries().size());
+        state.counters["nominal_s"] = nominal;
+        state.counters["wall_s"] = seconds;
+        state.counters["wall_per_nominal"] = seconds / nominal;
+        state.SetLabel(larger->nome.toStdString());
+    }
+}
+BENCHMARK(BM_FullTransferOfTheLargerDemoCentral)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
