@@ -312,16 +312,18 @@ void buildAtualizacao(QTabWidget *body)
     p->findChild<QLineEdit *>(u"EditAtualizacaoSenhaBusca"_s)->setEchoMode(QLineEdit::Password);
     button(p, u"btnAtualizacaoBuscarUsuario"_s, u"PROCURAR USUÁRIO"_s, 200, 130, 260, 34);
     auto *panel = named(new QFrame(p), u"pnlAtualizacaoInformacoes"_s);
-    panel->setGeometry(480, 20, 520, 440);
+    panel->setGeometry(480, 10, 520, 460);
     formRows(panel,
              {{u"lblAtualizacaoNome"_s, u"EditAtualizacaoNome"_s},
               {u"lblAtualizacaoEmail"_s, u"EditAtualizacaoEmail"_s},
-              {u"lblAtualizacaoCEP"_s, u"EditAtualizacaoCEP"_s},
-              {u"lblAtualizacaoAddress"_s, u"EditAtualizacaoAddress"_s},
-              {u"lblAtualizacaoCidade"_s, u"EditAtualizacaoCidade"_s},
-              {u"lblAtualizacaoUF"_s, u"EditAtualizacaoUF"_s},
-              {u"lblAtualizacaoPais"_s, u"EditAtualizacaoPais"_s}},
-             10, 20);
+              {u"lblAtualizacaoCEP"_s, u"editAtualizacaoCEP"_s},
+              {u"lblAtualizacaoAddress"_s, u"editAtualizacaoAddress1"_s},
+              {{}, u"editAtualizacaoAddress2"_s},
+              {{}, u"editAtualizacaoAddress3"_s},
+              {u"lblAtualizacaoCidade"_s, u"editAtualizacaoCidade"_s},
+              {u"lblAtualizacaoUF"_s, u"editAtualizacaoUF"_s},
+              {u"lblAtualizacaoPais"_s, u"editAtualizacaoPais"_s}},
+             10, 10);
     buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
                   {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
                   {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
