@@ -116,6 +116,7 @@ TMainEstrutura::TMainEstrutura(MainWindowServices services, QWidget *parent)
         findChild<QTimer *>(u"tmrReconhecerCentrais"_s)->start();
     };
     hooks.clearSelections = [this] { call(clearSelections); };
+    hooks.resetFormColours = [this] { call(resetFormColours); };
     hooks.openAdminCodeDialog = [this] { openAdminCodeDialog(); };
     hooks.afterAdminCodeDialog = [this] {
         findChild<QWidget *>(u"btnLoginCadastrese"_s)->setVisible(m_state.settings.VersaoFull);

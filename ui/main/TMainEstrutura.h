@@ -96,6 +96,8 @@ public:
     std::function<void()> rebuildCameras;
     std::function<void()> reconhecer_central;
     std::function<void()> clearSelections;
+    // Both account pages' boxes back to white (their back buttons).
+    std::function<void()> resetFormColours;
 
     // The login button's action; the button stays disabled until it is set.
     void setLoginAction(std::function<void()> action);
