@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
-#include <QThread>
 
 #include <exception>
 
@@ -53,14 +52,7 @@ AccountLogin::AccountLogin(LoginServices services, LoginHooks hooks, LoginSessio
       m_mainThreadContext(std::make_unique<QObject>())
 {}
 
-AccountLogin::~AccountLogin()
-{
-    // A login thread still waiting for the main thread is released when its target
-    // goes away.
-    m_mainThreadContext.reset();
-    if (m_loginThread)
-        m_loginThread->wait();
-}
+AccountLogin::~AccountLogin() = default;
 
 void AccountLogin::trace(const QString &line) const
 {
@@ -78,15 +70,10 @@ void AccountLogin::LoginClick()
     }
     trace(u"Before Login"_s);
     call(m_hooks.ActiveControlNil);
-    QObject *context = m_mainThreadContext.get();
-    QThread *thread = QThread::create([this, context] {
-        QMetaObject::invokeMethod(
-            context, [this] { send_login(); }, Qt::BlockingQueuedConnection);
-    });
-    thread->setObjectName(u"TLogin"_s);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_loginThread = thread;
-    thread->start();
+    // The login runs on the main thread as an event of its own, once the click has been
+    // handled. A login object that goes away first takes the pending login with it.
+    QMetaObject::invokeMethod(
+        m_mainThreadContext.get(), [this] { send_login(); }, Qt::QueuedConnection);
 }
 
 void AccountLogin::deletAllOldItens()

@@ -6,14 +6,12 @@
 #include "model/TParametros.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class QObject;
-class QThread;
 class SoapClient;
 class TBancoDados;
 class UserInteraction;
@@ -101,8 +99,8 @@ public:
     AccountLogin(const AccountLogin &) = delete;
     AccountLogin &operator=(const AccountLogin &) = delete;
 
-    // The login button: refuses an offline server, otherwise starts the TLogin thread,
-    // which has send_login run on the main thread once the current event is handled.
+    // The login button: refuses an offline server, otherwise has send_login run on the
+    // main thread once the current event has been handled.
     void LoginClick();
     LoginResult send_login();
 
@@ -139,8 +137,7 @@ private:
     std::unique_ptr<TParametros> m_parametros;
     const TMyList<Ticone> *m_listaicones = nullptr;
     LoginPictureLists m_pictures;
-    std::unique_ptr<QObject> m_mainThreadContext;
-    QPointer<QThread> m_loginThread;
+    std::unique_ptr<QObject> m_mainThreadContext; // lives on the main thread
 };
 
 // Whether an account of the given client family may log in under the software type.
