@@ -29,7 +29,9 @@ void ConfigurationTransfer::startWorker(TCentral *central)
         std::tie(services.transport, services.pacer) = m_services.channelFor(central);
     services.clock = m_services.clock;
     services.limit_channel_mvx = m_services.limit_channel_mvx;
-    services.dispositivoReconhecimento = &dispositivoReconhecimento;
+    services.dispositivoReconhecimento = m_services.dispositivoReconhecimento
+                                             ? m_services.dispositivoReconhecimento
+                                             : &dispositivoReconhecimento;
     // The worker hands its record reads, status texts and most sends to this thread and
     // waits for each; at shutdown a call that has not begun is given up.
     services.uiContext = this;

@@ -37,6 +37,9 @@ public:
         std::function<QDateTime()> clock;
         int limit_channel_mvx = 0;
         std::function<Channel(TCentral *)> channelFor;
+        // Where the devices page keeps the device registered last; unset, the
+        // dispositivoReconhecimento member below is used.
+        TDispositivos **dispositivoReconhecimento = nullptr;
         // Run the workers on threads of their own; off, a worker runs to its end inside
         // startWorker (the dry run).
         bool threaded = true;

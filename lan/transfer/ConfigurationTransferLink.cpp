@@ -13,6 +13,7 @@ ConfigurationTransfer::Services transferServices(TransferTransport &transport, U
     services.pacer = s.workerPacer;
     services.ui = &ui;
     services.limit_channel_mvx = s.limit_channel_mvx;
+    services.dispositivoReconhecimento = s.dispositivoReconhecimento;
     return services;
 }
 

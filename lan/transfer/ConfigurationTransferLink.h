@@ -8,6 +8,7 @@
 
 class MainWindowLan;
 class Pacer;
+class TDispositivos;
 class TMainKivo;
 class UserInteraction;
 
@@ -26,6 +27,8 @@ public:
         Pacer *workerPacer = nullptr;
         Pacer *pagePacer = nullptr;
         std::function<void()> ActiveControlNil;
+        // Where the devices page keeps the device registered last.
+        TDispositivos **dispositivoReconhecimento = nullptr;
     };
 
     ConfigurationTransferLink(TMainKivo &kivo, MainWindowLan &lan, UserInteraction &ui,
