@@ -1,36 +1,44 @@
 #include "cloud/RecordAccess.h"
 
 #include <QMetaObject>
-#include <QObject>
 #include <QThread>
 
-#include <exception>
-
-RecordAccess::RecordAccess(QObject *owner, const std::atomic<bool> *stop)
-    : m_owner(owner), m_stop(stop)
-{}
-
-void RecordAccess::run(const std::function<void()> &f) const
+void RecordPump::run(const std::function<void()> &f)
 {
-    if (m_stop && m_stop->load())
-        throw Stopped{};
-    if (!m_owner || QThread::currentThread() == m_owner->thread()) {
+    if (QThread::currentThread() == thread()) {
         f();
         return;
     }
-    std::exception_ptr raised;
-    const bool queued = QMetaObject::invokeMethod(
-        m_owner,
-        [&] {
-            try {
-                f();
-            } catch (...) {
-                raised = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (!queued)
-        throw Stopped{};
-    if (raised)
-        std::rethrow_exception(raised);
+    Job job{&f};
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(&job);
+    }
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+    std::unique_lock lock(m_mutex);
+    m_ran.wait(lock, [&] { return job.done; });
+    if (job.raised)
+        std::rethrow_exception(job.raised);
+}
+
+void RecordPump::drain()
+{
+    for (;;) {
+        Job *job = nullptr;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_jobs.empty())
+                return;
+            job = m_jobs.front();
+            m_jobs.pop_front();
+        }
+        try {
+            (*job->f)();
+        } catch (...) {
+            job->raised = std::current_exception();
+        }
+        const std::lock_guard lock(m_mutex);
+        job->done = true;
+        m_ran.notify_all();
+    }
 }

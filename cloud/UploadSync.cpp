@@ -7,7 +7,8 @@
 #include "model/SyncService.h"
 
 #include <QCoreApplication>
-#include <QThread>
+
+#include <pthread.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,13 +28,15 @@ UploadSync::UploadSync(Context context, QObject *parent)
 
 UploadSync::~UploadSync()
 {
-    if (!m_TTempSync)
+    if (!m_TTempSync.joinable())
         return;
     m_stop = true;
     // The background thread may be waiting for this thread to run a record touch.
-    while (!m_TTempSync->wait(10))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    delete m_TTempSync;
+    while (m_running) {
+        QCoreApplication::sendPostedEvents(&m_pump, QEvent::MetaCall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_TTempSync.join();
 }
 
 QString UploadSync::errorText(const SweepFailure &failure)
@@ -79,7 +82,7 @@ void UploadSync::TSyncronize()
 
 bool UploadSync::SyncAllInternal(SyncService &HTTPRIO)
 {
-    const RecordAccess onMain(this, &m_stop);
+    const RecordAccess onMain(&m_pump, &m_stop);
     bool succeeded = false;
     try {
         TCentral *C = nullptr;
@@ -117,13 +120,17 @@ bool UploadSync::btnDispositivosSyncClick()
 {
     if (backgroundSyncRunning())
         return false;
-    delete m_TTempSync;
+    if (m_TTempSync.joinable())
+        m_TTempSync.join();
     // Closed at once, so that nothing can start a forward sweep before the thread runs.
     m_context.bCanClose = false;
+    m_running = true;
     std::shared_ptr<SyncService> service = m_context.service();
-    m_TTempSync = QThread::create([this, service] { SyncAllInternal(*service); });
-    m_TTempSync->setObjectName(u"TTempSync"_s);
-    m_TTempSync->start();
+    m_TTempSync = std::thread([this, service] {
+        pthread_setname_np(pthread_self(), "TTempSync");
+        SyncAllInternal(*service);
+        m_running = false;
+    });
     return true;
 }
 
@@ -158,7 +165,7 @@ UploadSync::LeaveCentral UploadSync::goCentrais()
 
 bool UploadSync::backgroundSyncRunning() const
 {
-    return m_TTempSync && !m_TTempSync->isFinished();
+    return m_running;
 }
 
 QString UploadSync::tmrSincronizandoTimer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/RecordAccess.h"
 #include "cloud/ServerRegion.h"
 
 #include <QObject>
@@ -8,8 +9,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
-class QThread;
 class SyncService;
 class TCentral;
 class UserInteraction;
@@ -32,7 +33,7 @@ public:
 // apart from the main thread: the background thread only makes the service calls, and
 // every read or change of a record or table, every trace line and every touch of the
 // window is handed to the main thread (this object's thread) and waited for (see
-// RecordAccess). So the main thread may go on changing the same records between two
+// RecordAccess, RecordPump). So the main thread may go on changing the same records between two
 // uploads; a row that a page takes out of its table meanwhile is skipped with its
 // children. One background sweep runs at a time, and SyncAll refuses to start while one
 // runs, so no record is uploaded twice at once. bCanClose is false from the start of a
@@ -103,5 +104,9 @@ private:
     Context m_context;
     int iSincronizando = 0;
     std::atomic<bool> m_stop{false};
-    QThread *m_TTempSync = nullptr;
+    RecordPump m_pump; // lives on this object's thread
+    // The background thread. A plain thread, joined before it is replaced or this object
+    // goes, so that its end is ordered before whatever follows.
+    std::thread m_TTempSync;
+    std::atomic<bool> m_running{false};
 };

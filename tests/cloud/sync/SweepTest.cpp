@@ -216,6 +216,25 @@ TEST_F(Sweep, FailureOnTheSecondDeviceStopsTheSweepThere)
     EXPECT_TRUE(ui.pages.isEmpty());
 }
 
+// Loads are walked from the start of their sorted table, where the deletions come last;
+// taking the first deleted load out of the table must not make the walk skip the next.
+TEST_F(Sweep, SeveralDeletedLoadsOfOneDeviceAreAllDeleted)
+{
+    TDispositivos *d = device(4);
+    d->modificado = false;
+    TCargas *a = load(d, -5, u"a"_s);
+    TCargas *b = load(d, -7, u"b"_s);
+    load(d, 0, u"c"_s);
+
+    bSyncVoltar = true;
+    EXPECT_TRUE(sync->SyncAll());
+    EXPECT_EQ(ids(u"sync_charge"_s), (QList<int>{0, 5, 7}));
+    EXPECT_EQ(d->lcargas.IndexOf(a), -1);
+    EXPECT_EQ(d->lcargas.IndexOf(b), -1);
+    EXPECT_EQ(d->lcargas.Count(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 // A failing key upload shows the service's message under the sync error.
 TEST_F(Sweep, KeyUploadFailureShowsTheMessageToo)
 {

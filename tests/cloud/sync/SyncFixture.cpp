@@ -17,23 +17,31 @@ QString LoggedCall::value(const QString &name) const
     return {};
 }
 
-void SyncFixture::SetUp()
+void SyncFixture::runSimulator(std::promise<QString> &started)
 {
-    m_thread.start();
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    QString error;
-    bool started = false;
     cloudsim::SimulatorOptions options;
     options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
-            m_simulator = new cloudsim::CloudSimulator;
-            started = m_simulator->start(options, QHostAddress::LocalHost, 0, &error);
-        },
-        Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(started) << error.toStdString();
+    cloudsim::CloudSimulator simulator;
+    QEventLoop loop;
+    QString error;
+    if (simulator.start(options, QHostAddress::LocalHost, 0, &error)) {
+        m_simulator = &simulator;
+        m_loop = &loop;
+    }
+    started.set_value(error);
+    if (!m_loop)
+        return;
+    loop.exec();
+    // Whatever the test thread did with the simulator comes before its destruction.
+    const std::lock_guard lock(m_handOver);
+}
+
+void SyncFixture::SetUp()
+{
+    std::promise<QString> started;
+    m_thread = std::thread([this, &started] { runSimulator(started); });
+    const QString error = started.get_future().get();
+    ASSERT_TRUE(m_simulator) << error.toStdString();
 
     m_http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
     HTTPRIO1 = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(m_http));
@@ -54,16 +62,14 @@ void SyncFixture::TearDown()
     service.reset();
     HTTPRIO1.reset();
     m_http.reset();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            delete m_simulator;
-            m_simulator = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_context;
+    if (m_loop) {
+        {
+            const std::lock_guard lock(m_handOver);
+        }
+        QMetaObject::invokeMethod(m_loop, "quit", Qt::QueuedConnection);
+    }
+    m_thread.join();
+    m_simulator = nullptr;
 }
 
 void SyncFixture::addFault(const QString &spec)

@@ -6,14 +6,17 @@
 #include "model/EstruturaDeDados.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QPair>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 // One logged service call: its operation and its parameters in the operation's order.
 struct LoggedCall
@@ -45,8 +48,13 @@ protected:
     TCentral *C = nullptr;
 
 private:
-    QThread m_thread;
-    QObject *m_context = nullptr;
+    // The simulator lives on a thread of its own with an event loop. The threads meet
+    // only through a promise, a mutex, a queued quit and the join, which ThreadSanitizer
+    // can see.
+    void runSimulator(std::promise<QString> &started);
+    std::thread m_thread;
+    QEventLoop *m_loop = nullptr;
+    std::mutex m_handOver;
     cloudsim::CloudSimulator *m_simulator = nullptr;
     std::shared_ptr<HttpClient> m_http;
 };
