@@ -386,6 +386,8 @@ KIVO_PLAIN_SYNC(TCameraJSONRecognized)
 
 // A new central is filed under a new link of the logged-in user, created and uploaded
 // right after the central; a deleted central takes its links with it on the service.
+// The central's answer is returned even when its link was refused: the caller tells that
+// case by `ucl_id_temp` still being 0 (and no link in `user_central_local_ref`).
 int TCentral::sync(SyncService *rio)
 {
     const int opc = synctype();
