@@ -47,6 +47,9 @@ public:
 
     CentralsWorkflow(PageContext context, Hooks hooks);
 
+    // The run's settings; the window refreshes them when they change (login, full mode).
+    PageContext &context() { return m_ctx; }
+
     TBancoDados *current_bancodados = nullptr;
     TBancoDados *old_bancodados = nullptr;
     TCentral *current_central = nullptr;

@@ -46,6 +46,9 @@ public:
 
     DevicesWorkflow(PageContext context, Hooks hooks);
 
+    // The run's settings; the window refreshes them when they change (login, full mode).
+    PageContext &context() { return m_ctx; }
+
     TBancoDados *current_bancodados = nullptr;
     TCentral *current_central = nullptr;
     TCentral *old_central = nullptr;

@@ -27,7 +27,7 @@ constexpr int kTilesWithoutArrow = 4;
 
 CentraisPage::CentraisPage(QWidget *window, PageContext context, CentralsWorkflow::Hooks hooks,
                            QObject *parent)
-    : QObject(parent), m_context(context), m_window(window), m_workflow(context, [&] {
+    : QObject(parent), m_window(window), m_workflow(context, [&] {
           hooks.destroyTiles = [this] { destroyTiles(PanelCarrosselCentrais->ScrollBoxCarrossel); };
           hooks.makeScrollBoxCentrais = [this] { makeScrollBoxCentrais(); };
           hooks.openDevicesPage = [this] {
@@ -35,7 +35,7 @@ CentraisPage::CentraisPage(QWidget *window, PageContext context, CentralsWorkflo
                   openDevicesPage();
           };
           hooks.openConfigurationPage = [this] {
-              m_context.ui.goToPage(MainPages::TabSheetConfiguracoes);
+              m_workflow.context().ui.goToPage(MainPages::TabSheetConfiguracoes);
           };
           hooks.caption = [this] { return m_window->windowTitle(); };
           hooks.setCaption = [this](const QString &text) { m_window->setWindowTitle(text); };
@@ -56,8 +56,7 @@ CentraisPage::CentraisPage(QWidget *window, PageContext context, CentralsWorkflo
     pmiAtualizarFirmware->setObjectName(u"pmiAtualizarFirmware"_s);
     pmiSubstituircentral = pmCentral->addAction(u"Substituir central"_s);
     pmiSubstituircentral->setObjectName(u"pmiSubstituircentral"_s);
-    pmiAlterarIDCentral->setVisible(m_context.alfa_atualiza_ordem_central);
-    pmiSubstituircentral->setVisible(m_context.VersaoFull);
+    applySettings();
     connect(pmiAlterarIDCentral, &QAction::triggered, this,
             &CentraisPage::pmiAlterarIDCentralClick);
 
@@ -78,12 +77,18 @@ CentraisPage::CentraisPage(QWidget *window, PageContext context, CentralsWorkflo
     }
 }
 
+void CentraisPage::applySettings()
+{
+    pmiAlterarIDCentral->setVisible(m_workflow.context().alfa_atualiza_ordem_central);
+    pmiSubstituircentral->setVisible(m_workflow.context().VersaoFull);
+}
+
 void CentraisPage::TabSheetCentraisShow()
 {
     PanelCarrosselCentrais->ScrollBoxCarrossel->setPosition(0);
     for (QPushButton *button : {m_apagar, m_reconhecer, m_importar}) {
         if (button)
-            button->setVisible(m_context.VersaoFull);
+            button->setVisible(m_workflow.context().VersaoFull);
     }
     if (!m_workflow.appTitle.isEmpty())
         m_window->setWindowTitle(m_workflow.appTitle);
@@ -104,7 +109,7 @@ void CentraisPage::makeScrollBoxCentrais()
         tile->move(sumWidth, kTileTop);
         sumWidth += tile->width();
         tile->setText(central->nome);
-        tile->SetColor(m_context.software_type);
+        tile->SetColor(m_workflow.context().software_type);
         tile->setImageName(u"central.png"_s);
         tile->OnDblClick = [this](QWidget *, TIdObject *data) {
             m_workflow.ScrollBoxCentraisItensOnClick(static_cast<TCentral *>(data));
@@ -125,13 +130,13 @@ void CentraisPage::makeScrollBoxCentrais()
         }
         tile->LabelOrdem->setText(QString::number(central->ordem));
         tile->LabelOrdem->adjustSize();
-        tile->LabelOrdem->setVisible(m_context.alfa_atualiza_ordem_central);
+        tile->LabelOrdem->setVisible(m_workflow.context().alfa_atualiza_ordem_central);
         if (central->ativo)
             tile->ShowVerify();
         tile->show();
         central->carousel_item = tile;
         tile->created = true;
-        m_context.traceLine(u"created box: "_s + central->nome);
+        m_workflow.context().traceLine(u"created box: "_s + central->nome);
     }
     TrimAppMemorySize();
 }
@@ -140,7 +145,7 @@ void CentraisPage::ReconhecerCentrais()
 {
     m_window->setFocus();
     m_workflow.reconhecer_central();
-    m_context.ui.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
+    m_workflow.context().ui.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
     makeScrollBoxCentrais();
 }
 

@@ -35,6 +35,8 @@ public:
     void reconhecerSemEspera();
     void removeSelectedCentral();
     void hideSelectedCentral();
+    // Shows the context-menu items that full mode and the parameters allow.
+    void applySettings();
     // Shows the buttons of full mode only; called whenever the page is shown.
     void TabSheetCentraisShow();
 
@@ -47,7 +49,6 @@ public:
 private:
     void OnCentralMouseDown(TCentral *central, Qt::MouseButton button);
     void pmiAlterarIDCentralClick();
-    PageContext m_context;
     QWidget *m_window;
     CentralsWorkflow m_workflow;
     QPushButton *m_apagar = nullptr;

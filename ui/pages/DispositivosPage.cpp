@@ -25,7 +25,7 @@ constexpr int kTileStep = 200;
 
 DispositivosPage::DispositivosPage(QWidget *window, PageContext context,
                                    DevicesWorkflow::Hooks hooks, QObject *parent)
-    : QObject(parent), m_context(context), m_window(window), m_workflow(context, [&] {
+    : QObject(parent), m_window(window), m_workflow(context, [&] {
           hooks.showDeviceWaitDialog = [this] { return showWaitDialog(); };
           hooks.closeDeviceWaitDialog = [this] {
               if (m_dialog)
@@ -52,7 +52,8 @@ DispositivosPage::DispositivosPage(QWidget *window, PageContext context,
     m_registrar = window->findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
     pmDispositivos = new QMenu(window);
     pmDispositivos->setObjectName(u"pmDispositivos"_s);
-    pmDispositivos->addAction(u"&Substituir dispositivo"_s)->setVisible(m_context.VersaoFull);
+    pmDispositivos->addAction(u"&Substituir dispositivo"_s)
+        ->setVisible(m_workflow.context().VersaoFull);
 
     const auto onClick = [window, this](const QString &name, void (DispositivosPage::*slot)()) {
         if (auto *button = window->findChild<QPushButton *>(name))
@@ -102,7 +103,7 @@ void DispositivosPage::TabSheetDispositivosShow()
 
 void DispositivosPage::makeScrollBoxDispositivos()
 {
-    m_context.traceLine(u"making devices"_s);
+    m_workflow.context().traceLine(u"making devices"_s);
     buildTiles(m_workflow.devicesForTiles(), false);
     PanelCarrosselDispositivos->ImageSetaDireita->setVisible(m_workflow.liveDeviceCount() >
                                                              kTilesWithoutArrow);
@@ -134,7 +135,7 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
         tile->move(sumWidth, kTileTop);
         sumWidth += tile->width();
         tile->setText(device->nome);
-        tile->SetColor(m_context.software_type);
+        tile->SetColor(m_workflow.context().software_type);
         if (db) {
             const int icon = db->licones.getIndexById(device->icones_id);
             if (icon >= 0)
@@ -154,7 +155,8 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
             for (PictureBox *part : {tile->ImageFundo, tile->ImageIcone}) {
                 connect(part, &PictureBox::pressed, this, [this, device](Qt::MouseButton b) {
                     m_workflow.objDispositivoSubstituicao = nullptr;
-                    if (m_context.VersaoFull && (b == Qt::RightButton || b == Qt::MiddleButton))
+                    if (m_workflow.context().VersaoFull &&
+                        (b == Qt::RightButton || b == Qt::MiddleButton))
                         m_workflow.objDispositivoSubstituicao = device;
                 });
                 if (device->mac == 1)
@@ -169,13 +171,13 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
         tile->show();
         device->carousel_item = tile;
         tile->created = true;
-        m_context.traceLine(u"created device: "_s + device->nome);
+        m_workflow.context().traceLine(u"created device: "_s + device->nome);
     }
 }
 
 void DispositivosPage::removeSelectedDispositivo()
 {
-    m_context.traceLine(u"deleting device"_s);
+    m_workflow.context().traceLine(u"deleting device"_s);
     for (QWidget *tile : PanelCarrosselDispositivos->ScrollBoxCarrossel->tiles()) {
         auto *icon = qobject_cast<TDispositivoGatewayIconPanel *>(tile);
         if (icon && DevicesWorkflow::isDeletable(icon->device()))
@@ -191,6 +193,11 @@ void DispositivosPage::hideSelectedDispositivo()
     }
 }
 
+Twaitdevices *DispositivosPage::waitDialog() const
+{
+    return m_dialog;
+}
+
 bool DispositivosPage::deviceWaitDialogOpen() const
 {
     return m_workflow.reconheceuDispositivo;
@@ -203,7 +210,7 @@ void DispositivosPage::addNewDispositivo(int ID, const QString &V, int MAC)
 
 bool DispositivosPage::showWaitDialog()
 {
-    Twaitdevices dialog(m_context.software_type, m_window);
+    Twaitdevices dialog(m_workflow.context().software_type, m_window);
     m_dialog = &dialog;
     const bool registered = dialog.exec() == QDialog::Accepted;
     m_dialog = nullptr;

@@ -39,7 +39,7 @@ public:
     void addNewDispositivo(int ID, const QString &V, int MAC) override;
 
     // The dialog while it is shown (for tests and the LAN link).
-    Twaitdevices *waitDialog() const { return m_dialog; }
+    Twaitdevices *waitDialog() const;
 
     TPanelCarrossel *PanelCarrosselDispositivos = nullptr;
     QMenu *pmDispositivos = nullptr;
@@ -48,7 +48,6 @@ private:
     void buildTiles(const QList<TDispositivos *> &devices, bool filtered);
     bool showWaitDialog();
 
-    PageContext m_context;
     QWidget *m_window;
     DevicesWorkflow m_workflow;
     QPointer<Twaitdevices> m_dialog;
