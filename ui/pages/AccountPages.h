@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class AccountRegistration;
+class CadastroPage;
+class HttpClient;
+class SoapClient;
+class TBancoDados;
+class TMainEstrutura;
+
+// The account operations of the main window: builds them over the account service and
+// wires the registration page, the update page, their back buttons and the recovery
+// dialog. Lives as long as the window (it is the window's child).
+class AccountPages : public QObject
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        SoapClient *HTTPRIO1 = nullptr;
+        QString software_type;
+        int language = 0;
+        QUrl postalCodeService; // base address of the postal-code lookup
+        // Replaces the account database by a new, empty one and answers it.
+        std::function<TBancoDados *()> newDatabase;
+    };
+
+    // How long leaving a postal-code box may wait for the lookup.
+    static constexpr int postalCodeTimeoutMs = 5000;
+
+    AccountPages(TMainEstrutura &window, Settings settings);
+    ~AccountPages() override;
+
+    AccountRegistration &account() const { return *m_account; }
+    CadastroPage &page() const { return *m_page; }
+
+    // Opens the recovery dialog modally and returns when it has closed.
+    void RecuperarSenhaClick();
+
+private:
+    TMainEstrutura &m_window;
+    std::shared_ptr<HttpClient> m_postalHttp;
+    std::unique_ptr<AccountRegistration> m_account;
+    CadastroPage *m_page = nullptr;
+};
