@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The centrals and devices pages without windows, end to end in a fresh lab: the cloud
+# simulator and a new simulated central on the LAN side, kivoctl on the PC side. Login,
+# discovery, attaching the central with its default devices, "REGISTER DEVICE", the
+# device created with its loads, the upload sweep, and the configuration connection.
+#   pages_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
+set -euo pipefail
+kivoctl=$1
+cloudsim=$2
+centralsim=$3
+netlab=$4
+seed=$5
+[ "$(id -u)" -eq 0 ] || { echo "pages_e2e: needs root for the virtual LAN; skipped"; exit 77; }
+
+export NETLAB_NAME="kivopg$$"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local status=$?
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    "$netlab" down || true
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+fail() {
+    echo "pages_e2e: $1"
+    for f in "$work"/*; do echo "--- $f"; cat "$f"; done
+    exit 1
+}
+
+mac=00-1A-2B-3C-4D-99
+"$netlab" up
+"$netlab" run-lan "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
+    --log "$work/cloud.jsonl" >"$work/cloud.out" 2>&1 &
+pids+=($!)
+"$netlab" run-lan "$centralsim" --central "$mac,Nova,V2.01,10.87.60.10" \
+    --register 20,1,1 >"$work/central.jsonl" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    grep -q 'listening on' "$work/cloud.out" && grep -q 'centrals ready' "$work/central.jsonl" && break
+    sleep 0.1
+done
+
+ctl() {
+    "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@" \
+        --user kivo --password kivo1234
+}
+
+ctl centrals attach --wait 1500 >"$work/attach.json" 2>"$work/attach.err" ||
+    fail "centrals attach failed"
+tr -d ' \n' <"$work/attach.json" >"$work/attach.flat"
+grep -q "\"mac\":\"$mac\"" "$work/attach.flat" || fail "the new central was not attached"
+grep -q '"nome":"MVXOrvin"' "$work/attach.flat" || fail "no radio-motor device"
+grep -q '"nome":"IRBlaster"' "$work/attach.flat" || fail "no IR blaster device"
+grep -q '"operation":"sync_central"' "$work/cloud.jsonl" || fail "the central was not uploaded"
+
+ctl devices register --central "$mac" >"$work/register.json" 2>"$work/register.err" ||
+    fail "devices register failed"
+tr -d ' \n' <"$work/register.json" >"$work/register.flat"
+grep -q '"mac":20' "$work/register.flat" || fail "the announced device was not created"
+grep -q '"lcargas":\[{"id":[1-9]' "$work/register.flat" || fail "the device's load was not uploaded"
+grep -q '"operation":"sync_charge' "$work/cloud.jsonl" || fail "no load upload in the service log"
+grep -q 'REGISTER DEVICE' "$work/central.jsonl" || fail "REGISTER DEVICE did not reach the central"
+grep -q 'GET CONFIG DATA TCP' "$work/central.jsonl" || fail "the configuration connection was not asked for"
+echo "pages_e2e: passed"
