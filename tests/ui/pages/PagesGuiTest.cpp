@@ -81,7 +81,15 @@ protected:
 
     TDispositivos *device(TCentral *c, int mac, const QString &nome, int tipo = 1)
     {
+        // The tile's picture comes from the account's icon of the device.
+        Ticone *icon = db.addIcon();
+        icon->id = 500 + mac;
+        icon->arquivo = tipo == 10  ? u"icon_radio_motor.png"_s
+                        : tipo == 4 ? u"icon_ir_blaster.png"_s
+                        : tipo == 2 ? u"icon_keypad_dimmer.png"_s
+                                    : u"icon_plug.png"_s;
         TDispositivos *d = db.addDevice(c);
+        d->icones_id = icon->id;
         d->id = 100 + mac;
         d->mac = mac;
         d->nome = nome;
@@ -150,10 +158,11 @@ TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
 
     // "APAGAR" shows every delete marker, Escape hides them again, nothing is deleted.
     show(1);
+    screenshot(u"pages_centrais"_s);
     window.findChild<QPushButton *>(u"btnCentraisApagar"_s)->click();
     for (auto *tile : tiles<TCentralGatewayIconPanel>(strip))
         EXPECT_FALSE(tile->ImageBotaoExclui->isHidden());
-    screenshot(u"pages_centrais"_s);
+    screenshot(u"pages_centrais_apagar"_s);
     centrais->hideSelectedCentral();
     for (auto *tile : tiles<TCentralGatewayIconPanel>(strip))
         EXPECT_TRUE(tile->ImageBotaoExclui->isHidden());
