@@ -274,6 +274,8 @@ int CentralsWorkflow::liveCentralCount() const
 
 void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
 {
+    if (!current_bancodados || !central)
+        return;
     old_central = current_central;
     current_central = central;
     m_ctx.ui.showWait(MSG_COMUNICANDO);
@@ -315,6 +317,8 @@ void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
 
 void CentralsWorkflow::ApagaItemCentral(TCentral *central)
 {
+    if (!central)
+        return;
     ptodelete = central;
     old_bancodados = current_bancodados;
     m_ctx.ui.showWait(MSG_SALVANDO);
