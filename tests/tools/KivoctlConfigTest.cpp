@@ -1,7 +1,9 @@
 #include "tests/support/TestPaths.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -46,17 +48,31 @@ struct ToolRun
     std::string out, err;
 };
 
-ToolRun kivoctl(const QString &base, const QStringList &arguments)
+ToolRun runKivoctl(const QStringList &arguments)
 {
     QProcess process;
-    process.start(TestPaths::programDir() + u"/kivoctl"_s,
-                  QStringList{u"--server"_s, base, u"config"_s, u"send"_s} + arguments);
+    process.start(TestPaths::programDir() + u"/kivoctl"_s, arguments);
     process.waitForFinished(30000);
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    ToolRun result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+ToolRun kivoctl(const QString &base, const QStringList &arguments)
+{
+    return runKivoctl(QStringList{u"--server"_s, base, u"config"_s, u"send"_s} + arguments);
+}
+
+// The clock message carries the time of the run; everything else must match exactly.
+nlohmann::json withoutClockTime(nlohmann::json list)
+{
+    for (auto &item : list) {
+        if (item.contains("hex") && item["hex"].get<std::string>().rfind("0B 00 03", 0) == 0)
+            item["hex"] = "0B 00 03 (time)";
+    }
+    return list;
 }
 
 } // namespace
@@ -103,4 +119,37 @@ TEST(KivoctlConfig, UnknownCentralFails)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("no central with MAC 00-00-00-00-00-00"), std::string::npos) << run.err;
+}
+
+// The dry run also works offline, from an account dump, and lists the same commands.
+TEST(KivoctlConfig, DryRunFromAnAccountDumpMatchesTheOnlineOne)
+{
+    DemoCloud cloud;
+    ASSERT_FALSE(cloud.base.isEmpty());
+    const QStringList login{u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s};
+    const ToolRun dump =
+        runKivoctl(QStringList{u"--server"_s, cloud.base, u"account"_s, u"dump"_s} + login +
+                   QStringList{u"--centrals"_s, u"00-1A-2B-3C-4D-6F"_s});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"dump.json"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(dump.out));
+    out.close();
+
+    const ToolRun online = kivoctl(
+        cloud.base, login + QStringList{u"--central"_s, u"00-1A-2B-3C-4D-6F"_s, u"--dry-run"_s});
+    const ToolRun offline = runKivoctl({u"config"_s, u"send"_s, u"--from"_s, file, u"--central"_s,
+                                        u"00-1a-2b-3c-4d-6f"_s, u"--dry-run"_s});
+    ASSERT_EQ(online.exitCode, 0) << online.err;
+    ASSERT_EQ(offline.exitCode, 0) << offline.err;
+    const auto expected = withoutClockTime(nlohmann::json::parse(online.out));
+    EXPECT_GT(expected.size(), 20u);
+    EXPECT_EQ(withoutClockTime(nlohmann::json::parse(offline.out)), expected);
+
+    const ToolRun live = runKivoctl(
+        {u"config"_s, u"send"_s, u"--from"_s, file, u"--central"_s, u"00-1A-2B-3C-4D-6F"_s});
+    EXPECT_NE(live.exitCode, 0);
+    EXPECT_NE(live.err.find("only with --dry-run"), std::string::npos) << live.err;
 }

@@ -1,4 +1,6 @@
+#include "app/Messages.h"
 #include "app/Pacer.h"
+#include "app/ProgramFolder.h"
 #include "lan/CentralCommands.h"
 #include "lan/MainWindowLan.h"
 #include "lan/Main_Form.h"
@@ -10,8 +12,10 @@
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/TerminalInteraction.h"
+#include "tools/kivoctl/TransferAccountJson.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <iostream>
 
@@ -164,24 +168,63 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, TBancoDado
     return page.entries() + worker.entries();
 }
 
+// Reads the account from a file written by "kivoctl account dump".
+std::unique_ptr<TBancoDados> accountFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CommandError(toStd(u"cannot read "_s + path + u": "_s + file.errorString()));
+    const auto dump = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    if (dump.is_discarded())
+        throw CommandError(toStd(path + u" is not JSON"_s));
+    return transferAccountFromJson(dump);
+}
+
+TCentral *centralByMac(TBancoDados &db, const QString &mac)
+{
+    for (TCentral *central : db.lcentrais) {
+        if (central->mac.compare(mac, Qt::CaseInsensitive) == 0)
+            return central;
+    }
+    throw CommandError("the account has no central with MAC " + toStd(mac));
+}
+
 // Downloads one central and writes its configuration into it, or with --dry-run lists
-// what would be sent.
+// what would be sent; the dry run may also read the account from an account dump.
 int configCommand(CommandContext &context)
 {
     if (context.args.value(0) != u"send"_s)
-        throw CommandError("usage: config send --user U --password P --central MAC [--dry-run] "
-                           "[--ip ADDR]");
-    const QString user = context.option(u"--user"_s);
+        throw CommandError("usage: config send (--user U --password P | --from DUMP --dry-run) "
+                           "--central MAC [--dry-run] [--ip ADDR]");
     const QString mac = context.option(u"--central"_s);
-    if (user.isEmpty() || !context.flag(u"--password"_s) || mac.isEmpty())
-        throw CommandError("config send needs --user, --password and --central");
+    const QString from = context.option(u"--from"_s);
     const bool dry = context.flag(u"--dry-run"_s);
+    if (mac.isEmpty())
+        throw CommandError("config send needs --central");
+    if (!from.isEmpty() && !dry)
+        throw CommandError("config send reads an account dump only with --dry-run");
 
-    const auto account =
-        DownloadedAccount::download(context, user, context.option(u"--password"_s), {mac});
-    TBancoDados &db = account->database();
-    TCentral *central = account->central(mac);
-    markOnly(db, central);
+    std::unique_ptr<DownloadedAccount> account;
+    std::unique_ptr<TBancoDados> offline;
+    StartupSettings settings;
+    TBancoDados *db = nullptr;
+    if (from.isEmpty()) {
+        const QString user = context.option(u"--user"_s);
+        if (user.isEmpty() || !context.flag(u"--password"_s))
+            throw CommandError("config send needs --user and --password, or --from");
+        account =
+            DownloadedAccount::download(context, user, context.option(u"--password"_s), {mac});
+        db = &account->database();
+        settings = account->settings();
+    } else {
+        setProgramFolder(context.programDir);
+        settings = readStartupSettings();
+        TranslateMessages(settings.lang);
+        offline = accountFromFile(from);
+        db = offline.get();
+    }
+    TCentral *central = centralByMac(*db, mac);
+    markOnly(*db, central);
     central->IP = context.option(u"--ip"_s);
     TerminalInteraction ui;
 
@@ -189,9 +232,9 @@ int configCommand(CommandContext &context)
         // Offline the central's address is unknown; any address stands for it.
         if (central->IP.isEmpty())
             central->IP = u"0.0.0.0"_s;
-        printJson(commandList(dryRun(db, account->settings(), ui)));
+        printJson(commandList(dryRun(*db, settings, ui)));
     } else {
-        printJson(commandList(liveRun(context, db, central, account->settings(), ui)));
+        printJson(commandList(liveRun(context, *db, central, settings, ui)));
     }
     return 0;
 }
@@ -199,6 +242,7 @@ int configCommand(CommandContext &context)
 } // namespace
 
 KIVOCTL_COMMAND("config",
-                "write a central's configuration: config send --user U --password P --central MAC "
-                "[--dry-run] [--ip ADDR] [--wait MS] [--connect-wait MS]",
+                "write a central's configuration: config send (--user U --password P | --from "
+                "DUMP --dry-run) --central MAC [--dry-run] [--ip ADDR] [--wait MS] "
+                "[--connect-wait MS]",
                 configCommand);
