@@ -77,7 +77,9 @@ AccountOutcome AccountRegistration::CadastrarUsuario(const RegistrationForm &for
     if (m_services.newDatabase) {
         db = m_services.newDatabase();
     } else {
-        m_ownDatabase = std::make_unique<TBancoDados>();
+        SessionDefaults defaults;
+        defaults.language = m_services.language;
+        m_ownDatabase = std::make_unique<TBancoDados>(defaults);
         db = m_ownDatabase.get();
     }
     Tusuario *user = db->create<Tusuario>();

@@ -1,6 +1,9 @@
 #include "ui/pages/AccountPages.h"
 
+#include "app/RunState.h"
 #include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/ServerRegion.h"
 #include "cloud/account/AccountRegistration.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
@@ -45,4 +48,21 @@ void AccountPages::RecuperarSenhaClick()
     TfrmRecuperarSenha dialog(
         [this](const QString &email) { return m_account->RecuperarSenha(email); }, &m_window);
     dialog.exec();
+}
+
+AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,
+                                            SoapClient &HTTPRIO1, AccountLogin *login)
+{
+    AccountPages::Settings settings;
+    settings.HTTPRIO1 = &HTTPRIO1;
+    settings.software_type = state.settings.sistema;
+    settings.language = state.settings.lang;
+    settings.postalCodeService = QUrl(readServerBases().postalCode);
+    if (login) {
+        settings.newDatabase = [login] {
+            login->deletAllOldItens();
+            return login->current_bancodados();
+        };
+    }
+    return new AccountPages(window, std::move(settings));
 }

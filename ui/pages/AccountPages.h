@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 
+class AccountLogin;
 class AccountRegistration;
 class CadastroPage;
 class HttpClient;
 class SoapClient;
 class TBancoDados;
 class TMainEstrutura;
+struct RunState;
 
 // The account operations of the main window: builds them over the account service and
 // wires the registration page, the update page, their back buttons and the recovery
@@ -49,3 +51,10 @@ private:
     std::unique_ptr<AccountRegistration> m_account;
     CadastroPage *m_page = nullptr;
 };
+
+// The account pages bound to the main window with the running settings: the brand, the
+// language, the postal-code service of section "SERVERS" of Sistema.ncs, and the login's
+// account database, which a registration replaces by a new one. Without a login the
+// registration keeps a database of its own. Main thread; the window owns the result.
+AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,
+                                            SoapClient &HTTPRIO1, AccountLogin *login);

@@ -48,6 +48,7 @@ TEST_F(RegistrationFixture, NewAccountIsStoredAndLogsInUnderItsBrand)
         EXPECT_EQ(stored["telefone1"], "");
         EXPECT_EQ(stored["cliente"], std::to_string(family));
         EXPECT_EQ(stored["opc"], "1");
+        EXPECT_EQ(stored["def_lang"], "1");
         EXPECT_EQ(loginUser, name);
         EXPECT_EQ(loginPassword, u"segredo1"_s);
         EXPECT_EQ(homeCalls, 1);
