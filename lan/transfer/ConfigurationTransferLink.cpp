@@ -5,12 +5,13 @@
 
 namespace {
 
-ConfigurationTransfer::Services transferServices(TransferTransport &transport, UserInteraction &ui,
+ConfigurationTransfer::Services transferServices(TransferTransport &transport, Pacer &sleep,
+                                                 UserInteraction &ui,
                                                  const ConfigurationTransferLink::Settings &s)
 {
     ConfigurationTransfer::Services services;
     services.transport = &transport;
-    services.pacer = s.workerPacer;
+    services.pacer = s.workerPacer ? s.workerPacer : &sleep;
     services.ui = &ui;
     services.limit_channel_mvx = s.limit_channel_mvx;
     services.dispositivoReconhecimento = s.dispositivoReconhecimento;
@@ -35,7 +36,8 @@ ConfigurationSendPage::Services pageServices(TransferTransport &transport, UserI
 
 ConfigurationTransferLink::ConfigurationTransferLink(TMainKivo &kivo, MainWindowLan &lan,
                                                      UserInteraction &ui, Settings settings)
-    : m_lan(lan), m_transport(kivo), m_transfer(transferServices(m_transport, ui, settings)),
+    : m_lan(lan), m_transport(kivo),
+      m_transfer(transferServices(m_transport, m_sleep, ui, settings)),
       m_page(pageServices(m_transport, ui, lan, settings), m_transfer)
 {
     m_lan.startTransferWorker = [this](TCentral *central) { m_transfer.startWorker(central); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Pacer.h"
 #include "lan/transfer/ConfigurationSendPage.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferTransport.h"
@@ -7,7 +8,6 @@
 #include <QString>
 
 class MainWindowLan;
-class Pacer;
 class TDispositivos;
 class TMainKivo;
 class UserInteraction;
@@ -22,8 +22,8 @@ public:
     {
         QString software_type;
         int limit_channel_mvx = 0;
-        // The workers' pauses; the page's own pauses use pagePacer, which on the main
-        // thread may keep the window's events running.
+        // The workers' pauses (unset: real sleeps); the page's own pauses use pagePacer,
+        // which on the main thread may keep the window's events running.
         Pacer *workerPacer = nullptr;
         Pacer *pagePacer = nullptr;
         std::function<void()> ActiveControlNil;
@@ -40,6 +40,7 @@ public:
 
 private:
     MainWindowLan &m_lan;
+    SleepingPacer m_sleep;
     LanTransferTransport m_transport;
     ConfigurationTransfer m_transfer;
     ConfigurationSendPage m_page;
