@@ -92,7 +92,7 @@ int positionByOrder(const TCentral &central)
     return 1;
 }
 
-const TCargas *findLoad(const TCentral &central, int id)
+TCargas *findLoad(const TCentral &central, int id)
 {
     for (const TDispositivos *device : central.ldispositivos) {
         const int i = device->lcargas.getIndexById(id);
@@ -306,11 +306,12 @@ std::optional<QString> cenaCommand(TCentral &central, Tcenas &cena)
             executionTime += 500;
             sendable = true;
         } else {
-            const auto *load = dynamic_cast<const TCargas *>(block->carga_ou_canal_pai);
+            // A block remembers its load; anything else remembered there is not one.
+            TCargas *load = dynamic_cast<TCargas *>(block->carga_ou_canal_pai);
             if (!load) {
                 load = findLoad(central, block->carga_ou_canal_id);
                 if (load)
-                    block->carga_ou_canal_pai = const_cast<TCargas *>(load);
+                    block->carga_ou_canal_pai = load;
             }
             if (!load || !load->dispositivo_pai)
                 continue;

@@ -163,6 +163,13 @@ TEST(SceneEncoding, SendCenasRemembersLoadsAndSkipsEmptyScenes)
     EXPECT_EQ(textsOf(messages), QStringList{u"CENA%6 SEND ID%2 MAC%12 CHAN%1 = %40 END"_s});
     EXPECT_EQ(messages.value(0).waitAfter, 200);
     EXPECT_EQ(action->carga_ou_canal_pai, dimmer);
+
+    // Something remembered in a load action that is not a load is not read as one.
+    Tiavscanais *channel = a.db.addIrChannel(a.db.addIrBlaster(a.central));
+    action->carga_ou_canal_pai = channel;
+    EXPECT_EQ(TE::cenaCommand(*a.central, *second).value_or(QString()),
+              u"CENA%6 SEND ID%2 MAC%12 CHAN%1 = %40 END"_s);
+    EXPECT_EQ(action->carga_ou_canal_pai, dimmer);
 }
 
 TEST(TableEncoding, Outputs)
