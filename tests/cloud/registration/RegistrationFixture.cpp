@@ -61,6 +61,11 @@ AccountRegistration &RegistrationFixture::make(const QString &softwareType)
     services.setLoginUser = [this](const QString &text) { loginUser = text; };
     services.setLoginPassword = [this](const QString &text) { loginPassword = text; };
     services.Home = [this] { ++homeCalls; };
+    services.newDatabase = [this] {
+        ++newDatabases;
+        database = std::make_unique<TBancoDados>(SessionDefaults{0, 1});
+        return database.get();
+    };
     account = std::make_unique<AccountRegistration>(services);
     return *account;
 }

@@ -3,6 +3,7 @@
 #include "cloud/HttpClient.h"
 #include "cloud/SoapClient.h"
 #include "cloud/account/AccountRegistration.h"
+#include "model/EstruturaDeDados.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
@@ -41,6 +42,8 @@ protected:
     QString loginUser;
     QString loginPassword;
     int homeCalls = 0;
+    int newDatabases = 0; // calls of the hook that replaces the account database
+    std::unique_ptr<TBancoDados> database;
 
     std::shared_ptr<HttpClient> http;
     std::unique_ptr<SoapClient> client;

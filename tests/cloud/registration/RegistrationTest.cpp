@@ -52,6 +52,8 @@ TEST_F(RegistrationFixture, NewAccountIsStoredAndLogsInUnderItsBrand)
         EXPECT_EQ(loginUser, name);
         EXPECT_EQ(loginPassword, u"segredo1"_s);
         EXPECT_EQ(homeCalls, 1);
+        EXPECT_EQ(newDatabases, 1);
+        newDatabases = 0;
 
         LoginSession session;
         LoginServices services;
@@ -81,6 +83,7 @@ TEST_F(RegistrationFixture, ExistingUserNameIsRefusedInTheCollectedBox)
     EXPECT_EQ(callsOf(u"get_tabela_usuarios_por_usuario"_s).at(0)["usuario"], "kivo");
     EXPECT_EQ(operations(), QStringList({u"get_tabela_usuarios_por_usuario"_s}));
     EXPECT_EQ(homeCalls, 0);
+    EXPECT_EQ(newDatabases, 0); // the account database in use stays
 }
 
 TEST_F(RegistrationFixture, InvalidEmailStopsBeforeAnyAccountCall)
