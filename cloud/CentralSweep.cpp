@@ -13,7 +13,7 @@ constexpr int IrBlasterDeviceType = 4;
 
 } // namespace
 
-CentralSweep::CentralSweep(SyncService &service, const RecordAccess &access, TraceFunction trace,
+CentralSweep::CentralSweep(SyncService &service, RecordAccess access, TraceFunction trace,
                            Texts texts)
     : m_service(service), m_access(access), m_trace(std::move(trace)), m_texts(texts)
 {}

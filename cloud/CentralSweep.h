@@ -30,8 +30,7 @@ public:
     // The two sweeps differ in two trace texts.
     enum class Texts { SyncAll, SyncAllInternal };
 
-    CentralSweep(SyncService &service, const RecordAccess &access, TraceFunction trace,
-                 Texts texts);
+    CentralSweep(SyncService &service, RecordAccess access, TraceFunction trace, Texts texts);
 
     // Walks the central; nothing on success, else why it stopped. RecordAccess::Stopped
     // passes through.
@@ -46,7 +45,7 @@ private:
     bool step(const Table &table, R *row, Prepare prepare, Line traceLine);
 
     SyncService &m_service;
-    const RecordAccess &m_access;
+    RecordAccess m_access;
     TraceFunction m_trace;
     Texts m_texts;
     bool m_inKeyUpload = false;
