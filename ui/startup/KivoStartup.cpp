@@ -7,13 +7,21 @@
 #include "app/ProgramFolder.h"
 #include "app/SistemaSettings.h"
 #include "cloud/HttpClient.h"
+#include "cloud/Login.h"
 #include "cloud/ServerRegion.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "cloud/kivoventrixPortType.h"
+#include "lan/MainWindowLan.h"
 #include "lan/Main_Form.h"
+#include "lan/transfer/ConfigurationTransferLink.h"
 #include "model/TDataModule1.h"
+#include "ui/login/MainWindowLogin.h"
+#include "ui/main/ConclusionPageHook.h"
 #include "ui/main/TfrmAbout.h"
+#include "ui/pages/AccountPages.h"
+#include "ui/pages/DispositivosPage.h"
+#include "ui/pages/MainWindowCentralPages.h"
 #include "ui/startup/BrandLook.h"
 #include "ui/startup/IrConverterLibrary.h"
 #include "ui/startup/TSplashScreen.h"
@@ -49,7 +57,12 @@ KivoStartup::KivoStartup(StartupOptions options) : m_options(std::move(options))
 
 KivoStartup::~KivoStartup()
 {
-    // The LAN link reports to the window, so it goes first.
+    // The workflows are bound to the link and the window; the LAN link reports to the
+    // window, so it goes before it.
+    m_transfer.reset();
+    m_centralPages.reset();
+    m_login.reset();
+    m_lan.reset();
     m_kivo.reset();
     m_window.reset();
 }
@@ -128,10 +141,15 @@ bool KivoStartup::run()
         m_window = std::make_unique<TMainEstrutura>(std::move(services));
         m_window->cdsPropriedadesDimmer = &m_dimmers;
         m_kivo = std::make_unique<TMainKivo>(m_options.lan, *m_window);
+        connectPages();
     } catch (const std::exception &error) {
         showStartupError(SISTEMA_MENSAGEM_ERRO_SYNC);
         if (m_kivo)
             trace(u"Exception: "_s + QString::fromUtf8(error.what()));
+        m_transfer.reset();
+        m_centralPages.reset();
+        m_login.reset();
+        m_lan.reset();
         m_kivo.reset();
         m_window.reset();
         m_splash.reset();
@@ -180,6 +198,20 @@ bool KivoStartup::run()
     return true;
 }
 
+void KivoStartup::connectPages()
+{
+    const TraceFunction traceLine = [this](const QString &line) { trace(line); };
+    m_lan = std::make_unique<MainWindowLan>(*m_kivo);
+    m_login = connectMainWindowLogin(*m_window, m_state, *m_account, traceLine);
+    connectMainWindowAccountPages(*m_window, m_state, *m_account, m_login.get());
+    m_centralPages =
+        connectMainWindowCentralPages(*m_window, m_state, *m_options.pacer, *m_kivo, *m_lan,
+                                      *m_account, *m_firmware, m_login->downloads(), traceLine);
+    m_transfer =
+        connectConclusionPage(*m_window, m_state, *m_options.pacer, *m_kivo, *m_lan,
+                              &m_centralPages->dispositivos->workflow().dispositivoReconhecimento);
+}
+
 void KivoStartup::chooseRegion()
 {
     RegionSettings settings;
@@ -211,6 +243,10 @@ int KivoStartup::exec()
 {
     const int code = QApplication::exec();
     m_dimmers.clear();
+    m_transfer.reset();
+    m_centralPages.reset();
+    m_login.reset();
+    m_lan.reset();
     m_kivo.reset();
     TrimAppMemorySize();
     return code;

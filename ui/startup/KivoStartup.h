@@ -12,12 +12,17 @@
 #include <memory>
 #include <vector>
 
+class AccountLogin;
+class AccountPages;
+class ConfigurationTransferLink;
 class HttpClient;
+class MainWindowLan;
 class Pacer;
 class SoapClient;
 class TDataModule1;
 class TMainKivo;
 class TSplashScreen;
+struct MainWindowCentralPages;
 
 // What start-up may be given instead of the real thing; tests use loopback addresses,
 // answer message boxes themselves and watch the trace lines.
@@ -61,6 +66,7 @@ private:
     void showStartupError(const QString &text);
     void chooseRegion();
     void startUpdater();
+    void connectPages();
 
     StartupOptions m_options;
     std::unique_ptr<Pacer> m_ownPacer;
@@ -73,4 +79,9 @@ private:
     std::unique_ptr<TDataModule1> m_dataModule;
     std::unique_ptr<TMainEstrutura> m_window;
     std::unique_ptr<TMainKivo> m_kivo;
+    // The window's workflows; they go before the link and the window they are bound to.
+    std::unique_ptr<MainWindowLan> m_lan;
+    std::unique_ptr<AccountLogin> m_login;
+    std::unique_ptr<MainWindowCentralPages> m_centralPages;
+    std::unique_ptr<ConfigurationTransferLink> m_transfer;
 };
