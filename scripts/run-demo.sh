@@ -57,9 +57,15 @@ fi
 echo "run: no display; running the main job with kivoctl instead"
 kivoctl=("$work/program/kivoctl" --program-dir "$work/program" --server "$server")
 if [ -x "$cloudsim" ]; then
-    digest=$(printf '%s' demo1234 | md5sum | cut -d' ' -f1)
-    echo "run: log in as demo"
-    "$netlab" run-pc "${kivoctl[@]}" soap ACCOUNT get_usuario_id demo "$digest" || true
+    echo "run: log in as demo, discover the centrals and attach them to the account"
+    "$netlab" run-pc "${kivoctl[@]}" centrals attach --user demo --password demo1234 --wait 2000
+else
+    echo "run: discover the centrals"
+    "$netlab" run-pc "${kivoctl[@]}" discover --wait 2000
 fi
-echo "run: discover the centrals"
-"$netlab" run-pc "${kivoctl[@]}" discover --wait 2000
+
+# A picture of the desktop program's first window, drawn offscreen in the same LAN.
+shot="$build/screenshots/first-window.png"
+mkdir -p "$(dirname "$shot")"
+"$netlab" run-pc env QT_QPA_PLATFORM=offscreen KIVO_SCREENSHOT="$shot" "$work/program/kivo-config" &&
+    echo "run: screenshot of the program's first window: $shot"

@@ -117,12 +117,13 @@ void buildLogin(QTabWidget *body)
     QWidget *p = page(body, u"TabSheetLogin"_s, u"Login"_s, u"imgFundoLogin"_s);
     // The login box: its picture, the two boxes with their labels and the button.
     auto *box = named(new QWidget(p), u"pnlLogin"_s);
-    box->setGeometry((kWidth - 320) / 2, 50, 320, 320);
-    picture(box, u"ImageLogin"_s, 0, 0, 320, 320)->setStretch(true);
-    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 40, 260);
-    edit(box, u"EditUsuario"_s, 30, 66);
-    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 116, 260);
-    edit(box, u"EditSenha"_s, 30, 142)->setEchoMode(QLineEdit::Password);
+    // The boxes sit below the picture's heading, which takes its top 100 pixels.
+    box->setGeometry((kWidth - 320) / 2, 50, 320, 260);
+    picture(box, u"ImageLogin"_s, 0, 0, 320, 260)->setStretch(true);
+    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 88, 260);
+    edit(box, u"EditUsuario"_s, 30, 112);
+    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 160, 260);
+    edit(box, u"EditSenha"_s, 30, 184)->setEchoMode(QLineEdit::Password);
     auto *remember = named(new QCheckBox(box), u"chkLembrarUsuario"_s);
     remember->setGeometry(30, 184, 20, 20);
     remember->hide();
@@ -359,8 +360,10 @@ void buildBanner(QWidget *root)
         auto *caption = label(bar, steps[i].first + u"Caption"_s, steps[i].second, i * w, 0, w, 58);
         caption->setAlignment(Qt::AlignCenter);
         caption->setProperty("role", u"step"_s);
-        auto *step = picture(bar, steps[i].first, i * w, 0, w, 58);
-        step->setStretch(true);
+        // Each step picture shows the whole bar with its own step highlighted; they lie on
+        // top of each other and the page shows its own.
+        auto *step = picture(bar, steps[i].first, (kWidth - 760) / 2, 9, 760, 40);
+        step->setCenter(true);
     }
 }
 

@@ -235,9 +235,17 @@ void TMainEstrutura::markStep(int index)
         "ImageNavCortinasCaption",  "ImageNavControlesCaption", "ImageNavControlesCaption",
         "ImageNavIRsCaption",       "ImageNavCamerasCaption",   "ImageNavConclusaoCaption",
         "ImageNavConclusaoCaption", "ImageNavLoginCaption",     "ImageNavLoginCaption"};
+    const QString active = QLatin1String(steps[index]);
+    bool pictures = false;
+    const auto images = findChildren<PictureBox *>(QRegularExpression(u"^ImageNav"_s));
+    for (PictureBox *image : images) {
+        image->setVisible(image->objectName() + u"Caption"_s == active);
+        pictures = pictures || !image->picture().isNull();
+    }
     const auto captions = findChildren<QLabel *>(QRegularExpression(u"^ImageNav.*Caption$"_s));
     for (QLabel *caption : captions) {
-        caption->setProperty("active", caption->objectName() == QLatin1String(steps[index]));
+        caption->setVisible(!pictures);
+        caption->setProperty("active", caption->objectName() == active);
         caption->style()->unpolish(caption);
         caption->style()->polish(caption);
     }

@@ -128,6 +128,10 @@ public:
     QLineEdit *EditSenha = nullptr;
     QLabel *TextEnvioGeral = nullptr;
 
+    // Highlights the navigation step of the page: the step picture of that page is the
+    // one shown; the text captions stand in while no step pictures are loaded.
+    void markStep(int index);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -139,7 +143,6 @@ private:
     void createMenus();
     void connectNavigation();
     void pageEntered(int index);
-    void markStep(int index);
     bool loginBoxKey(QLineEdit *box, QKeyEvent *event);
     void oneShot(const QString &name, int interval, std::function<void()> action);
     static void call(const std::function<void()> &f);

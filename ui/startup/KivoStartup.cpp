@@ -162,6 +162,7 @@ bool KivoStartup::run()
     applyBrandLook(sistema, m_window.get(), about);
     applyCommonLook(sistema, m_window.get(), about);
     TransLateComponents(m_window.get());
+    m_window->markStep(m_window->pgcBody->currentIndex());
 
     auto *tmrWizardOrvin = new QTimer(m_window.get());
     tmrWizardOrvin->setObjectName(u"tmrWizardOrvin"_s);
