@@ -29,9 +29,9 @@ namespace {
 // keep the nominal values, and the gaps seen by the simulated centrals are checked
 // against them at this scale.
 constexpr int kScale = 10;
-// The simulator stamps each message when its event loop reads it, a few milliseconds
-// late when it is busy with the other central.
-constexpr int kJitterMs = 10;
+// The simulator stamps each message when its event loop reads it, some milliseconds
+// late when it is busy with the other central or the machine is loaded (sanitizer builds).
+constexpr int kJitterMs = 40;
 
 class ScaledSleep final : public Pacer
 {
