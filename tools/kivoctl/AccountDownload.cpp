@@ -108,12 +108,6 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
     hooks.passwordText = [password] { return password; };
     p.login = std::make_unique<AccountLogin>(services, hooks, p.session);
 
-    const auto failure = [&p]() -> CommandError {
-        QString text = p.ui.lastMessage.isEmpty() ? u"login failed"_s : p.ui.lastMessage;
-        if (!p.reason.isEmpty())
-            text += u": "_s + p.reason;
-        return CommandError(toStd(text));
-    };
     switch (p.login->send_login()) {
     case LoginResult::LoggedIn:
         break;
@@ -123,15 +117,30 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
                                      : MSG_USUARIO_SENHA_INVALIDO));
     case LoginResult::WrongBrand:
     case LoginResult::Failed:
-        throw failure();
+        throw account->failure();
     }
     for (const QString &mac : macs) {
         TCentral *central = account->central(mac);
         if (!central)
             throw CommandError("the account has no central with MAC " + toStd(mac));
-        if (!p.login->downloads().makeCentral(userCentralLocalId(*central, p.session.Id_Usuario),
-                                              central))
-            throw failure();
+        account->downloadCentral(*central);
     }
     return account;
+}
+
+void DownloadedAccount::downloadCentral(TCentral &central)
+{
+    Parts &p = *m_parts;
+    if (!p.login->downloads().makeCentral(userCentralLocalId(central, p.session.Id_Usuario),
+                                          &central))
+        throw failure();
+}
+
+// The last message box of the login, with the reason the last exception trace line gave.
+CommandError DownloadedAccount::failure() const
+{
+    QString text = m_parts->ui.lastMessage.isEmpty() ? u"login failed"_s : m_parts->ui.lastMessage;
+    if (!m_parts->reason.isEmpty())
+        text += u": "_s + m_parts->reason;
+    return CommandError(toStd(text));
 }

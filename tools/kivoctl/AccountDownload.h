@@ -29,9 +29,13 @@ public:
     const StartupSettings &settings() const { return m_settings; }
     // The account's central with this MAC, or nullptr.
     TCentral *central(const QString &mac) const;
+    // Downloads the contents of one of the account's centrals; a failure becomes a
+    // CommandError like a failed login.
+    void downloadCentral(TCentral &central);
 
 private:
     DownloadedAccount();
+    CommandError failure() const;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     StartupSettings m_settings;
