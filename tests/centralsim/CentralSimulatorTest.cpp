@@ -3,12 +3,8 @@
 #include "lan/MainWindowLan.h"
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
-#include <QUdpSocket>
 
 #include <cstdio>
 #include <memory>
@@ -20,25 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString CentralIp = u"127.0.0.2"_s;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-quint16 freePort(const QHostAddress &address)
-{
-    QUdpSocket probe;
-    probe.bind(address, 0);
-    return probe.localPort();
-}
 
 struct AddedDevices : CentralAnswerView
 {

@@ -1,9 +1,9 @@
 #include "lan/Main_Form.h"
 
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -17,18 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Loopback = u"127.0.0.1"_s;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // A central on loopback: its UDP socket receives what the link sends to the centrals'
 // port; it can open TCP connections to the link's server.

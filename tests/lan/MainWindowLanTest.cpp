@@ -3,10 +3,10 @@
 #include "lan/CentralAnswerView.h"
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -18,18 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Loopback = u"127.0.0.1"_s;
-
-bool waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 struct RecordingView : CentralAnswerView
 {
