@@ -9,23 +9,11 @@ using namespace Qt::StringLiterals;
 
 void SimulatorFixture::SetUp()
 {
-    m_thread.start();
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
     QString error;
-    bool started = false;
     cloudsim::SimulatorOptions options;
     options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
     options.faults = startFaults;
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
-            m_simulator = new cloudsim::CloudSimulator;
-            started = m_simulator->start(options, QHostAddress::LocalHost, 0, &error);
-            m_base = m_simulator->baseUrl();
-        },
-        Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(started) << error.toStdString();
+    ASSERT_TRUE(m_cloud.start(options, &error)) << error.toStdString();
     m_http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
     m_transport = std::make_shared<HttpSoapTransport>(m_http);
     m_account = std::make_unique<SoapPortType>(accountService(), m_transport, accountEndpoint());
@@ -39,27 +27,12 @@ void SimulatorFixture::TearDown()
     m_firmware.reset();
     m_transport.reset();
     m_http.reset();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            delete m_simulator;
-            m_simulator = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_context;
+    m_cloud.stop();
 }
 
 void SimulatorFixture::onSimulator(const std::function<void(cloudsim::CloudSimulator &)> &f)
 {
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
-            if (m_simulator)
-                f(*m_simulator);
-        },
-        Qt::BlockingQueuedConnection);
+    m_cloud.run(f);
 }
 
 QList<XmlRow> xmlRows(const QString &answer)

@@ -3,6 +3,7 @@
 #include "cloud/HttpClient.h"
 #include "cloud/SoapPortType.h"
 #include "cloud/SoapTransport.h"
+#include "tests/support/CloudSimulatorThread.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ protected:
     // Runs f on the simulator's thread and waits for it.
     void onSimulator(const std::function<void(cloudsim::CloudSimulator &)> &f);
 
-    QString url(const QString &path) const { return m_base + path; }
+    QString url(const QString &path) const { return m_cloud.baseUrl() + path; }
     QString accountEndpoint() const { return url(u"kivosistema/research/webservice.php"_qs); }
     SoapPortType &account() { return *m_account; }
     SoapPortType &firmware() { return *m_firmware; }
@@ -37,10 +38,7 @@ protected:
     QStringList startFaults;
 
 private:
-    QThread m_thread;
-    QObject *m_context = nullptr;
-    cloudsim::CloudSimulator *m_simulator = nullptr;
-    QString m_base;
+    CloudSimulatorThread m_cloud;
     std::shared_ptr<HttpClient> m_http;
     std::shared_ptr<SoapTransport> m_transport;
     std::unique_ptr<SoapPortType> m_account;

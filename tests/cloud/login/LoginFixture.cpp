@@ -17,23 +17,11 @@ void LoginFixture::SetUp()
     SISTEMA_MENSAGEM_ERRO_SIST_DIFERENTE = u"Sistema diferente"_s;
     MSG_USUARIO_SENHA_INVALIDO = u"Usuário ou senha inválidos"_s;
 
-    m_thread.start();
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
     QString error;
-    bool started = false;
-    QString base;
     cloudsim::SimulatorOptions options;
     options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
-            m_simulator = new cloudsim::CloudSimulator;
-            started = m_simulator->start(options, QHostAddress::LocalHost, 0, &error);
-            base = m_simulator->baseUrl();
-        },
-        Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(started) << error.toStdString();
+    ASSERT_TRUE(m_cloud.start(options, &error)) << error.toStdString();
+    const QString base = m_cloud.baseUrl();
 
     http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
     client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
@@ -45,16 +33,7 @@ void LoginFixture::TearDown()
     account.reset();
     client.reset();
     http.reset();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            delete m_simulator;
-            m_simulator = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_context;
+    m_cloud.stop();
     ClearMessages();
 }
 
@@ -100,7 +79,7 @@ LoginResult LoginFixture::login(const QString &user, const QString &password)
 std::vector<nlohmann::ordered_json> LoginFixture::requests() const
 {
     std::vector<nlohmann::ordered_json> entries;
-    for (const auto &entry : m_simulator->log().entries()) {
+    for (const auto &entry : m_cloud.simulator()->log().entries()) {
         if (entry["service"] == "kivosistema")
             entries.push_back(entry);
     }
@@ -128,7 +107,7 @@ std::vector<nlohmann::ordered_json> LoginFixture::callsOf(const QString &operati
 void LoginFixture::addFault(const QString &spec)
 {
     QString error;
-    ASSERT_TRUE(m_simulator->faults().add(spec, &error)) << error.toStdString();
+    ASSERT_TRUE(m_cloud.simulator()->faults().add(spec, &error)) << error.toStdString();
 }
 
 QString md5Lower(const QString &text)

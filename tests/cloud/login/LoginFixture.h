@@ -4,6 +4,7 @@
 #include "cloud/Login.h"
 #include "cloud/LoginSession.h"
 #include "cloud/SoapClient.h"
+#include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
@@ -64,9 +65,7 @@ protected:
     std::unique_ptr<AccountLogin> account;
 
 private:
-    QThread m_thread;
-    QObject *m_context = nullptr;
-    cloudsim::CloudSimulator *m_simulator = nullptr;
+    CloudSimulatorThread m_cloud;
 };
 
 QString md5Lower(const QString &text);

@@ -11,26 +11,14 @@ void RegistrationFixture::SetUp()
     for (const MessageEntry &entry : messageTable())
         *entry.text = QString::fromLatin1(entry.key);
 
-    m_thread.start();
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
     QString error;
-    bool started = false;
     cloudsim::SimulatorOptions options;
     options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
-            m_simulator = new cloudsim::CloudSimulator;
-            started = m_simulator->start(options, QHostAddress::LocalHost, 0, &error);
-            m_base = m_simulator->baseUrl();
-        },
-        Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(started) << error.toStdString();
+    ASSERT_TRUE(m_cloud.start(options, &error)) << error.toStdString();
 
     http = std::make_shared<HttpClient>(std::chrono::milliseconds(5000));
     client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
-    client->setWsdlLocation(m_base + u"kivosistema/research/webservice.php?wsdl"_s);
+    client->setWsdlLocation(m_cloud.baseUrl() + u"kivosistema/research/webservice.php?wsdl"_s);
 }
 
 void RegistrationFixture::TearDown()
@@ -38,16 +26,7 @@ void RegistrationFixture::TearDown()
     account.reset();
     client.reset();
     http.reset();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            delete m_simulator;
-            m_simulator = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_context;
+    m_cloud.stop();
     ClearMessages();
 }
 
@@ -73,7 +52,7 @@ AccountRegistration &RegistrationFixture::make(const QString &softwareType)
 std::vector<nlohmann::ordered_json> RegistrationFixture::callsOf(const QString &operation) const
 {
     std::vector<nlohmann::ordered_json> calls;
-    for (const auto &entry : m_simulator->log().entries()) {
+    for (const auto &entry : m_cloud.simulator()->log().entries()) {
         if (entry["service"] == "kivosistema" && entry["operation"] == operation.toStdString())
             calls.push_back(entry["parameters"]);
     }
@@ -83,7 +62,7 @@ std::vector<nlohmann::ordered_json> RegistrationFixture::callsOf(const QString &
 QStringList RegistrationFixture::operations() const
 {
     QStringList names;
-    for (const auto &entry : m_simulator->log().entries()) {
+    for (const auto &entry : m_cloud.simulator()->log().entries()) {
         if (entry["service"] == "kivosistema")
             names.append(QString::fromStdString(entry["operation"].get<std::string>()));
     }
@@ -93,7 +72,7 @@ QStringList RegistrationFixture::operations() const
 QStringList RegistrationFixture::lookups() const
 {
     QStringList seen;
-    for (const auto &entry : m_simulator->log().entries()) {
+    for (const auto &entry : m_cloud.simulator()->log().entries()) {
         if (entry["service"] == "lookup")
             seen.append(QString::fromStdString(entry["operation"].get<std::string>() + "?" +
                                                entry["parameters"].get<std::string>()));
@@ -104,7 +83,7 @@ QStringList RegistrationFixture::lookups() const
 void RegistrationFixture::addFault(const QString &spec)
 {
     QString error;
-    ASSERT_TRUE(m_simulator->faults().add(spec, &error)) << error.toStdString();
+    ASSERT_TRUE(m_cloud.simulator()->faults().add(spec, &error)) << error.toStdString();
 }
 
 RegistrationForm goodForm(const QString &usuario)

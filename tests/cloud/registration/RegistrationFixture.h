@@ -4,6 +4,7 @@
 #include "cloud/SoapClient.h"
 #include "cloud/account/AccountRegistration.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
@@ -36,7 +37,7 @@ protected:
     // Public lookups (postal codes) as "path?query", in order.
     QStringList lookups() const;
     void addFault(const QString &spec);
-    QString baseUrl() const { return m_base; }
+    QString baseUrl() const { return m_cloud.baseUrl(); }
 
     RecordingUserInteraction ui;
     QString loginUser;
@@ -50,10 +51,7 @@ protected:
     std::unique_ptr<AccountRegistration> account;
 
 private:
-    QThread m_thread;
-    QObject *m_context = nullptr;
-    cloudsim::CloudSimulator *m_simulator = nullptr;
-    QString m_base;
+    CloudSimulatorThread m_cloud;
 };
 
 // A form that passes every check, for the user name given.
