@@ -11,11 +11,11 @@ namespace {
 class FaultInjection : public SimulatorFixture
 {
 protected:
-    void addFault(const QString &spec)
+    void addFault(const QString &rule)
     {
         onSimulator([&](cloudsim::CloudSimulator &sim) {
             QString error;
-            ASSERT_TRUE(sim.faults().add(spec, &error)) << error.toStdString();
+            ASSERT_TRUE(sim.faults().add(rule, &error)) << error.toStdString();
         });
     }
     QVariant userId() { return account().invoke(u"get_usuario_id"_s, {u"root"_s, u"4321"_s}); }
@@ -57,13 +57,13 @@ TEST_F(FaultInjection, OnlyTheNthCallAndOnlyThatOperation)
     EXPECT_EQ(userId().toInt(), 1);
 }
 
-TEST_F(FaultInjection, BadSpecificationsAreRefused)
+TEST_F(FaultInjection, MalformedRulesAreRefused)
 {
     cloudsim::FaultPlan plan;
     QString error;
-    for (const QString &spec : {u"get_usuario_id"_s, u"=zero"_s, u"op=boom"_s, u"op=delay-x"_s,
+    for (const QString &rule : {u"get_usuario_id"_s, u"=zero"_s, u"op=boom"_s, u"op=delay-x"_s,
                                 u"op=zero:0"_s, u"op=zero:x"_s})
-        EXPECT_FALSE(plan.add(spec, &error)) << spec.toStdString();
+        EXPECT_FALSE(plan.add(rule, &error)) << rule.toStdString();
     EXPECT_TRUE(plan.add(u"*=http-500:3"_s, &error));
     EXPECT_FALSE(plan.onCall(u"a"_s));
     EXPECT_FALSE(plan.onCall(u"a"_s));

@@ -65,13 +65,13 @@ bool waitUntil(const std::function<bool()> &done, int ms)
 
 const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 15, 0));
 
-struct CentralSpec
+struct LabCentral
 {
     QString name, mac, ip;
     int indice, ordem;
 };
 
-QList<CentralSpec> centrals()
+QList<LabCentral> centrals()
 {
     return {
         {u"Sala"_s, u"00-1A-2B-3C-4D-5E"_s, qEnvironmentVariable("NETLAB_CENTRAL1_IP"), 1, 1},
@@ -83,13 +83,13 @@ QList<CentralSpec> centrals()
 // and load actions.
 void buildAccount(TBancoDados &db)
 {
-    for (const CentralSpec &spec : centrals()) {
+    for (const LabCentral &lab : centrals()) {
         TCentral *c = db.addCentral();
-        c->nome = spec.name;
-        c->mac = spec.mac;
-        c->IP = spec.ip;
-        c->indice = spec.indice;
-        c->ordem = spec.ordem;
+        c->nome = lab.name;
+        c->mac = lab.mac;
+        c->IP = lab.ip;
+        c->indice = lab.indice;
+        c->ordem = lab.ordem;
         c->enviar_configuracoes = true;
         auto device = [&](int tipo, int mac) {
             TDispositivos *d = db.addDevice(c);
@@ -105,7 +105,7 @@ void buildAccount(TBancoDados &db)
             l->set_acionamento = out;
             l->set_monitoramento = measure;
         };
-        const int base = spec.indice * 100;
+        const int base = lab.indice * 100;
         TDispositivos *dimmer = device(2, 11);
         load(dimmer, base + 1, 1, 1, 1, 1);
         load(dimmer, base + 2, 2, 2, 1, 0);
@@ -297,15 +297,15 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
         EXPECT_EQ(c->objetivo, -1) << c->nome.toStdString();
     EXPECT_EQ(ui.statusTexts.first(), LB_AGUARDANDO_CONEXAO);
 
-    for (const CentralSpec &spec : centrals()) {
-        SCOPED_TRACE(spec.name.toStdString());
-        const QList<TransferRecorder::Entry> expected = dry.of(spec.ip);
-        const QList<TransferRecorder::Entry> sent = live.of(spec.ip);
+    for (const LabCentral &lab : centrals()) {
+        SCOPED_TRACE(lab.name.toStdString());
+        const QList<TransferRecorder::Entry> expected = dry.of(lab.ip);
+        const QList<TransferRecorder::Entry> sent = live.of(lab.ip);
         ASSERT_GT(expected.size(), 20);
         QList<LogLine> log;
         ASSERT_TRUE(waitUntil(
             [&] {
-                log = simulatorLog(spec.name);
+                log = simulatorLog(lab.name);
                 return log.size() >= expected.size();
             },
             5000))

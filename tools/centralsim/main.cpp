@@ -51,13 +51,13 @@ int main(int argc, char **argv)
         "they receive as JSON lines on stdout."_s);
     parser.addHelpOption();
     parser.addOptions({
-        {u"central"_s, u"A central: MAC,NAME,VERSION,ADDRESS (repeatable)."_s, u"spec"_s},
+        {u"central"_s, u"A central: MAC,NAME,VERSION,ADDRESS (repeatable)."_s, u"fields"_s},
         {u"listen"_s, u"Address receiving broadcasts (default 0.0.0.0; \"none\")."_s, u"addr"_s},
         {u"port"_s, u"The centrals' UDP port (default 8760)."_s, u"port"_s},
         {u"program-port"_s, u"Port answers are sent to (default 8760)."_s, u"port"_s},
         {u"tcp-port"_s, u"Port of the program's TCP server (default 8762)."_s, u"port"_s},
         {u"register"_s, u"A device announced after REGISTER DEVICE: MAC,V,ID (repeatable)."_s,
-         u"spec"_s},
+         u"fields"_s},
         {u"mvx-error"_s, u"Answer REGISTER MVX with an error."_s},
         {u"delete-ir-error"_s, u"Answer DELETE ALL IR with an error."_s},
         {u"ir-store-result"_s, u"Result code of a store-IR request (default 1)."_s, u"r"_s},
@@ -69,10 +69,10 @@ int main(int argc, char **argv)
     parser.process(app);
 
     SimulatorOptions options;
-    for (const QString &spec : parser.values(u"central"_s)) {
-        const QStringList f = spec.split(u',');
+    for (const QString &value : parser.values(u"central"_s)) {
+        const QStringList f = value.split(u',');
         if (f.size() != 4 || parseMac(f[0]).isEmpty() || QHostAddress(f[3]).isNull())
-            fail(u"bad --central %1 (want MAC,NAME,VERSION,ADDRESS)"_s.arg(spec));
+            fail(u"bad --central %1 (want MAC,NAME,VERSION,ADDRESS)"_s.arg(value));
         options.centrals.append({parseMac(f[0]), f[1], f[2], QHostAddress(f[3])});
     }
     if (options.centrals.isEmpty())
@@ -90,10 +90,10 @@ int main(int argc, char **argv)
         options.programPort = quint16(number(parser.value(u"program-port"_s), u"--program-port"_s));
     if (parser.isSet(u"tcp-port"_s))
         options.tcpPort = quint16(number(parser.value(u"tcp-port"_s), u"--tcp-port"_s));
-    for (const QString &spec : parser.values(u"register"_s)) {
-        const QStringList f = spec.split(u',');
+    for (const QString &value : parser.values(u"register"_s)) {
+        const QStringList f = value.split(u',');
         if (f.size() != 3)
-            fail(u"bad --register %1 (want MAC,V,ID)"_s.arg(spec));
+            fail(u"bad --register %1 (want MAC,V,ID)"_s.arg(value));
         options.registrations.append({number(f[0], u"--register"_s), number(f[1], u"--register"_s),
                                       number(f[2], u"--register"_s)});
     }

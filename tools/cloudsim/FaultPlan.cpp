@@ -6,22 +6,22 @@ using namespace Qt::StringLiterals;
 
 namespace cloudsim {
 
-bool FaultPlan::add(const QString &spec, QString *error)
+bool FaultPlan::add(const QString &rule, QString *error)
 {
-    const qsizetype equals = spec.indexOf(u'=');
+    const qsizetype equals = rule.indexOf(u'=');
     if (equals <= 0) {
-        *error = u"fault \"%1\": expected OP=KIND[:N]"_s.arg(spec);
+        *error = u"fault \"%1\": expected OP=KIND[:N]"_s.arg(rule);
         return false;
     }
     Fault fault;
-    fault.operation = spec.left(equals);
-    QString kind = spec.mid(equals + 1);
+    fault.operation = rule.left(equals);
+    QString kind = rule.mid(equals + 1);
     const qsizetype colon = kind.indexOf(u':');
     if (colon >= 0) {
         bool ok = false;
         fault.onlyCall = kind.mid(colon + 1).toInt(&ok);
         if (!ok || fault.onlyCall < 1) {
-            *error = u"fault \"%1\": N must be a positive number"_s.arg(spec);
+            *error = u"fault \"%1\": N must be a positive number"_s.arg(rule);
             return false;
         }
         kind = kind.left(colon);
@@ -39,13 +39,13 @@ bool FaultPlan::add(const QString &spec, QString *error)
         fault.kind = FaultKind::Delay;
         fault.delayMs = kind.mid(6).toInt(&ok);
         if (!ok || fault.delayMs < 0) {
-            *error = u"fault \"%1\": delay-MS needs a number of milliseconds"_s.arg(spec);
+            *error = u"fault \"%1\": delay-MS needs a number of milliseconds"_s.arg(rule);
             return false;
         }
     } else {
         *error =
             u"fault \"%1\": unknown kind (soap-fault, http-500, delay-MS, malformed, zero)"_s.arg(
-                spec);
+                rule);
         return false;
     }
     add(fault);

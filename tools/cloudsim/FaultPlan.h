@@ -29,8 +29,8 @@ struct Fault
 class FaultPlan
 {
 public:
-    // spec: OP=KIND[:N] with KIND one of soap-fault, http-500, delay-MS, malformed, zero.
-    bool add(const QString &spec, QString *error);
+    // rule: OP=KIND[:N] with KIND one of soap-fault, http-500, delay-MS, malformed, zero.
+    bool add(const QString &rule, QString *error);
     void add(const Fault &fault);
     void clear();
     // Counts the call and answers the fault to apply to it, if any.

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
                                 u":memory:"_s);
     const QCommandLineOption seed(u"seed"_s, u"Seed file for empty stores."_s, u"FILE"_s);
     const QCommandLineOption log(u"log"_s, u"Request log (JSON lines)."_s, u"FILE"_s);
-    const QCommandLineOption fault(u"fault"_s, u"Fault to inject: OP=KIND[:N]."_s, u"SPEC"_s);
+    const QCommandLineOption fault(u"fault"_s, u"Fault to inject: OP=KIND[:N]."_s, u"RULE"_s);
     parser.addOptions({listen, db, seed, log, fault});
     parser.process(app);
 

@@ -104,10 +104,10 @@ std::vector<nlohmann::ordered_json> LoginFixture::callsOf(const QString &operati
     return calls;
 }
 
-void LoginFixture::addFault(const QString &spec)
+void LoginFixture::addFault(const QString &rule)
 {
     QString error;
-    ASSERT_TRUE(m_cloud.simulator()->faults().add(spec, &error)) << error.toStdString();
+    ASSERT_TRUE(m_cloud.simulator()->faults().add(rule, &error)) << error.toStdString();
 }
 
 QString md5Lower(const QString &text)

@@ -40,7 +40,7 @@ protected:
     // The parameters of every request of one operation.
     std::vector<nlohmann::ordered_json> callsOf(const QString &operation) const;
     // Injects a fault, as on the simulator's command line ("OP=KIND[:N]").
-    void addFault(const QString &spec);
+    void addFault(const QString &rule);
 
     QString softwareType = QStringLiteral("0");
     QString userBox;

@@ -80,10 +80,10 @@ QStringList RegistrationFixture::lookups() const
     return seen;
 }
 
-void RegistrationFixture::addFault(const QString &spec)
+void RegistrationFixture::addFault(const QString &rule)
 {
     QString error;
-    ASSERT_TRUE(m_cloud.simulator()->faults().add(spec, &error)) << error.toStdString();
+    ASSERT_TRUE(m_cloud.simulator()->faults().add(rule, &error)) << error.toStdString();
 }
 
 RegistrationForm goodForm(const QString &usuario)

@@ -36,7 +36,7 @@ protected:
     QStringList operations() const;
     // Public lookups (postal codes) as "path?query", in order.
     QStringList lookups() const;
-    void addFault(const QString &spec);
+    void addFault(const QString &rule);
     QString baseUrl() const { return m_cloud.baseUrl(); }
 
     RecordingUserInteraction ui;

@@ -72,10 +72,10 @@ void SyncFixture::TearDown()
     m_simulator = nullptr;
 }
 
-void SyncFixture::addFault(const QString &spec)
+void SyncFixture::addFault(const QString &rule)
 {
     QString error;
-    ASSERT_TRUE(m_simulator->faults().add(spec, &error)) << error.toStdString();
+    ASSERT_TRUE(m_simulator->faults().add(rule, &error)) << error.toStdString();
 }
 
 QList<LoggedCall> SyncFixture::calls(const QString &operation) const

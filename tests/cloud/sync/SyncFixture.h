@@ -37,7 +37,7 @@ protected:
     void TearDown() override;
 
     // OP=KIND[:N], as the simulator's --fault option.
-    void addFault(const QString &spec);
+    void addFault(const QString &rule);
     // Every service call logged since the start of the test, or only those of one
     // operation, in order.
     QList<LoggedCall> calls(const QString &operation = {}) const;
