@@ -9,7 +9,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

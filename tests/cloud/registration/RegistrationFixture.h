@@ -9,7 +9,6 @@
 #include "tools/cloudsim/CloudSimulator.h"
 
 #include <QStringList>
-#include <QThread>
 
 #include <nlohmann/json.hpp>
 
