@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -188,15 +187,17 @@ json largeSeed()
     return json{{"tables", tables}};
 }
 
-// One service call as it went on the wire.
+// One service call as the program made it; turned into its wire request after the timed
+// part, so that recording costs the measured load next to nothing.
 struct RecordedCall
 {
-    QByteArray path;
-    QByteArray soapAction;
-    QByteArray body;
+    QString endpoint;
+    const SoapService *service;
+    const SoapOperation *operation;
+    QVariantList args;
 };
 
-// Counts the service calls that go through it and keeps their requests for the replay.
+// Counts the service calls that go through it and keeps them for the replay.
 class CountingTransport final : public SoapTransport
 {
 public:
@@ -204,13 +205,9 @@ public:
     QVariant call(const QString &endpoint, const SoapService &service,
                   const SoapOperation &operation, const QVariantList &args) override
     {
-        ++calls;
-        recorded.push_back({QUrl(endpoint).path().toUtf8(),
-                            '"' + service.soapAction(operation).toUtf8() + '"',
-                            buildSoapRequest(service, operation, args)});
+        recorded.push_back({endpoint, &service, &operation, args});
         return m_inner->call(endpoint, service, operation, args);
     }
-    std::atomic<int> calls{0};
     std::vector<RecordedCall> recorded; // the load runs on one thread
 
 private:
@@ -287,9 +284,11 @@ public:
             data += m_socket.readAll();
             if (bodyStart < 0 && data.contains("\r\n\r\n")) {
                 bodyStart = data.indexOf("\r\n\r\n") + 4;
-                const auto header = QString::fromLatin1(data.left(bodyStart));
-                const auto m = QRegularExpression(u"(?i)content-length:\\s*(\\d+)"_s).match(header);
-                length = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+                const qsizetype field = data.toLower().indexOf("content-length:");
+                if (field >= 0 && field < bodyStart)
+                    length = data.mid(field + 15, data.indexOf('\r', field) - field - 15)
+                                 .trimmed()
+                                 .toLongLong();
             }
         }
         return true;
@@ -321,18 +320,29 @@ double tinyRoundTripMs(quint16 port, int rounds)
     return msSince(start) / rounds;
 }
 
+// The wire requests of the recorded calls.
+std::vector<QByteArray> wireRequests(const std::vector<RecordedCall> &calls)
+{
+    std::vector<QByteArray> requests;
+    requests.reserve(calls.size());
+    for (const RecordedCall &call : calls) {
+        const QByteArray body = buildSoapRequest(*call.service, *call.operation, call.args);
+        requests.push_back("POST " + QUrl(call.endpoint).path().toUtf8() +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                           "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"" +
+                           call.service->soapAction(*call.operation).toUtf8() +
+                           "\"\r\nContent-Length: " + QByteArray::number(body.size()) +
+                           "\r\n\r\n" + body);
+    }
+    return requests;
+}
+
 // Total time of sending the same requests again, one after the other.
-double replayMs(quint16 port, const std::vector<RecordedCall> &calls)
+double replayMs(quint16 port, const std::vector<QByteArray> &requests)
 {
     RawHttp raw(port);
     const auto start = Clock::now();
-    for (const RecordedCall &call : calls) {
-        const QByteArray request = "POST " + call.path +
-                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                   "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: " +
-                                   call.soapAction +
-                                   "\r\nContent-Length: " + QByteArray::number(call.body.size()) +
-                                   "\r\n\r\n" + call.body;
+    for (const QByteArray &request : requests) {
         if (!raw.roundTrip(request))
             return 0;
     }
@@ -400,9 +410,9 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
             return;
         }
         const double peak = peakMemoryMB();
-        const int calls = counting->calls.load();
+        const int calls = int(counting->recorded.size());
         // The floor: the same requests again over a bare kept-alive connection.
-        const double floorMs = replayMs(simulator.port, counting->recorded) / calls;
+        const double floorMs = replayMs(simulator.port, wireRequests(counting->recorded)) / calls;
         const double perCallMs = wallMs / calls;
         state.counters["calls"] = calls;
         state.counters["wall_ms"] = wallMs;

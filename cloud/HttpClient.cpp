@@ -1,99 +1,49 @@
 #include "cloud/HttpClient.h"
 
+#include "cloud/HttpsChannel.h"
+#include "cloud/TcpConnection.h"
 #include "cloud/WebServiceError.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Extra time the caller grants the network thread beyond the request's own time-out,
-// so that the timer on the network thread normally decides and reports first.
-constexpr qint64 callerGraceMs = 5000;
+// More idle connections than this are closed, oldest first.
+constexpr std::size_t maxIdleConnections = 8;
+constexpr int maxRedirects = 10;
 
-struct PendingCall
+bool isRedirect(int status)
 {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    HttpResponse response;
-    QString error;
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isHttps(const QUrl &url)
+{
+    return url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
+}
+
+bool isServiceUrl(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (isHttps(url) || url.scheme().compare(u"http"_s, Qt::CaseInsensitive) == 0);
+}
+
+// Raised inside the client when the deadline passes; reported with the caller's address.
+struct TimedOut
+{
 };
-
-void complete(const std::shared_ptr<PendingCall> &call, HttpResponse response, QString error)
-{
-    {
-        std::lock_guard lock(call->mutex);
-        call->response = std::move(response);
-        call->error = std::move(error);
-        call->finished = true;
-    }
-    call->done.notify_all();
-}
-
-void startRequest(QNetworkAccessManager *manager, const HttpRequest &request, qint64 timeoutMs,
-                  const std::shared_ptr<PendingCall> &call)
-{
-    QNetworkRequest networkRequest(request.url);
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-    QNetworkReply *reply = manager->sendCustomRequest(networkRequest, request.method, request.body);
-
-    auto timedOut = std::make_shared<bool>(false);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    timer->start(int(timeoutMs));
-
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timedOut, timeoutMs, call] {
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (*timedOut) {
-            complete(
-                call, {},
-                u"No answer from %1 within %2 ms"_s.arg(reply->url().toString()).arg(timeoutMs));
-        } else if (status.isValid()) {
-            complete(call,
-                     {status.toInt(),
-                      reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                      reply->readAll()},
-                     {});
-        } else {
-            complete(call, {}, reply->errorString());
-        }
-    });
-}
 
 } // namespace
 
-HttpClient::HttpClient(std::chrono::milliseconds timeout) : m_timeoutMs(timeout.count())
+struct HttpClient::IdleConnection
 {
-    m_thread.setObjectName(u"http-client"_s);
-    m_worker = new QObject;
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
-}
+    QString key; // host:port
+    std::unique_ptr<TcpConnection> connection;
+};
 
-HttpClient::~HttpClient()
-{
-    QObject *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] {
-        delete worker;
-        QThread::currentThread()->quit();
-    });
-    m_thread.wait();
-}
+HttpClient::HttpClient(std::chrono::milliseconds timeout) : m_timeoutMs(timeout.count()) {}
+
+HttpClient::~HttpClient() = default;
 
 void HttpClient::setTimeout(std::chrono::milliseconds timeout)
 {
@@ -107,30 +57,110 @@ std::chrono::milliseconds HttpClient::timeout() const
 
 HttpResponse HttpClient::send(const HttpRequest &request)
 {
-    const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || request.url.host().isEmpty() ||
-        (scheme != u"http"_s && scheme != u"https"_s))
+    if (!isServiceUrl(request.url))
         throw WebServiceError(u"Invalid service address \"%1\""_s.arg(request.url.toString()));
 
     const qint64 timeoutMs = m_timeoutMs.load();
-    auto call = std::make_shared<PendingCall>();
-    QObject *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, request, timeoutMs, call] {
-        // The manager is created on first use so that it belongs to the network thread.
-        auto *manager = worker->findChild<QNetworkAccessManager *>();
-        if (!manager)
-            manager = new QNetworkAccessManager(worker);
-        startRequest(manager, request, timeoutMs, call);
-    });
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    HttpRequest current = request;
+    for (int redirects = 0;; ++redirects) {
+        if (isHttps(current.url)) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            return https().send(current, std::max<qint64>(left.count(), 1));
+        }
+        HttpResponse response;
+        try {
+            response = exchange(current.url, encodeHttpRequest(current), current.method == "HEAD",
+                                deadline);
+        } catch (const TimedOut &) {
+            throw WebServiceError(
+                u"No answer from %1 within %2 ms"_s.arg(request.url.toString()).arg(timeoutMs));
+        }
+        const bool follow = (current.method == "GET" || current.method == "HEAD") &&
+                            isRedirect(response.status) && redirects < maxRedirects;
+        const QUrl target = follow ? current.url.resolved(
+                                         QUrl(QString::fromUtf8(response.header("location"))))
+                                   : QUrl();
+        if (!follow || !isServiceUrl(target))
+            return response;
+        current.url = target;
+    }
+}
 
-    std::unique_lock lock(call->mutex);
-    if (!call->done.wait_for(lock, std::chrono::milliseconds(timeoutMs + callerGraceMs),
-                             [&] { return call->finished; }))
-        throw WebServiceError(
-            u"No answer from %1 within %2 ms"_s.arg(request.url.toString()).arg(timeoutMs));
-    if (!call->error.isEmpty())
-        throw WebServiceError(call->error);
-    return call->response;
+HttpResponse HttpClient::exchange(const QUrl &url, const QByteArray &message, bool head,
+                                  Clock::time_point deadline)
+{
+    const QString host = url.host(QUrl::EncodeUnicode);
+    const auto port = quint16(url.port(80));
+    const QString key = host + u':' + QString::number(port);
+    for (int attempt = 0;; ++attempt) {
+        std::unique_ptr<TcpConnection> connection = attempt == 0 ? takeIdle(key) : nullptr;
+        const bool reused = connection != nullptr;
+        if (!connection) {
+            TcpConnection::Opened opened = TcpConnection::open(host, port, deadline);
+            if (opened.status == TcpConnection::Status::TimedOut)
+                throw TimedOut{};
+            if (!opened.connection)
+                throw WebServiceError(opened.error);
+            connection = std::move(opened.connection);
+        }
+
+        HttpResponseReader reader(head);
+        TcpConnection::Status status = connection->writeAll(message, deadline);
+        QByteArray received;
+        while (status == TcpConnection::Status::Ok &&
+               reader.state() == HttpResponseReader::State::NeedMore) {
+            received.clear();
+            status = connection->readSome(received, deadline);
+            if (status == TcpConnection::Status::Ok)
+                reader.feed(received);
+            else if (status == TcpConnection::Status::Closed)
+                reader.finishAtClose();
+        }
+        if (reader.state() == HttpResponseReader::State::Done) {
+            if (reader.keepAlive() && status == TcpConnection::Status::Ok)
+                keepIdle(key, std::move(connection));
+            return reader.response();
+        }
+        // A kept-alive connection that the server had closed meanwhile fails before any
+        // answer: the request never reached the server, so it goes again on a new one.
+        if (reused && !reader.receivedAnything() && status != TcpConnection::Status::TimedOut)
+            continue;
+        if (status == TcpConnection::Status::TimedOut)
+            throw TimedOut{};
+        if (reader.state() == HttpResponseReader::State::Invalid)
+            throw WebServiceError(u"%1 (%2)"_s.arg(reader.error(), url.toString()));
+        throw WebServiceError(u"Connection to %1 failed: %2"_s.arg(key, connection->errorString()));
+    }
+}
+
+std::unique_ptr<TcpConnection> HttpClient::takeIdle(const QString &key)
+{
+    std::lock_guard lock(m_idleMutex);
+    for (auto it = m_idle.end(); it != m_idle.begin();) {
+        --it;
+        if (it->key != key)
+            continue;
+        std::unique_ptr<TcpConnection> connection = std::move(it->connection);
+        it = m_idle.erase(it);
+        if (!connection->isStale())
+            return connection;
+    }
+    return nullptr;
+}
+
+void HttpClient::keepIdle(const QString &key, std::unique_ptr<TcpConnection> connection)
+{
+    std::lock_guard lock(m_idleMutex);
+    m_idle.push_back({key, std::move(connection)});
+    if (m_idle.size() > maxIdleConnections)
+        m_idle.erase(m_idle.begin());
+}
+
+HttpsChannel &HttpClient::https()
+{
+    std::call_once(m_httpsStarted, [this] { m_https = std::make_unique<HttpsChannel>(); });
+    return *m_https;
 }
 
 QByteArray HttpClient::get(const QUrl &url)

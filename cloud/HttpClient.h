@@ -1,36 +1,22 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QPair>
-#include <QThread>
-#include <QUrl>
+#include "cloud/HttpMessage.h"
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
 
-class QObject;
+class HttpsChannel;
+class TcpConnection;
 
-struct HttpRequest
-{
-    QUrl url;
-    QByteArray method = "GET";
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
-};
-
-struct HttpResponse
-{
-    int status = 0;
-    QByteArray reason;
-    QByteArray body;
-};
-
-// Blocking HTTP for callers on any thread. The requests run on a network thread of
-// this object's own, through one QNetworkAccessManager, so keep-alive connections are
-// shared by every caller. The calling thread blocks until the answer, an error or the
-// time-out; it does not process events meanwhile, so nothing can re-enter the caller
-// during a call (a call on the main thread freezes the window for at most the time-out).
+// Blocking HTTP for callers on any thread. Plain http requests run on the calling thread
+// over kept-alive connections shared by every caller (a service call costs one round trip
+// and no thread hand-off); https goes through Qt's network stack on a thread started at
+// the first such request. The calling thread does not process events meanwhile, so
+// nothing can re-enter the caller during a call (a call on the main thread freezes the
+// window for at most the time-out).
 class HttpClient
 {
 public:
@@ -41,19 +27,30 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    // Limit for a whole request, from sending to the last byte of the answer.
+    // Limit for a whole request, from connecting to the last byte of the answer.
     void setTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds timeout() const;
 
-    // Any HTTP status is returned; no connection, an address that is not http(s) and
-    // the time-out raise WebServiceError.
+    // Any HTTP status is returned; GET follows redirects. No connection, an address that
+    // is not http(s), a malformed answer and the time-out raise WebServiceError.
     HttpResponse send(const HttpRequest &request);
 
     // GET that also raises WebServiceError for a status outside 200-299.
     QByteArray get(const QUrl &url);
 
 private:
-    QThread m_thread;
-    QObject *m_worker = nullptr; // lives on m_thread
+    using Clock = std::chrono::steady_clock;
+    struct IdleConnection;
+
+    HttpResponse exchange(const QUrl &url, const QByteArray &message, bool head,
+                          Clock::time_point deadline);
+    std::unique_ptr<TcpConnection> takeIdle(const QString &key);
+    void keepIdle(const QString &key, std::unique_ptr<TcpConnection> connection);
+    HttpsChannel &https();
+
     std::atomic<qint64> m_timeoutMs;
+    std::mutex m_idleMutex;
+    std::vector<IdleConnection> m_idle; // most recently used last
+    std::once_flag m_httpsStarted;
+    std::unique_ptr<HttpsChannel> m_https;
 };
