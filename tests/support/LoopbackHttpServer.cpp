@@ -38,15 +38,20 @@ void serveConnection(LoopbackHttpServer *server, QTcpSocket *socket, int connect
             buffer->remove(0, headerEnd + 4 + length);
 
             const LoopbackHttpServer::Answer answer = server->answerFor(request);
-            if (answer.silent) {
+            if (!answer.silent && !answer.raw.isEmpty()) {
+                socket->write(answer.raw);
+            } else if (!answer.silent) {
+                socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
+                              answer.reason + "\r\nContent-Type: " + answer.contentType +
+                              "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                              "\r\nConnection: keep-alive\r\n\r\n" + answer.body);
+            }
+            if (answer.close)
+                socket->disconnectFromHost();
+            if (answer.silent || answer.close) {
                 *silenced = true;
                 return;
             }
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                               answer.reason + "\r\nContent-Type: " + answer.contentType +
-                               "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                               "\r\nConnection: keep-alive\r\n\r\n" + answer.body;
-            socket->write(reply);
         }
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -21,7 +21,7 @@ public:
         QByteArray method;
         QByteArray target;                    // path and query
         QMap<QByteArray, QByteArray> headers; // names in lower case
-        QByteArray body;
+        QByteArray body{};
         int connection = 0; // 1 for the first connection accepted, and so on
     };
 
@@ -30,8 +30,10 @@ public:
         int status = 200;
         QByteArray reason = "OK";
         QByteArray contentType = "text/xml; charset=utf-8";
-        QByteArray body;
+        QByteArray body{};
         bool silent = false; // keep the connection open and never answer
+        QByteArray raw{};    // when set, sent verbatim instead of the composed answer
+        bool close = false;  // close the connection after the answer (with silent: instead)
     };
 
     using Handler = std::function<Answer(const Request &)>;
