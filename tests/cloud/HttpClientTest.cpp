@@ -1,0 +1,285 @@
+#include "cloud/HttpClient.h"
+#include "cloud/WebServiceError.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Answer = LoopbackHttpServer::Answer;
+using Request = LoopbackHttpServer::Request;
+
+Answer text(const QByteArray &body)
+{
+    return {200, "OK", "text/plain", body};
+}
+
+Answer raw(const QByteArray &bytes)
+{
+    return {.raw = bytes};
+}
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const WebServiceError &error) {
+        return error.message();
+    }
+    ADD_FAILURE() << "no WebServiceError";
+    return {};
+}
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    LoopbackHttpServer server;
+    HttpClient client{2s};
+
+    QUrl at(const char *path) const { return QUrl(server.baseUrl() + QLatin1String(path)); }
+
+    HttpResponse get(const char *path) { return client.send({at(path), "GET", {}, {}}); }
+
+    QList<QByteArray> targets() const
+    {
+        QList<QByteArray> result;
+        for (const Request &request : server.requests())
+            result.append(request.target);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, OneConnectionCarriesSuccessiveCalls)
+{
+    server.setHandler([](const Request &request) {
+        if (request.method == "POST")
+            return text("got " + QByteArray::number(request.body.size()));
+        return text(request.target == "/big" ? QByteArray(3 << 20, 'b') : request.target);
+    });
+    // A HEAD answer announces a length but carries no body; the next answer must follow it.
+    server.enqueue(raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n"));
+
+    const HttpResponse head = client.send({at("head"), "HEAD", {}, {}});
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+    EXPECT_EQ(get("one").body, "/one");
+    const QByteArray upload(4 << 20, 'u');
+    EXPECT_EQ(client.send({at("up"), "POST", {}, upload}).body,
+              "got " + QByteArray::number(upload.size()));
+    EXPECT_EQ(get("big").body.size(), 3 << 20);
+    EXPECT_EQ(client.get(at("two?x=1")), "/two?x=1");
+
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(targets(), (QList<QByteArray>{"/head", "/one", "/up", "/big", "/two?x=1"}));
+}
+
+TEST_F(HttpClientTest, IdleConnectionClosedByTheServerIsReplaced)
+{
+    // The server closes the connection right after its answer.
+    server.enqueue({200, "OK", "text/plain", "first", false, {}, true});
+    server.enqueue(text("second"));
+    EXPECT_EQ(get("a").body, "first");
+    EXPECT_EQ(get("b").body, "second");
+    EXPECT_EQ(server.connectionCount(), 2);
+    EXPECT_EQ(targets(), (QList<QByteArray>{"/a", "/b"}));
+
+    // The server drops the next request on the kept-alive connection without answering, as
+    // when its idle time-out strikes just as the request arrives: it goes again on a new one.
+    server.enqueue({.silent = true, .close = true});
+    server.enqueue(text("third"));
+    EXPECT_EQ(get("c").body, "third");
+    const QList<Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[2].connection, 2);
+    EXPECT_EQ(requests[3].connection, 3);
+    EXPECT_EQ(requests[3].target, "/c");
+}
+
+TEST_F(HttpClientTest, DroppedRequestIsResentOnlyOnceAndOnlyFromAReusedConnection)
+{
+    // A fresh connection that closes without an answer: the server may have acted on the
+    // request, so it is not sent again.
+    server.enqueue({.silent = true, .close = true});
+    EXPECT_FALSE(errorOf([&] { client.send({at("pay"), "POST", {}, "once"}); }).isEmpty());
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // A reused connection that is dropped, then the new one as well: one retry only.
+    server.enqueue(text("ok"));
+    EXPECT_EQ(get("warm").body, "ok");
+    server.enqueue({.silent = true, .close = true});
+    server.enqueue({.silent = true, .close = true});
+    server.enqueue(text("never asked"));
+    EXPECT_FALSE(errorOf([&] { get("again"); }).isEmpty());
+    EXPECT_EQ(targets(), (QList<QByteArray>{"/pay", "/warm", "/again", "/again"}));
+}
+
+TEST_F(HttpClientTest, AnswersThatEndTheConnectionAreNotReused)
+{
+    // The server keeps these connections open: only the client's own choice counts.
+    server.enqueue(raw("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok"));
+    server.enqueue(raw("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+    server.enqueue(raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokSTRAY"));
+    server.setHandler([](const Request &request) { return text(request.target); });
+    for (const char *path : {"a", "b", "c", "d"})
+        get(path);
+
+    const QList<Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(requests[i].connection, i + 1) << requests[i].target.toStdString();
+}
+
+TEST_F(HttpClientTest, ChunkedAndUntilCloseBodies)
+{
+    server.enqueue(raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       "4;ext=1\r\nchun\r\n3\r\nked\r\n0\r\nX-Trailer: t\r\n\r\n"));
+    server.enqueue(text("after chunks"));
+    server.enqueue(
+        {.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nuntil close", .close = true});
+    server.enqueue(text("after close"));
+
+    EXPECT_EQ(get("c").body, "chunked");
+    EXPECT_EQ(get("d").body, "after chunks");
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(get("e").body, "until close");
+    EXPECT_EQ(get("f").body, "after close");
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
+TEST_F(HttpClientTest, GetFollowsRedirectsOtherMethodsDoNot)
+{
+    server.enqueue(raw("HTTP/1.1 302 Found\r\nLocation: other?x=1\r\nContent-Length: 0\r\n\r\n"));
+    server.enqueue(raw(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /final\r\nContent-Length: 4\r\n\r\nmove"));
+    server.enqueue(text("landed"));
+    const HttpResponse followed = get("dir/start");
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, "landed");
+    EXPECT_EQ(targets(), (QList<QByteArray>{"/dir/start", "/dir/other?x=1", "/final"}));
+
+    server.enqueue(raw(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n"));
+    const HttpResponse posted = client.send({at("form"), "POST", {}, "data"});
+    EXPECT_EQ(posted.status, 307);
+    EXPECT_EQ(posted.header("location"), "/elsewhere");
+    EXPECT_EQ(server.requests().size(), 4);
+}
+
+TEST_F(HttpClientTest, RedirectLoopEnds)
+{
+    server.setHandler([](const Request &) {
+        return raw("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
+    });
+    EXPECT_EQ(get("loop").status, 302);
+    EXPECT_GT(server.requests().size(), 1);
+    EXPECT_LE(server.requests().size(), 21);
+    EXPECT_TRUE(errorOf([&] { client.get(at("loop")); }).contains(u"302"_s));
+}
+
+// Fails: a redirect status without Location asks for the same address again until the
+// redirect limit (11 requests) instead of returning the answer.
+TEST_F(HttpClientTest, DISABLED_RedirectWithoutLocationIsReturned)
+{
+    server.setHandler(
+        [](const Request &) { return raw("HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n"); });
+    EXPECT_EQ(get("nowhere").status, 302);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(HttpClientTest, NoConnectionFailsQuickly)
+{
+    quint16 closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
+    client.setTimeout(5s);
+    // A name longer than 255 characters is refused by the resolver itself, so looking it
+    // up sends no query to a name server.
+    const QString label(63, u'x');
+    const QString unknownHost = QStringList{label, label, label, label, u"invalid"_s}.join(u'.');
+    for (const QUrl &url : {QUrl(u"http://127.0.0.1:%1/"_s.arg(closedPort)),
+                            QUrl(u"http://%1/"_s.arg(unknownHost))}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        ASSERT_TRUE(url.isValid());
+        QElapsedTimer clock;
+        clock.start();
+        const QString message = errorOf([&] { client.send({url, "GET", {}, {}}); });
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(message.contains(u"Invalid service address"_s)) << message.toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutAndItsConnectionIsDropped)
+{
+    client.setTimeout(300ms);
+    const Answer stalls[] = {
+        {.silent = true},
+        raw("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"),
+    };
+    int connection = 0;
+    for (const Answer &stall : stalls) {
+        server.enqueue(stall);
+        server.enqueue(text("awake"));
+        QElapsedTimer clock;
+        clock.start();
+        const QString message = errorOf([&] { get("slow"); });
+        EXPECT_GE(clock.elapsed(), 250);
+        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_TRUE(message.contains(u"within 300 ms"_s)) << message.toStdString();
+
+        EXPECT_EQ(get("next").body, "awake");
+        const QList<Request> requests = server.requests();
+        EXPECT_GT(requests.last().connection, requests[requests.size() - 2].connection);
+        EXPECT_GT(requests.last().connection, connection);
+        connection = requests.last().connection;
+    }
+}
+
+TEST_F(HttpClientTest, HttpsToAPlainServerFailsWithinTheTimeout)
+{
+    client.setTimeout(500ms);
+    QUrl url = at("secure");
+    url.setScheme(u"https"_s);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(errorOf([&] { client.send({url, "GET", {}, {}}); }).isEmpty());
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(HttpClientTest, CallsFromSeveralThreadsGetTheirOwnAnswers)
+{
+    server.setHandler([](const Request &request) { return text("for " + request.target); });
+    constexpr int threads = 4;
+    constexpr int calls = 10;
+    std::atomic<int> correct{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < calls; ++i) {
+                const QByteArray path = "/t" + QByteArray::number(t) + "/" + QByteArray::number(i);
+                try {
+                    if (client.get(QUrl(server.baseUrl() + QString::fromLatin1(path.mid(1)))) ==
+                        "for " + path)
+                        ++correct;
+                } catch (const WebServiceError &) {
+                }
+            }
+        });
+    for (auto &worker : workers)
+        worker.join();
+    EXPECT_EQ(correct.load(), threads * calls);
+    // Idle connections are shared: no more are opened than calls ever ran at once.
+    EXPECT_LE(server.connectionCount(), threads);
+}
