@@ -30,8 +30,7 @@ bool isServiceUrl(const QUrl &url)
 
 // Raised inside the client when the deadline passes; reported with the caller's address.
 struct TimedOut
-{
-};
+{};
 
 } // namespace
 
@@ -77,10 +76,11 @@ HttpResponse HttpClient::send(const HttpRequest &request)
                 u"No answer from %1 within %2 ms"_s.arg(request.url.toString()).arg(timeoutMs));
         }
         const bool follow = (current.method == "GET" || current.method == "HEAD") &&
-                            isRedirect(response.status) && redirects < maxRedirects;
-        const QUrl target = follow ? current.url.resolved(
-                                         QUrl(QString::fromUtf8(response.header("location"))))
-                                   : QUrl();
+                            isRedirect(response.status) && !response.header("location").isEmpty() &&
+                            redirects < maxRedirects;
+        const QUrl target =
+            follow ? current.url.resolved(QUrl(QString::fromUtf8(response.header("location"))))
+                   : QUrl();
         if (!follow || !isServiceUrl(target))
             return response;
         current.url = target;

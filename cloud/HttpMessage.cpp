@@ -12,7 +12,8 @@ bool isToken(const QByteArray &text)
     if (text.isEmpty())
         return false;
     for (const char c : text) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alnum && !QByteArrayView("!#$%&'*+-.^_`|~").contains(c))
             return false;
     }
@@ -84,7 +85,8 @@ QByteArray HttpResponse::header(QByteArrayView name) const
 QByteArray encodeHttpRequest(const HttpRequest &request)
 {
     if (!isToken(request.method))
-        throw WebServiceError(u"Invalid request method \"%1\""_s.arg(QString::fromLatin1(request.method)));
+        throw WebServiceError(
+            u"Invalid request method \"%1\""_s.arg(QString::fromLatin1(request.method)));
     QByteArray target = request.url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
@@ -93,25 +95,38 @@ QByteArray encodeHttpRequest(const HttpRequest &request)
     QByteArray host = request.url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':'))
         host = '[' + host + ']';
-    const int defaultPort = request.url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80;
+    const int defaultPort =
+        request.url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80;
     if (const int port = request.url.port(defaultPort); port != defaultPort)
         host += ':' + QByteArray::number(port);
 
     QByteArray bytes;
-    bytes.reserve(256 + request.body.size());
-    bytes += request.method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    bytes.reserve(256 + target.size() + request.body.size());
+    bytes += request.method;
+    bytes += ' ';
+    bytes += target;
+    bytes += " HTTP/1.1\r\nHost: ";
+    bytes += host;
+    bytes += "\r\n";
     bool userAgent = false;
     for (const auto &[name, value] : request.headers) {
         if (!isToken(name) || !isHeaderValue(value) || isFramingHeader(name))
-            throw WebServiceError(u"Invalid request header \"%1\""_s.arg(QString::fromLatin1(name)));
+            throw WebServiceError(
+                u"Invalid request header \"%1\""_s.arg(QString::fromLatin1(name)));
         userAgent = userAgent || name.compare("user-agent", Qt::CaseInsensitive) == 0;
-        bytes += name + ": " + value + "\r\n";
+        bytes += name;
+        bytes += ": ";
+        bytes += value;
+        bytes += "\r\n";
     }
     if (!userAgent)
         bytes += "User-Agent: kivo-config/" QT_STRINGIFY(KIVO_VERSION_MAJOR) "." QT_STRINGIFY(
             KIVO_VERSION_MINOR) "\r\n";
-    if (!request.body.isEmpty() || request.method == "POST" || request.method == "PUT")
-        bytes += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
+    if (!request.body.isEmpty() || request.method == "POST" || request.method == "PUT") {
+        bytes += "Content-Length: ";
+        bytes += QByteArray::number(request.body.size());
+        bytes += "\r\n";
+    }
     bytes += "\r\n";
     bytes += request.body;
     return bytes;
@@ -178,7 +193,9 @@ HttpResponseReader::State HttpResponseReader::step()
     switch (m_phase) {
     case Phase::Head: {
         const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
-        if (headEnd > maxHeaderBytes || (headEnd < 0 && m_buffer.size() > maxHeaderBytes))
+        // Without its end in sight yet, the head may still end within the limit while the
+        // three bytes before its blank line are missing.
+        if (headEnd > maxHeaderBytes || (headEnd < 0 && m_buffer.size() > maxHeaderBytes + 3))
             return fail(u"The answer's header is too large"_s);
         return headEnd < 0 ? m_state : parseHead(headEnd);
     }
@@ -234,39 +251,52 @@ HttpResponseReader::State HttpResponseReader::step()
 
 HttpResponseReader::State HttpResponseReader::parseHead(qsizetype headEnd)
 {
-    const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
-    m_buffer.remove(0, headEnd + 4);
+    // The head's lines, each without its line end.
+    const QByteArrayView head = QByteArrayView(m_buffer).first(headEnd);
+    qsizetype lineStart = 0;
+    const auto nextLine = [&]() -> QByteArrayView {
+        if (lineStart > head.size())
+            return {};
+        qsizetype end = m_buffer.indexOf('\n', lineStart);
+        if (end < 0 || end > head.size())
+            end = head.size();
+        QByteArrayView line = head.sliced(lineStart, end - lineStart);
+        lineStart = end + 1;
+        return line.endsWith('\r') ? line.chopped(1) : line;
+    };
 
-    const QByteArray &statusLine = lines.first();
+    const QByteArrayView statusLine = nextLine();
     if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine[8] != ' ')
         return fail(u"Not an HTTP answer"_s);
     qsizetype status = 0;
-    if (!parseDecimal(QByteArrayView(statusLine).sliced(9, 3), status) || status < 100 ||
+    if (!parseDecimal(statusLine.sliced(9, 3), status) || status < 100 ||
         (statusLine.size() > 12 && statusLine[12] != ' '))
         return fail(u"Not an HTTP answer"_s);
-    m_response = {int(status), statusLine.mid(13).trimmed(), {}, {}};
+    m_response = {int(status), statusLine.sliced(12).trimmed().toByteArray(), {}, {}};
     const bool http10 = statusLine[7] == '0';
 
     QByteArray connection, transferEncoding;
     qsizetype contentLength = -1;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
+    while (lineStart <= head.size()) {
+        const QByteArrayView line = nextLine();
+        const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             continue;
-        const QByteArray name = lines[i].left(colon).trimmed().toLower();
-        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+        const QByteArray name = line.first(colon).trimmed().toByteArray();
+        const QByteArray value = line.sliced(colon + 1).trimmed().toByteArray();
         m_response.headers.append({name, value});
-        if (name == "connection") {
+        if (name.compare("connection", Qt::CaseInsensitive) == 0) {
             connection += ',' + value;
-        } else if (name == "transfer-encoding") {
+        } else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0) {
             transferEncoding += ',' + value;
-        } else if (name == "content-length") {
+        } else if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
             qsizetype length = 0;
             if (!parseDecimal(value, length) || (contentLength >= 0 && length != contentLength))
                 return fail(u"Invalid Content-Length in the answer"_s);
             contentLength = length;
         }
     }
+    m_buffer.remove(0, headEnd + 4);
 
     if (status < 200) {
         // Interim answers (100 Continue and the like) precede the real one.

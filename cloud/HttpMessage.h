@@ -57,7 +57,16 @@ public:
     QString error() const { return m_error; }
 
 private:
-    enum class Phase { Head, LengthBody, ChunkSize, ChunkData, ChunkDataEnd, Trailer, ToClose, End };
+    enum class Phase {
+        Head,
+        LengthBody,
+        ChunkSize,
+        ChunkData,
+        ChunkDataEnd,
+        Trailer,
+        ToClose,
+        End
+    };
 
     State step();
     State parseHead(qsizetype headEnd);

@@ -1,17 +1,12 @@
 #include "cloud/SoapEnvelope.h"
 
 #include "cloud/WebServiceError.h"
-
-#include <QDomDocument>
-#include <QXmlStreamWriter>
+#include "model/XmlTree.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString envelopeNs = u"http://schemas.xmlsoap.org/soap/envelope/"_s;
-const QString encodingNs = u"http://schemas.xmlsoap.org/soap/encoding/"_s;
-const QString xsdNs = u"http://www.w3.org/2001/XMLSchema"_s;
 const QString xsiNs = u"http://www.w3.org/2001/XMLSchema-instance"_s;
 
 QString operationName(const SoapOperation &operation)
@@ -19,24 +14,92 @@ QString operationName(const SoapOperation &operation)
     return QString::fromLatin1(operation.name);
 }
 
-// Opens Envelope and Body; the caller writes the body's content and ends the document.
-void startEnvelope(QXmlStreamWriter &xml)
+// Everything up to the body's content. The envelope is written by hand rather than
+// through a generic XML writer: requests are built thousands of times during a login.
+constexpr QByteArrayView envelopeHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+    "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><SOAP-ENV:Body>";
+constexpr QByteArrayView envelopeTail = "</SOAP-ENV:Body></SOAP-ENV:Envelope>\n";
+
+// Appends text as XML character data in UTF-8. Characters XML cannot carry at all are
+// left out; a carriage return is written as a reference so that it arrives unchanged.
+void appendEscaped(QByteArray &out, const QString &text)
 {
-    xml.writeStartDocument();
-    xml.writeNamespace(envelopeNs, u"SOAP-ENV"_s);
-    xml.writeNamespace(xsdNs, u"xsd"_s);
-    xml.writeNamespace(xsiNs, u"xsi"_s);
-    xml.writeNamespace(encodingNs, u"SOAP-ENC"_s);
-    xml.writeStartElement(envelopeNs, u"Envelope"_s);
-    xml.writeAttribute(envelopeNs, u"encodingStyle"_s, encodingNs);
-    xml.writeStartElement(envelopeNs, u"Body"_s);
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype run = 0;
+    const auto flush = [&](qsizetype end, QByteArrayView replacement) {
+        out.append(QByteArrayView(utf8).sliced(run, end - run));
+        out.append(replacement);
+        run = end + 1;
+    };
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '<')
+            flush(i, "&lt;");
+        else if (c == '>')
+            flush(i, "&gt;");
+        else if (c == '&')
+            flush(i, "&amp;");
+        else if (c == '"')
+            flush(i, "&quot;");
+        else if (c == '\r')
+            flush(i, "&#13;");
+        else if (c < 0x20 && c != '\t' && c != '\n')
+            flush(i, {});
+        else if (c == 0xEF && i + 2 < utf8.size() &&
+                 static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+                 (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
+            flush(i, {}); // U+FFFE and U+FFFF
+            run = i + 3;
+            i += 2;
+        }
+    }
+    out.append(QByteArrayView(utf8).sliced(run));
 }
 
 // The call or answer element, in the service's namespace, declared on the element itself.
-void startServiceElement(QXmlStreamWriter &xml, const SoapService &service, const QString &name)
+void startServiceElement(QByteArray &out, const SoapService &service, QByteArrayView name)
 {
-    xml.writeStartElement(u"NS1:"_s + name);
-    xml.writeAttribute(u"xmlns:NS1"_s, QString::fromLatin1(service.targetNamespace));
+    out += "<NS1:";
+    out += name;
+    out += " xmlns:NS1=\"";
+    appendEscaped(out, QString::fromLatin1(service.targetNamespace));
+    out += "\">";
+}
+
+void endServiceElement(QByteArray &out, QByteArrayView name)
+{
+    out += "</NS1:";
+    out += name;
+    out += '>';
+}
+
+void appendTypedElement(QByteArray &out, QByteArrayView name, SoapType type, const QString &text)
+{
+    out += '<';
+    out += name;
+    out += " xsi:type=\"";
+    out += soapTypeName(type).toLatin1();
+    out += "\">";
+    appendEscaped(out, text);
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void appendTextElement(QByteArray &out, QByteArrayView name, const QString &text)
+{
+    out += '<';
+    out += name;
+    out += '>';
+    appendEscaped(out, text);
+    out += "</";
+    out += name;
+    out += '>';
 }
 
 QString valueText(const QVariant &value, SoapType type, const char *name)
@@ -51,78 +114,55 @@ QString valueText(const QVariant &value, SoapType type, const char *name)
     return QString::number(number);
 }
 
-void writeTypedElement(QXmlStreamWriter &xml, const QString &name, SoapType type,
-                       const QString &text)
+XmlElement parseDocument(const QByteArray &data)
 {
-    xml.writeStartElement(name);
-    xml.writeAttribute(xsiNs, u"type"_s, soapTypeName(type));
-    xml.writeCharacters(text);
-    xml.writeEndElement();
-}
-
-QDomDocument parseDocument(const QByteArray &data)
-{
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(data, true, &error, &line, &column))
+    XmlReadFailure error;
+    std::optional<XmlElement> root = readXmlTree(data, &error);
+    if (!root)
         throw WebServiceError(
-            u"Unreadable answer from the service: %1 (line %2, column %3)"_s.arg(error)
-                .arg(line)
-                .arg(column));
-    return document;
+            u"Unreadable answer from the service: %1 (line %2, column %3)"_s.arg(error.message)
+                .arg(error.line)
+                .arg(error.column));
+    return std::move(*root);
 }
 
-QDomElement firstChildElement(const QDomElement &parent, const QString &localName = {})
+const XmlElement &soapBody(const XmlElement &envelope)
 {
-    for (auto child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        if (localName.isEmpty() || child.localName() == localName)
-            return child;
-    return {};
-}
-
-QDomElement soapBody(const QDomDocument &document)
-{
-    const QDomElement envelope = document.documentElement();
-    const QDomElement body = firstChildElement(envelope, u"Body"_s);
-    if (envelope.localName() != u"Envelope"_s || body.isNull())
+    const XmlElement *body = envelope.firstChild(u"Body");
+    if (envelope.localName != u"Envelope"_s || !body)
         throw WebServiceError(u"Unreadable answer from the service: no SOAP envelope"_s);
-    return body;
+    return *body;
 }
 
-QDomElement findById(const QDomElement &parent, const QString &id)
+const XmlElement *findById(const XmlElement &parent, const QString &id)
 {
-    for (auto child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.attribute(u"id"_s) == id)
-            return child;
-        if (const QDomElement found = findById(child, id); !found.isNull())
+    for (const XmlElement &child : parent.children) {
+        if (child.attribute(u"id") == id)
+            return &child;
+        if (const XmlElement *found = findById(child, id))
             return found;
     }
-    return {};
+    return nullptr;
 }
 
 // Follows a SOAP-encoding reference (href="#id") to the element that holds the value.
-QDomElement resolveReference(const QDomElement &body, const QDomElement &element)
+const XmlElement &resolveReference(const XmlElement &body, const XmlElement &element)
 {
-    const QString href = element.attribute(u"href"_s);
+    const QString href = element.attribute(u"href");
     if (!href.startsWith(u'#'))
         return element;
-    const QDomElement target = findById(body, href.mid(1));
-    if (!target.isNull())
-        return target;
+    if (const XmlElement *target = findById(body, href.mid(1)))
+        return *target;
     throw WebServiceError(u"Unreadable answer from the service: missing value %1"_s.arg(href));
 }
 
-bool isNil(const QDomElement &element)
+bool isNil(const XmlElement &element)
 {
-    const QString nil = element.attributeNS(xsiNs, u"nil"_s);
+    const QString nil = element.attributeNS(xsiNs, u"nil");
     return nil == u"true"_s || nil == u"1"_s;
 }
 
-QVariant convertValue(const QDomElement &element, SoapType type)
+QVariant convertValue(const XmlElement &element, SoapType type)
 {
     const QString text = isNil(element) ? QString() : element.text();
     if (type == SoapType::String)
@@ -138,11 +178,17 @@ QVariant convertValue(const QDomElement &element, SoapType type)
     return number;
 }
 
-QString faultMessage(const QDomElement &fault)
+QString childText(const XmlElement &parent, QStringView name)
 {
-    const QString faultString = firstChildElement(fault, u"faultstring"_s).text().trimmed();
-    const QString faultCode = firstChildElement(fault, u"faultcode"_s).text().trimmed();
-    return faultString.isEmpty() ? u"SOAP fault %1"_s.arg(faultCode) : faultString;
+    const XmlElement *child = parent.firstChild(name);
+    return child ? child->text().trimmed() : QString();
+}
+
+QString faultMessage(const XmlElement &fault)
+{
+    const QString faultString = childText(fault, u"faultstring");
+    return faultString.isEmpty() ? u"SOAP fault %1"_s.arg(childText(fault, u"faultcode"))
+                                 : faultString;
 }
 
 } // namespace
@@ -155,62 +201,63 @@ QByteArray buildSoapRequest(const SoapService &service, const SoapOperation &ope
                                   .arg(operation.parameters.size())
                                   .arg(args.size()));
     QByteArray data;
-    QXmlStreamWriter xml(&data);
-    startEnvelope(xml);
-    startServiceElement(xml, service, operationName(operation));
+    data.reserve(1024);
+    data += envelopeHead;
+    startServiceElement(data, service, operation.name);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const SoapParameter &parameter = operation.parameters[size_t(i)];
-        writeTypedElement(xml, QString::fromLatin1(parameter.name), parameter.type,
-                          valueText(args.at(i), parameter.type, parameter.name));
+        appendTypedElement(data, parameter.name, parameter.type,
+                           valueText(args.at(i), parameter.type, parameter.name));
     }
-    xml.writeEndDocument();
+    endServiceElement(data, operation.name);
+    data += envelopeTail;
     return data;
 }
 
 QVariant parseSoapResponse(const QByteArray &answer, SoapType result)
 {
-    const QDomDocument document = parseDocument(answer);
-    const QDomElement body = soapBody(document);
-    const QDomElement content = firstChildElement(body);
-    if (content.isNull())
+    const XmlElement envelope = parseDocument(answer);
+    const XmlElement &body = soapBody(envelope);
+    const XmlElement *content = body.firstChild();
+    if (!content)
         throw WebServiceError(u"Unreadable answer from the service: empty SOAP body"_s);
-    if (content.localName() == u"Fault"_s)
-        throw WebServiceError(faultMessage(content));
-    const QDomElement value = firstChildElement(content);
-    if (value.isNull())
+    if (content->localName == u"Fault"_s)
+        throw WebServiceError(faultMessage(*content));
+    const XmlElement *value = content->firstChild();
+    if (!value)
         throw WebServiceError(
             u"Unreadable answer from the service: %1 carries no return value"_s.arg(
-                content.localName()));
-    return convertValue(resolveReference(body, value), result);
+                content->localName));
+    return convertValue(resolveReference(body, *value), result);
 }
 
 std::optional<QString> soapFaultString(const QByteArray &answer)
 {
-    QDomDocument document;
-    if (!document.setContent(answer, true))
+    const std::optional<XmlElement> envelope = readXmlTree(answer);
+    if (!envelope || envelope->localName != u"Envelope"_s)
         return std::nullopt;
-    const QDomElement envelope = document.documentElement();
-    const QDomElement fault = firstChildElement(firstChildElement(envelope, u"Body"_s), u"Fault"_s);
-    if (envelope.localName() != u"Envelope"_s || fault.isNull())
+    const XmlElement *body = envelope->firstChild(u"Body");
+    const XmlElement *fault = body ? body->firstChild(u"Fault") : nullptr;
+    if (!fault)
         return std::nullopt;
-    return faultMessage(fault);
+    return faultMessage(*fault);
 }
 
 SoapRequest parseSoapRequest(const SoapService &service, const QByteArray &envelope)
 {
-    const QDomDocument document = parseDocument(envelope);
-    const QDomElement call = firstChildElement(soapBody(document));
-    if (call.isNull())
+    const XmlElement document = parseDocument(envelope);
+    const XmlElement *call = soapBody(document).firstChild();
+    if (!call)
         throw WebServiceError(u"Empty SOAP body"_s);
-    const SoapOperation *operation = service.find(call.localName());
+    const SoapOperation *operation = service.find(call->localName);
     if (!operation)
-        throw WebServiceError(u"Unknown operation %1"_s.arg(call.localName()));
-    SoapRequest request{call.localName(), call.namespaceURI(), {}};
+        throw WebServiceError(u"Unknown operation %1"_s.arg(call->localName));
+    SoapRequest request{call->localName, call->namespaceUri, {}};
     for (const SoapParameter &parameter : operation->parameters) {
-        const QDomElement element = firstChildElement(call, QString::fromLatin1(parameter.name));
-        if (element.isNull())
+        const XmlElement *element = call->firstChild(QString::fromLatin1(parameter.name));
+        if (!element)
             throw WebServiceError(u"Parameter %1 is missing"_s.arg(QLatin1String(parameter.name)));
-        request.args.append(convertValue(element, parameter.type));
+        request.args.append(convertValue(*element, parameter.type));
     }
     return request;
 }
@@ -218,25 +265,24 @@ SoapRequest parseSoapRequest(const SoapService &service, const QByteArray &envel
 QByteArray buildSoapResponse(const SoapService &service, const SoapOperation &operation,
                              const QVariant &value)
 {
-    QByteArray data;
-    QXmlStreamWriter xml(&data);
-    startEnvelope(xml);
-    startServiceElement(xml, service, operationName(operation) + u"Response"_s);
-    writeTypedElement(xml, u"return"_s, operation.result,
-                      valueText(value, operation.result, "return"));
-    xml.writeEndDocument();
+    const QByteArray element = QByteArray(operation.name) + "Response";
+    QByteArray data = envelopeHead.toByteArray();
+    startServiceElement(data, service, element);
+    appendTypedElement(data, "return", operation.result,
+                       valueText(value, operation.result, "return"));
+    endServiceElement(data, element);
+    data += envelopeTail;
     return data;
 }
 
 QByteArray buildSoapFault(const QString &faultCode, const QString &faultString)
 {
-    QByteArray data;
-    QXmlStreamWriter xml(&data);
-    startEnvelope(xml);
-    xml.writeStartElement(envelopeNs, u"Fault"_s);
-    xml.writeTextElement(u"faultcode"_s, faultCode);
-    xml.writeTextElement(u"faultstring"_s, faultString);
-    xml.writeEndDocument();
+    QByteArray data = envelopeHead.toByteArray();
+    data += "<SOAP-ENV:Fault>";
+    appendTextElement(data, "faultcode", faultCode);
+    appendTextElement(data, "faultstring", faultString);
+    data += "</SOAP-ENV:Fault>";
+    data += envelopeTail;
     return data;
 }
 

@@ -8,11 +8,21 @@ using namespace Qt::StringLiterals;
 
 HttpSoapTransport::HttpSoapTransport(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
 
+QUrl HttpSoapTransport::endpointUrl(const QString &endpoint)
+{
+    std::lock_guard lock(m_endpointMutex);
+    if (endpoint != m_endpoint) {
+        m_endpoint = endpoint;
+        m_endpointUrl = QUrl(endpoint);
+    }
+    return m_endpointUrl;
+}
+
 QVariant HttpSoapTransport::call(const QString &endpoint, const SoapService &service,
                                  const SoapOperation &operation, const QVariantList &args)
 {
     HttpRequest request;
-    request.url = QUrl(endpoint);
+    request.url = endpointUrl(endpoint);
     request.method = "POST";
     request.headers = {
         {"Content-Type", "text/xml; charset=utf-8"},

@@ -3,10 +3,12 @@
 #include "cloud/ServiceOperations.h"
 
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
+#include <mutex>
 
 class HttpClient;
 
@@ -33,5 +35,11 @@ public:
     HttpClient &http() const { return *m_http; }
 
 private:
+    QUrl endpointUrl(const QString &endpoint);
+
     std::shared_ptr<HttpClient> m_http;
+    // The last endpoint's parsed address: every call of a session goes to the same one.
+    std::mutex m_endpointMutex;
+    QString m_endpoint;
+    QUrl m_endpointUrl;
 };

@@ -22,8 +22,8 @@ QString systemError(int code)
 
 int millisecondsUntil(TcpConnection::Clock::time_point deadline)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                                   TcpConnection::Clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - TcpConnection::Clock::now());
     return left.count() <= 0 ? 0 : int(std::min<long long>(left.count(), 1 << 30));
 }
 
@@ -81,11 +81,12 @@ TcpConnection::Opened TcpConnection::open(const QString &host, quint16 port,
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
     addrinfo *addresses = nullptr;
-    const int resolved = ::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(),
-                                       &hints, &addresses);
+    const int resolved = ::getaddrinfo(host.toUtf8().constData(),
+                                       QByteArray::number(port).constData(), &hints, &addresses);
     if (resolved != 0)
-        return {nullptr, Status::Failed,
-                u"Host %1 not found (%2)"_s.arg(host, QString::fromLocal8Bit(gai_strerror(resolved)))};
+        return {
+            nullptr, Status::Failed,
+            u"Host %1 not found (%2)"_s.arg(host, QString::fromLocal8Bit(gai_strerror(resolved)))};
 
     int error = EHOSTUNREACH;
     int fd = -1;

@@ -4,49 +4,49 @@
 #include "model/XmlReadError.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
+QStringView XmlRow::value(QLatin1StringView name) const
+{
+    for (const XmlAttribute &attribute : m_attributes)
+        if (attribute.qualifiedName == name)
+            return attribute.value;
+    return {};
+}
+
 QString XmlRow::text(QLatin1StringView name) const
 {
-    return m_attributes.value(name).toString();
+    return value(name).toString();
 }
 
 int XmlRow::integer(QLatin1StringView name) const
 {
-    const QStringView value = m_attributes.value(name);
-    if (value.isEmpty())
+    const QStringView text = value(name);
+    if (text.isEmpty())
         return 0;
-    if (const auto number = parseDecimalInt(value))
+    if (const auto number = parseDecimalInt(text))
         return *number;
-    throw XmlConversionError(u"'%1' is not a valid integer value"_s.arg(value));
+    throw XmlConversionError(u"'%1' is not a valid integer value"_s.arg(text));
 }
 
 namespace {
 
-std::vector<XmlRow> collectRows(QXmlStreamReader &reader)
+template <typename Document>
+std::vector<XmlRow> collectRows(const Document &xml)
 {
+    if (xml.trimmed().isEmpty())
+        return {};
+    XmlReadFailure error;
+    std::optional<XmlElement> root = readXmlTree(xml, &error);
+    if (!root)
+        throw XmlParseError(u"XML error at line %1, column %2: %3"_s.arg(error.line)
+                                .arg(error.column)
+                                .arg(error.message));
     std::vector<XmlRow> rows;
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth == 2)
-                rows.emplace_back(reader.attributes());
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        throw XmlParseError(u"XML error at line %1, column %2: %3"_s.arg(reader.lineNumber())
-                                .arg(reader.columnNumber())
-                                .arg(reader.errorString()));
-    }
+    rows.reserve(root->children.size());
+    for (XmlElement &child : root->children)
+        rows.emplace_back(std::move(child.attributes));
     return rows;
 }
 
@@ -54,18 +54,12 @@ std::vector<XmlRow> collectRows(QXmlStreamReader &reader)
 
 std::vector<XmlRow> readXmlRows(const QString &xml)
 {
-    if (xml.trimmed().isEmpty())
-        return {};
-    QXmlStreamReader reader(xml);
-    return collectRows(reader);
+    return collectRows(xml);
 }
 
 std::vector<XmlRow> readXmlRows(const QByteArray &xml)
 {
-    if (xml.trimmed().isEmpty())
-        return {};
-    QXmlStreamReader reader(xml);
-    return collectRows(reader);
+    return collectRows(xml);
 }
 
 QByteArray readXmlFile(const QString &path)

@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QXmlStreamAttributes>
+
+#include "model/XmlTree.h"
 
 #include <vector>
 
@@ -10,7 +11,7 @@
 class XmlRow
 {
 public:
-    explicit XmlRow(QXmlStreamAttributes attributes) : m_attributes(std::move(attributes)) {}
+    explicit XmlRow(QList<XmlAttribute> attributes) : m_attributes(std::move(attributes)) {}
 
     // The attribute's value unchanged; the empty text when absent.
     QString text(QLatin1StringView name) const;
@@ -21,7 +22,9 @@ public:
     bool flag(QLatin1StringView name) const { return integer(name) == 1; }
 
 private:
-    QXmlStreamAttributes m_attributes;
+    QStringView value(QLatin1StringView name) const;
+
+    QList<XmlAttribute> m_attributes;
 };
 
 // Parses a whole document and returns the children of its root element in document

@@ -58,6 +58,28 @@ TEST(SoapEnvelope, RequestIsRpcEncodedWithTypedParametersInOrder)
               "</NS1:get_tabela_centrais></SOAP-ENV:Body></SOAP-ENV:Envelope>\n");
 }
 
+// Text keeps every character XML can carry, carriage returns included; characters it
+// cannot carry at all are left out rather than making the whole request unreadable.
+TEST(SoapEnvelope, StringArgumentsSurviveTheTrip)
+{
+    const SoapOperation &operation = accountOperation("get_usuario_id");
+    const struct
+    {
+        QString sent;
+        QString received;
+    } cases[] = {
+        {u"a\r\nb\rc\nd\te"_s, u"a\r\nb\rc\nd\te"_s},
+        {u"<tag attr=\"x\" & 'y'>"_s, u"<tag attr=\"x\" & 'y'>"_s},
+        {u"S\u00e3o \U0001F600 ]]> &amp;"_s, u"S\u00e3o \U0001F600 ]]> &amp;"_s},
+        {u"bell\u0007 nul\u0000 \uFFFE\uFFFF end"_s, u"bell nul  end"_s},
+    };
+    for (const auto &c : cases) {
+        const SoapRequest request = parseSoapRequest(
+            accountService(), buildSoapRequest(accountService(), operation, {c.sent, u"x"_s}));
+        EXPECT_EQ(request.args.value(0).toString(), c.received) << c.sent.toStdString();
+    }
+}
+
 TEST(SoapEnvelope, RequestRejectsWrongArguments)
 {
     const SoapOperation &operation = accountOperation("sync_user_lang");
