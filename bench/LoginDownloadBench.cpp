@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -320,6 +321,14 @@ double tinyRoundTripMs(quint16 port, int rounds)
     return msSince(start) / rounds;
 }
 
+// Processor time of the calling thread: what the client itself spends on a load.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The wire requests of the recorded calls.
 std::vector<QByteArray> wireRequests(const std::vector<RecordedCall> &calls)
 {
@@ -331,8 +340,8 @@ std::vector<QByteArray> wireRequests(const std::vector<RecordedCall> &calls)
                            " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                            "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"" +
                            call.service->soapAction(*call.operation).toUtf8() +
-                           "\"\r\nContent-Length: " + QByteArray::number(body.size()) +
-                           "\r\n\r\n" + body);
+                           "\"\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                           body);
     }
     return requests;
 }
@@ -396,6 +405,7 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
         LoginSession session;
         AccountLogin login(services, hooks, session);
 
+        const double cpu0 = threadCpuMs();
         const auto start = Clock::now();
         bool ok = login.send_login() == LoginResult::LoggedIn;
         int devices = 0;
@@ -405,6 +415,8 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
             devices += central->ldispositivos.Count();
         }
         const double wallMs = msSince(start);
+        state.counters["client_cpu_ms_per_call"] =
+            (threadCpuMs() - cpu0) / double(counting->recorded.size());
         if (!ok || devices != centralCount * devicesPerCentral) {
             state.SkipWithError(("load failed: " + ui.lastMessage.toStdString()).c_str());
             return;
