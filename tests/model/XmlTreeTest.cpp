@@ -1,0 +1,81 @@
+#include "model/XmlTree.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// The quick reader takes the shapes service answers and row documents have, declines the
+// rest, and builds exactly the tree of Qt's reader whenever it takes a document.
+TEST(XmlTree, QuickReaderTakesPlainDocumentsAndAgreesWithTheFullReader)
+{
+    const struct
+    {
+        const char *document;
+        bool quick;
+    } cases[] = {
+        {R"(<?xml version="1.0" encoding="UTF-8"?><r a="1"><row id="2" nome="x &amp; y"/></r>)",
+         true},
+        {"\xef\xbb\xbf<?xml version='1.0' standalone='no'?>\n<r/>\n<!-- end -->\n", true},
+        {R"(<e:E xmlns:e="urn:e"><e:B><m:op xmlns:m="urn:m"><return>&lt;x a=&quot;1&quot;/&gt;</return></m:op></e:B></e:E>)",
+         true},
+        {"<a x='1\t2\r\n3&#10;4'>t<![CDATA[<&>]]>u&#x1F600;<b/>v\r\nw</a>", true},
+        {R"(<a xmlns="urn:d"><b xmlns=""><c xml:lang="pt"/></b></a>)", true},
+        {R"(<?xml version="1.0" encoding="ISO-8859-1"?><r/>)", false},
+        {R"(<!DOCTYPE r [<!ENTITY e "x">]><r>&e;</r>)", false},
+        {"<r><?pi data?></r>", false},
+        {"<r>&nbsp;</r>", false},
+        {"<p:r/>", false},
+        {"<a><b></a></b>", false},
+        {"<r a='1' a='2'/>", false},
+        {"<r>\x01</r>", false},
+        {"<r/><s/>", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        const QByteArray document(c.document);
+        const std::optional<XmlElement> quick = scanPlainXml(document);
+        EXPECT_EQ(quick.has_value(), c.quick) << c.document;
+        XmlReadFailure failure;
+        const std::optional<XmlElement> full = readXmlTreeFully(document, &failure);
+        if (quick) {
+            ASSERT_TRUE(full.has_value()) << c.document;
+            EXPECT_TRUE(*quick == *full) << c.document;
+        }
+        const std::optional<XmlElement> chosen = readXmlTree(document);
+        EXPECT_EQ(chosen.has_value(), full.has_value()) << c.document;
+    }
+}
+
+TEST(XmlTree, NamesNamespacesAndText)
+{
+    const std::optional<XmlElement> root = readXmlTree(QByteArray(
+        R"(<s:E xmlns:s="urn:s" xmlns:xsi="urn:xsi"><s:B><v xsi:nil="true" id="7">a<i>b</i>&#13;c<![CDATA[<d>]]></v></s:B></s:E>)"));
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(root->localName, u"E"_s);
+    EXPECT_EQ(root->namespaceUri, u"urn:s"_s);
+    const XmlElement *body = root->firstChild(u"B");
+    ASSERT_NE(body, nullptr);
+    const XmlElement *value = body->firstChild();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->attributeNS(u"urn:xsi", u"nil"), u"true"_s);
+    EXPECT_EQ(value->attribute(u"xsi:nil"), u"true"_s);
+    EXPECT_EQ(value->attribute(u"id"), u"7"_s);
+    EXPECT_TRUE(value->attribute(u"nil").isEmpty());
+    EXPECT_EQ(value->text(), u"ab\rc<d>"_s);
+    EXPECT_EQ(body->firstChild(u"missing"), nullptr);
+
+    const std::optional<XmlElement> fromText = readXmlTree(u"<r>caf\u00e9</r>"_s);
+    ASSERT_TRUE(fromText.has_value());
+    EXPECT_EQ(fromText->text(), u"caf\u00e9"_s);
+}
+
+TEST(XmlTree, BrokenDocumentsTellWhereTheyBreak)
+{
+    XmlReadFailure failure;
+    EXPECT_FALSE(readXmlTree(QByteArray("<a>\n  <b>\n</a>"), &failure).has_value());
+    EXPECT_FALSE(failure.message.isEmpty());
+    EXPECT_EQ(failure.line, 3);
+
+    EXPECT_FALSE(readXmlTree(QByteArray("<r>&undeclared;</r>"), &failure).has_value());
+    EXPECT_FALSE(failure.message.isEmpty());
+}
