@@ -321,7 +321,9 @@ HttpResponseReader::State HttpResponseReader::parseHead(qsizetype headEnd)
     if (contentLength >= 0) {
         if (contentLength > maxBodyBytes)
             return fail(u"The answer is too large"_s);
-        m_response.body.reserve(contentLength);
+        // Room for the whole body up front, but not more than a sane answer needs: a false
+        // length must not claim a large block before any of it arrives.
+        m_response.body.reserve(std::min<qsizetype>(contentLength, 4 * 1024 * 1024));
         m_remaining = contentLength;
         m_phase = Phase::LengthBody;
         return m_remaining == 0 ? finish() : m_state;

@@ -1,7 +1,10 @@
 #include "cloud/TcpConnection.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -71,33 +74,82 @@ int connectTo(const addrinfo &address, TcpConnection::Clock::time_point deadline
     return fd;
 }
 
+using AddressList = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
+
+struct Resolved
+{
+    AddressList addresses{nullptr, &::freeaddrinfo};
+    bool timedOut = false;
+    QString error;
+};
+
+// A name lookup that may outlive the caller who stopped waiting for it.
+struct Lookup
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int result = 0;
+    AddressList addresses{nullptr, &::freeaddrinfo};
+};
+
+// Addresses of `host`, within the deadline. Literal addresses need no lookup; a name is
+// looked up on a thread of its own, because the system resolver has no time limit of
+// ours and may wait on an unreachable name server far longer than the caller allows.
+Resolved resolve(const QString &host, quint16 port, TcpConnection::Clock::time_point deadline)
+{
+    const QByteArray name = host.toUtf8();
+    const QByteArray service = QByteArray::number(port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    addrinfo *literal = nullptr;
+    if (::getaddrinfo(name.constData(), service.constData(), &hints, &literal) == 0)
+        return {AddressList(literal, &::freeaddrinfo), false, {}};
+
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, name, service, hints] {
+        addrinfo nameHints = hints;
+        nameHints.ai_flags = AI_NUMERICSERV;
+        addrinfo *found = nullptr;
+        const int result = ::getaddrinfo(name.constData(), service.constData(), &nameHints, &found);
+        std::lock_guard lock(lookup->mutex);
+        lookup->result = result;
+        lookup->addresses.reset(found);
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+
+    std::unique_lock lock(lookup->mutex);
+    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; }))
+        return {AddressList(nullptr, &::freeaddrinfo), true, {}};
+    if (lookup->result != 0)
+        return {AddressList(nullptr, &::freeaddrinfo), false,
+                u"Host %1 not found (%2)"_s.arg(
+                    host, QString::fromLocal8Bit(gai_strerror(lookup->result)))};
+    return {std::move(lookup->addresses), false, {}};
+}
+
 } // namespace
 
 TcpConnection::Opened TcpConnection::open(const QString &host, quint16 port,
                                           Clock::time_point deadline)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
-    addrinfo *addresses = nullptr;
-    const int resolved = ::getaddrinfo(host.toUtf8().constData(),
-                                       QByteArray::number(port).constData(), &hints, &addresses);
-    if (resolved != 0)
-        return {
-            nullptr, Status::Failed,
-            u"Host %1 not found (%2)"_s.arg(host, QString::fromLocal8Bit(gai_strerror(resolved)))};
+    const Resolved resolved = resolve(host, port, deadline);
+    if (!resolved.addresses)
+        return {nullptr, resolved.timedOut ? Status::TimedOut : Status::Failed, resolved.error};
 
     int error = EHOSTUNREACH;
     int fd = -1;
-    for (const addrinfo *address = addresses; address && fd < 0; address = address->ai_next) {
+    for (const addrinfo *address = resolved.addresses.get(); address && fd < 0;
+         address = address->ai_next) {
         if (Clock::now() >= deadline) {
             error = ETIMEDOUT;
             break;
         }
         fd = connectTo(*address, deadline, error);
     }
-    ::freeaddrinfo(addresses);
     if (fd >= 0)
         return {std::unique_ptr<TcpConnection>(new TcpConnection(fd)), Status::Ok, {}};
     if (error == ETIMEDOUT)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <functional>
@@ -187,14 +189,28 @@ TEST_F(HttpClientTest, RedirectLoopEnds)
     EXPECT_TRUE(errorOf([&] { client.get(at("loop")); }).contains(u"302"_s));
 }
 
-// Fails: a redirect status without Location asks for the same address again until the
-// redirect limit (11 requests) instead of returning the answer.
-TEST_F(HttpClientTest, DISABLED_RedirectWithoutLocationIsReturned)
+TEST_F(HttpClientTest, RedirectWithoutLocationIsReturned)
 {
     server.setHandler(
         [](const Request &) { return raw("HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n"); });
     EXPECT_EQ(get("nowhere").status, 302);
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// A name is looked up (here from the hosts file, without any query on the network) and
+// each of its addresses is tried: the server listens on the IPv4 one only.
+TEST_F(HttpClientTest, HostNamesAreLookedUp)
+{
+    QFile hosts(u"/etc/hosts"_s);
+    if (!hosts.open(QIODevice::ReadOnly) ||
+        !QString::fromLatin1(hosts.readAll())
+             .contains(QRegularExpression(u"127\\.0\\.0\\.1\\s+(\\S+\\s+)*localhost\\b"_s)))
+        GTEST_SKIP()
+            << "localhost is not in the hosts file: looking it up could query a name server";
+    server.enqueue(text("named"));
+    const QUrl url(u"http://localhost:%1/named"_s.arg(server.port()));
+    EXPECT_EQ(client.send({url, "GET", {}, {}}).body, "named");
+    EXPECT_EQ(targets(), QList<QByteArray>{"/named"});
 }
 
 TEST_F(HttpClientTest, NoConnectionFailsQuickly)

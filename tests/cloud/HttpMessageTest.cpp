@@ -203,9 +203,7 @@ TEST(HttpResponseReader, CloseBeforeAnyByteIsNoAnswer)
     EXPECT_TRUE(reader.error().contains(u"without an answer"_s)) << reader.error().toStdString();
 }
 
-// Fails: "HTTP/1.1 200" followed by header lines is refused as "Not an HTTP answer", while
-// the same status line without headers is accepted; the reason phrase is optional.
-TEST(HttpResponseReader, DISABLED_StatusLineWithoutReasonPhrase)
+TEST(HttpResponseReader, StatusLineWithoutReasonPhrase)
 {
     for (const QByteArray &bytes : {QByteArray("HTTP/1.1 204\r\n\r\n"),
                                     QByteArray("HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok")}) {
@@ -214,9 +212,7 @@ TEST(HttpResponseReader, DISABLED_StatusLineWithoutReasonPhrase)
     }
 }
 
-// Fails: a head that ends within three bytes of the size limit is accepted when it
-// arrives whole but refused as too large when the limit is crossed before its last bytes.
-TEST(HttpResponseReader, DISABLED_HeaderLimitDoesNotDependOnHowTheBytesArrive)
+TEST(HttpResponseReader, HeaderLimitDoesNotDependOnHowTheBytesArrive)
 {
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX-Fill: ";
     head += QByteArray(HttpResponseReader::maxHeaderBytes - 1 - head.size(), 'f');
