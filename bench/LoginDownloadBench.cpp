@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -370,6 +371,61 @@ double peakMemoryMB()
     return 0;
 }
 
+struct LoadResult
+{
+    QString failure; // empty when the load worked
+    double wallMs = 0;
+    double cpuMs = 0;
+    std::vector<RecordedCall> calls;
+    qsizetype records = 0;
+};
+
+// Logs in like the program and downloads every central, as one timed load.
+LoadResult loginAndDownload(const QString &serverBase, const QString &programFolder)
+{
+    auto http = std::make_shared<HttpClient>();
+    auto counting = std::make_shared<CountingTransport>(std::make_shared<HttpSoapTransport>(http));
+    SoapClient client(counting);
+    client.setWsdlLocation(serverBase + u"kivosistema/research/webservice.php?wsdl"_s);
+    SilentInteraction ui;
+    int traceLines = 0;
+    LoginServices services;
+    services.HTTPRIO1 = &client;
+    services.ui = &ui;
+    services.trace = [&traceLines](const QString &) { ++traceLines; };
+    services.programFolder = programFolder;
+    services.software_type = u"0"_s;
+    LoginHooks hooks;
+    hooks.userNameText = [] { return u"bench"_s; };
+    hooks.passwordText = [] { return u"bench1234"_s; };
+    LoginSession session;
+    AccountLogin login(services, hooks, session);
+
+    LoadResult result;
+    const double cpu0 = threadCpuMs();
+    const auto start = Clock::now();
+    bool ok = login.send_login() == LoginResult::LoggedIn;
+    int devices = 0;
+    for (TCentral *central : login.current_bancodados()->lcentrais) {
+        ok = ok && login.downloads().makeCentral(userCentralLocalId(*central, session.Id_Usuario),
+                                                 central);
+        devices += central->ldispositivos.Count();
+    }
+    result.wallMs = msSince(start);
+    result.cpuMs = threadCpuMs() - cpu0;
+    if (!ok || devices != centralCount * devicesPerCentral)
+        result.failure = u"load failed: "_s + ui.lastMessage;
+    result.calls = std::move(counting->recorded);
+    result.records = login.current_bancodados()->recordCount();
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -386,54 +442,42 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
     const double tinyMs = tinyRoundTripMs(simulator.port, 2000);
 
     for (auto _ : state) {
-        auto http = std::make_shared<HttpClient>();
-        auto counting =
-            std::make_shared<CountingTransport>(std::make_shared<HttpSoapTransport>(http));
-        SoapClient client(counting);
-        client.setWsdlLocation(simulator.base + u"kivosistema/research/webservice.php?wsdl"_s);
-        SilentInteraction ui;
-        int traceLines = 0;
-        LoginServices services;
-        services.HTTPRIO1 = &client;
-        services.ui = &ui;
-        services.trace = [&traceLines](const QString &) { ++traceLines; };
-        services.programFolder = folder.path();
-        services.software_type = u"0"_s;
-        LoginHooks hooks;
-        hooks.userNameText = [] { return u"bench"_s; };
-        hooks.passwordText = [] { return u"bench1234"_s; };
-        LoginSession session;
-        AccountLogin login(services, hooks, session);
-
-        const double cpu0 = threadCpuMs();
-        const auto start = Clock::now();
-        bool ok = login.send_login() == LoginResult::LoggedIn;
-        int devices = 0;
-        for (TCentral *central : login.current_bancodados()->lcentrais) {
-            ok = ok && login.downloads().makeCentral(
-                           userCentralLocalId(*central, session.Id_Usuario), central);
-            devices += central->ldispositivos.Count();
-        }
-        const double wallMs = msSince(start);
-        state.counters["client_cpu_ms_per_call"] =
-            (threadCpuMs() - cpu0) / double(counting->recorded.size());
-        if (!ok || devices != centralCount * devicesPerCentral) {
-            state.SkipWithError(("load failed: " + ui.lastMessage.toStdString()).c_str());
+        // One untimed load first, so that the server's caches are as warm for the measured
+        // loads as for the raw replays that follow them. Then loads and replays take turns,
+        // and the medians count.
+        if (const LoadResult warmUp = loginAndDownload(simulator.base, folder.path());
+            !warmUp.failure.isEmpty()) {
+            state.SkipWithError(warmUp.failure.toStdString().c_str());
             return;
         }
-        const double peak = peakMemoryMB();
-        const int calls = int(counting->recorded.size());
-        // The floor: the same requests again over a bare kept-alive connection.
-        const double floorMs = replayMs(simulator.port, wireRequests(counting->recorded)) / calls;
-        const double perCallMs = wallMs / calls;
+        std::vector<double> loadMs, loadCpuMs, replayTotalMs, replayCpuMs;
+        LoadResult last;
+        for (int round = 0; round < 3; ++round) {
+            last = loginAndDownload(simulator.base, folder.path());
+            if (!last.failure.isEmpty()) {
+                state.SkipWithError(last.failure.toStdString().c_str());
+                return;
+            }
+            loadMs.push_back(last.wallMs);
+            loadCpuMs.push_back(last.cpuMs);
+            const std::vector<QByteArray> requests = wireRequests(last.calls);
+            const double cpu0 = threadCpuMs();
+            replayTotalMs.push_back(replayMs(simulator.port, requests));
+            replayCpuMs.push_back(threadCpuMs() - cpu0);
+        }
+        const double calls = double(last.calls.size());
+        const double perCallMs = median(loadMs) / calls;
+        const double floorMs = median(replayTotalMs) / calls;
         state.counters["calls"] = calls;
-        state.counters["wall_ms"] = wallMs;
+        state.counters["wall_ms"] = median(loadMs);
         state.counters["ms_per_call"] = perCallMs;
         state.counters["raw_same_call_ms"] = floorMs;
         state.counters["ratio_to_raw"] = floorMs > 0 ? perCallMs / floorMs : 0;
+        state.counters["client_cpu_ms_per_call"] = median(loadCpuMs) / calls;
+        state.counters["raw_client_cpu_ms_per_call"] = median(replayCpuMs) / calls;
         state.counters["raw_tiny_get_ms"] = tinyMs;
-        state.counters["peak_MB"] = peak;
-        state.counters["records"] = login.current_bancodados()->recordCount();
+        state.counters["peak_MB"] = peakMemoryMB();
+        state.counters["records"] = double(last.records);
     }
 }
 BENCHMARK(BM_LoginAndDownloadLargeAccount)->Iterations(1)->Unit(benchmark::kMillisecond);
