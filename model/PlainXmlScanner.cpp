@@ -7,7 +7,6 @@
 
 #include "model/XmlTree.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +49,23 @@ bool hasOnlyXmlChars(QStringView text)
     return true;
 }
 
+// The character of a predefined entity; null for any other name.
+QChar predefinedEntity(QStringView name)
+{
+    switch (name.size()) {
+    case 2:
+        if (name[1] == u't')
+            return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : QChar();
+        return {};
+    case 3:
+        return name == u"amp" ? u'&' : QChar();
+    case 4:
+        return name == u"quot" ? u'"' : name == u"apos" ? u'\'' : QChar();
+    default:
+        return {};
+    }
+}
+
 // Appends text with line ends made "\n", as XML requires.
 void appendNormalised(QString &out, QStringView text)
 {
@@ -84,6 +100,7 @@ private:
     struct RawAttribute
     {
         QStringView name;
+        qsizetype colon = -1; // where the prefix ends, if there is one
         QString value;
     };
 
@@ -98,20 +115,46 @@ private:
         return m_i > start;
     }
 
+    // The XML declaration, if any: version 1.0, then optionally UTF-8 and standalone.
     bool declaration()
     {
         if (!startsWith(u"<?xml") || !(isSpace(at(m_i + 5)) || at(m_i + 5) == u'?'))
             return !startsWith(u"<?");
-        const qsizetype end = m_s.indexOf(u"?>", m_i);
-        if (end < 0)
+        m_i += 5;
+        enum Found { Absent, Good, Bad };
+        // One pseudo-attribute: whitespace, its name, '=' and a quoted value.
+        const auto item = [this](QStringView name, const auto &valid) {
+            const qsizetype start = m_i;
+            if (!skipSpace() || !startsWith(name)) {
+                m_i = start;
+                return Absent;
+            }
+            m_i += name.size();
+            skipSpace();
+            if (at(m_i) != u'=')
+                return Bad;
+            ++m_i;
+            skipSpace();
+            const QChar quote = at(m_i);
+            const qsizetype close =
+                quote == u'"' || quote == u'\'' ? m_s.indexOf(quote, m_i + 1) : -1;
+            if (close < 0)
+                return Bad;
+            const QStringView value = m_s.sliced(m_i + 1, close - m_i - 1);
+            m_i = close + 1;
+            return valid(value) ? Good : Bad;
+        };
+        if (item(u"version", [](QStringView v) { return v == u"1.0"; }) != Good ||
+            item(u"encoding",
+                 [](QStringView v) { return v.compare(u"utf-8", Qt::CaseInsensitive) == 0; }) ==
+                Bad ||
+            item(u"standalone", [](QStringView v) { return v == u"yes" || v == u"no"; }) == Bad)
             return false;
-        static const QRegularExpression form(
-            u"^[ \\t\\r\\n]+version[ \\t\\r\\n]*=[ \\t\\r\\n]*([\"'])1\\.0\\1"
-            "([ \\t\\r\\n]+encoding[ \\t\\r\\n]*=[ \\t\\r\\n]*([\"'])[Uu][Tt][Ff]-8\\3)?"
-            "([ \\t\\r\\n]+standalone[ \\t\\r\\n]*=[ \\t\\r\\n]*([\"'])(yes|no)\\5)?[ \\t\\r\\n]*$"_s);
-        const QStringView content = m_s.sliced(m_i + 5, end - m_i - 5);
-        m_i = end + 2;
-        return form.match(content).hasMatch();
+        skipSpace();
+        if (!startsWith(u"?>"))
+            return false;
+        m_i += 2;
+        return true;
     }
 
     // Whitespace and comments between top-level parts.
@@ -136,18 +179,20 @@ private:
     }
 
     // An ASCII name with at most one colon between two parts.
-    bool name(QStringView &out)
+    bool name(QStringView &out, qsizetype &colonAt)
     {
         const qsizetype start = m_i;
         if (!isNameStart(at(m_i)))
             return false;
         bool colon = false;
+        colonAt = -1;
         ++m_i;
         while (m_i < m_s.size() && (isNameChar(m_s[m_i]) || m_s[m_i] == u':')) {
             if (m_s[m_i] == u':') {
                 if (colon || !isNameStart(at(m_i + 1)))
                     return false;
                 colon = true;
+                colonAt = m_i - start;
             }
             ++m_i;
         }
@@ -167,16 +212,8 @@ private:
             return false;
         const QStringView name = m_s.sliced(m_i + 1, end - m_i - 1);
         m_i = end + 1;
-        if (name == u"lt")
-            out += u'<';
-        else if (name == u"gt")
-            out += u'>';
-        else if (name == u"amp")
-            out += u'&';
-        else if (name == u"quot")
-            out += u'"';
-        else if (name == u"apos")
-            out += u'\'';
+        if (const QChar named = predefinedEntity(name); !named.isNull())
+            out += named;
         else if (name.startsWith(u'#')) {
             const bool hex = name.startsWith(u"#x");
             const QStringView digits = name.sliced(hex ? 2 : 1);
@@ -206,20 +243,22 @@ private:
         const QChar quote = at(m_i);
         if (quote != u'"' && quote != u'\'')
             return false;
-        const qsizetype close = m_s.indexOf(quote, m_i + 1);
-        if (close < 0)
-            return false;
-        const QStringView raw = m_s.sliced(m_i + 1, close - m_i - 1);
-        bool plain = true;
-        for (const QChar c : raw)
+        const QChar *const data = m_s.data();
+        qsizetype close = m_i + 1;
+        bool plain = true; // nothing to decode or normalise
+        for (; close < m_s.size() && data[close] != quote; ++close) {
+            const char16_t c = data[close].unicode();
             plain = plain && c != u'&' && c != u'<' && c != u'\t' && c != u'\n' && c != u'\r';
+        }
+        if (close >= m_s.size())
+            return false;
         if (plain) {
-            out = raw.toString();
+            out = m_s.sliced(m_i + 1, close - m_i - 1).toString();
             m_i = close + 1;
             return true;
         }
         for (++m_i; m_i < close; ++m_i) {
-            const QChar c = m_s[m_i];
+            const QChar c = data[m_i];
             if (c == u'<')
                 return false;
             if (c == u'&') {
@@ -277,9 +316,8 @@ private:
         return prefix.isEmpty();
     }
 
-    static std::pair<QStringView, QStringView> split(QStringView qualified)
+    static std::pair<QStringView, QStringView> split(QStringView qualified, qsizetype colon)
     {
-        const qsizetype colon = qualified.indexOf(u':');
         if (colon < 0)
             return {{}, qualified};
         return {qualified.first(colon), qualified.sliced(colon + 1)};
@@ -291,7 +329,8 @@ private:
             return false;
         ++m_i; // '<'
         QStringView qualified;
-        if (!name(qualified))
+        qsizetype colon = -1;
+        if (!name(qualified, colon))
             return false;
 
         // The element's attributes are all taken into `out` before its content is read, so
@@ -311,7 +350,7 @@ private:
                 break;
             }
             RawAttribute attribute;
-            if (!spaced || !name(attribute.name))
+            if (!spaced || !name(attribute.name, attribute.colon))
                 return false;
             skipSpace();
             if (at(m_i) != u'=')
@@ -320,24 +359,22 @@ private:
             skipSpace();
             if (!attributeValue(attribute.value))
                 return false;
-            for (const RawAttribute &other : raw)
-                if (other.name == attribute.name)
-                    return false;
+            // Repeated names are caught once the names are resolved (see fill).
             raw.push_back(std::move(attribute));
         }
 
         const std::size_t scope = m_namespaces.size();
-        if (!declareNamespaces(raw) || !fill(out, qualified, raw))
+        if (!declareNamespaces(raw, scope) || !fill(out, qualified, colon, raw))
             return false;
         const bool ok = empty || content(out, qualified, depth);
         m_namespaces.resize(scope);
         return ok;
     }
 
-    bool declareNamespaces(const std::vector<RawAttribute> &raw)
+    bool declareNamespaces(const std::vector<RawAttribute> &raw, std::size_t scope)
     {
         for (const RawAttribute &attribute : raw) {
-            const auto [prefix, local] = split(attribute.name);
+            const auto [prefix, local] = split(attribute.name, attribute.colon);
             const bool isDefault = prefix.isEmpty() && local == u"xmlns";
             if (!isDefault && prefix != u"xmlns")
                 continue;
@@ -345,20 +382,25 @@ private:
                 return false;
             if (!isDefault && (attribute.value.isEmpty() || local == u"xml" || local == u"xmlns"))
                 return false;
-            m_namespaces.emplace_back(isDefault ? QStringView() : local, attribute.value);
+            const QStringView prefixDeclared = isDefault ? QStringView() : local;
+            for (std::size_t i = scope; i < m_namespaces.size(); ++i)
+                if (m_namespaces[i].first == prefixDeclared)
+                    return false; // declared twice on one element
+            m_namespaces.emplace_back(prefixDeclared, attribute.value);
         }
         return true;
     }
 
-    bool fill(XmlElement &out, QStringView qualified, std::vector<RawAttribute> &raw)
+    bool fill(XmlElement &out, QStringView qualified, qsizetype colon,
+              std::vector<RawAttribute> &raw)
     {
-        const auto [prefix, local] = split(qualified);
+        const auto [prefix, local] = split(qualified, colon);
         if (prefix == u"xmlns" || !resolve(prefix, out.namespaceUri))
             return false;
         out.localName = intern(local);
         out.attributes.reserve(qsizetype(raw.size()));
         for (RawAttribute &attribute : raw) {
-            const auto [attributePrefix, attributeLocal] = split(attribute.name);
+            const auto [attributePrefix, attributeLocal] = split(attribute.name, attribute.colon);
             if (attributePrefix == u"xmlns" ||
                 (attributePrefix.isEmpty() && attributeLocal == u"xmlns"))
                 continue;
@@ -393,6 +435,12 @@ private:
                 if (!reference(text))
                     return false;
             } else if (c != u'<') {
+                if (text.isEmpty()) {
+                    // Long escaped texts are what service answers carry: room for all of it.
+                    const qsizetype markup = m_s.indexOf(u'<', m_i);
+                    if (markup - m_i > 256)
+                        text.reserve(markup - m_i);
+                }
                 qsizetype end = m_i;
                 bool special = false; // a ']' or a line end needs a closer look
                 for (; end < m_s.size(); ++end) {
