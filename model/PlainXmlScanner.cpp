@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int maxDepth = 256;
+constexpr QStringView xmlnsName = u"xmlns";
+constexpr QStringView xmlPrefix = u"xml";
 const QString xmlNamespace = u"http://www.w3.org/XML/1998/namespace"_s;
 const QString xmlnsNamespace = u"http://www.w3.org/2000/xmlns/"_s;
 
@@ -58,9 +60,9 @@ QChar predefinedEntity(QStringView name)
             return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : QChar();
         return {};
     case 3:
-        return name == u"amp" ? u'&' : QChar();
+        return name == QStringView(u"amp") ? u'&' : QChar();
     case 4:
-        return name == u"quot" ? u'"' : name == u"apos" ? u'\'' : QChar();
+        return name == QStringView(u"quot") ? u'"' : name == QStringView(u"apos") ? u'\'' : QChar();
     default:
         return {};
     }
@@ -204,37 +206,80 @@ private:
         return true;
     }
 
-    // A character or predefined entity reference, at '&'.
-    bool reference(QString &out)
+    // Decodes the character or predefined entity reference at `at` ('&') into `out`;
+    // returns the position after it, or -1 for anything else.
+    qsizetype reference(qsizetype at, QChar *&out) const
     {
-        const qsizetype end = m_s.indexOf(u';', m_i);
-        if (end < 0 || end - m_i > 10)
-            return false;
-        const QStringView name = m_s.sliced(m_i + 1, end - m_i - 1);
-        m_i = end + 1;
-        if (const QChar named = predefinedEntity(name); !named.isNull())
-            out += named;
-        else if (name.startsWith(u'#')) {
-            const bool hex = name.startsWith(u"#x");
-            const QStringView digits = name.sliced(hex ? 2 : 1);
-            if (digits.isEmpty() || digits.size() > 7)
-                return false;
-            char32_t code = 0;
-            for (const QChar c : digits) {
-                const int digit = c >= u'0' && c <= u'9'          ? c.unicode() - u'0'
-                                  : hex && c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
-                                  : hex && c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
-                                                                  : -1;
-                if (digit < 0)
-                    return false;
-                code = code * (hex ? 16 : 10) + char32_t(digit);
-            }
-            if (!isXmlChar(code))
-                return false;
-            out += QChar::fromUcs4(code);
-        } else {
-            return false;
+        const QChar *const data = m_s.data();
+        qsizetype end = at + 1;
+        while (end < m_s.size() && end - at <= 10 && data[end] != u';')
+            ++end;
+        if (end >= m_s.size() || data[end] != u';')
+            return -1;
+        const QStringView name = m_s.sliced(at + 1, end - at - 1);
+        if (const QChar named = predefinedEntity(name); !named.isNull()) {
+            *out++ = named;
+            return end + 1;
         }
+        if (name.size() < 2 || name[0] != u'#')
+            return -1;
+        const bool hex = name[1] == u'x';
+        const QStringView digits = name.sliced(hex ? 2 : 1);
+        if (digits.isEmpty() || digits.size() > 7)
+            return -1;
+        char32_t code = 0;
+        for (const QChar c : digits) {
+            const int digit = c >= u'0' && c <= u'9'          ? c.unicode() - u'0'
+                              : hex && c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
+                              : hex && c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
+                                                              : -1;
+            if (digit < 0)
+                return -1;
+            code = code * (hex ? 16 : 10) + char32_t(digit);
+        }
+        if (!isXmlChar(code))
+            return -1;
+        if (QChar::requiresSurrogates(code)) {
+            *out++ = QChar(QChar::highSurrogate(code));
+            *out++ = QChar(QChar::lowSurrogate(code));
+        } else {
+            *out++ = QChar(char16_t(code));
+        }
+        return end + 1;
+    }
+
+    // Appends the decoded characters of [from, to) to `text`: references resolved, line
+    // ends made "\n" (in attribute values every literal whitespace becomes a space).
+    // False for anything outside plain character data. A reference never makes text
+    // longer, so the raw length is room enough.
+    bool decode(qsizetype from, qsizetype to, QString &text, bool attribute) const
+    {
+        const qsizetype start = text.size();
+        text.resize(start + (to - from));
+        QChar *out = text.data() + start;
+        const QChar *const data = m_s.data();
+        for (qsizetype i = from; i < to;) {
+            const char16_t c = data[i].unicode();
+            if (c == u'&') {
+                i = reference(i, out);
+                if (i < 0 || i > to)
+                    return false;
+                continue;
+            }
+            // "]]>" may stand in attribute values but not in character data.
+            if (c == u'<' || (!attribute && c == u']' && i + 2 < to && data[i + 1] == u']' &&
+                              data[i + 2] == u'>'))
+                return false;
+            if (c == u'\r') {
+                // "\r\n" and a lone "\r" are one line end.
+                *out++ = attribute ? u' ' : u'\n';
+                i += i + 1 < to && data[i + 1] == u'\n' ? 2 : 1;
+                continue;
+            }
+            *out++ = attribute && (c == u'\t' || c == u'\n') ? QChar(u' ') : data[i];
+            ++i;
+        }
+        text.resize(out - text.constData());
         return true;
     }
 
@@ -252,57 +297,43 @@ private:
         }
         if (close >= m_s.size())
             return false;
+        const qsizetype from = m_i + 1;
+        m_i = close + 1;
         if (plain) {
-            out = m_s.sliced(m_i + 1, close - m_i - 1).toString();
-            m_i = close + 1;
+            out = m_s.sliced(from, close - from).toString();
             return true;
         }
-        for (++m_i; m_i < close; ++m_i) {
-            const QChar c = data[m_i];
-            if (c == u'<')
-                return false;
-            if (c == u'&') {
-                if (!reference(out) || m_i > close)
-                    return false;
-                --m_i;
-            } else if (c == u'\r') {
-                // Line ends become one space each, like other literal whitespace.
-                if (at(m_i + 1) == u'\n')
-                    ++m_i;
-                out += u' ';
-            } else {
-                out += isSpace(c) ? QChar(u' ') : c;
-            }
-        }
-        m_i = close + 1;
-        return true;
+        return decode(from, close, out, true);
     }
 
-    // One shared copy of each name: rows repeat the same few names many times.
-    QString intern(QStringView name)
+    // Sets `out` to one shared copy of each name: rows repeat the same few names many
+    // times, and sharing spares both the copies and the reference counting of temporaries.
+    void intern(QStringView name, QString &out)
     {
         // Rows list their attributes in the same order: the name after the last one found
         // is nearly always the next one asked for.
-        if (m_nextName < m_names.size() && m_names[m_nextName] == name)
-            return m_names[m_nextName++];
+        if (m_nextName < m_names.size() && m_names[m_nextName] == name) {
+            out = m_names[m_nextName++];
+            return;
+        }
         for (std::size_t i = 0; i < m_names.size(); ++i) {
             if (m_names[i] == name) {
                 m_nextName = i + 1;
-                return m_names[i];
+                out = m_names[i];
+                return;
             }
         }
-        QString copy = name.toString();
+        out = name.toString();
         if (m_names.size() < 64) {
-            m_names.push_back(copy);
+            m_names.push_back(out);
             m_nextName = m_names.size();
         }
-        return copy;
     }
 
     // Resolves a prefix against the declarations in scope; false when undeclared.
     bool resolve(QStringView prefix, QString &uri) const
     {
-        if (prefix == u"xml") {
+        if (prefix == xmlPrefix) {
             uri = xmlNamespace;
             return true;
         }
@@ -375,12 +406,13 @@ private:
     {
         for (const RawAttribute &attribute : raw) {
             const auto [prefix, local] = split(attribute.name, attribute.colon);
-            const bool isDefault = prefix.isEmpty() && local == u"xmlns";
-            if (!isDefault && prefix != u"xmlns")
+            const bool isDefault = prefix.isEmpty() && local == xmlnsName;
+            if (!isDefault && prefix != xmlnsName)
                 continue;
             if (attribute.value == xmlNamespace || attribute.value == xmlnsNamespace)
                 return false;
-            if (!isDefault && (attribute.value.isEmpty() || local == u"xml" || local == u"xmlns"))
+            if (!isDefault &&
+                (attribute.value.isEmpty() || local == xmlPrefix || local == xmlnsName))
                 return false;
             const QStringView prefixDeclared = isDefault ? QStringView() : local;
             for (std::size_t i = scope; i < m_namespaces.size(); ++i)
@@ -395,21 +427,22 @@ private:
               std::vector<RawAttribute> &raw)
     {
         const auto [prefix, local] = split(qualified, colon);
-        if (prefix == u"xmlns" || !resolve(prefix, out.namespaceUri))
+        if (prefix == xmlnsName || !resolve(prefix, out.namespaceUri))
             return false;
-        out.localName = intern(local);
+        intern(local, out.localName);
         out.attributes.reserve(qsizetype(raw.size()));
         for (RawAttribute &attribute : raw) {
             const auto [attributePrefix, attributeLocal] = split(attribute.name, attribute.colon);
-            if (attributePrefix == u"xmlns" ||
-                (attributePrefix.isEmpty() && attributeLocal == u"xmlns"))
+            if (attributePrefix == xmlnsName ||
+                (attributePrefix.isEmpty() && attributeLocal == xmlnsName))
                 continue;
-            // Without a prefix both names are one text, shared.
-            const QString qualified = intern(attribute.name);
-            XmlAttribute resolved{qualified,
-                                  {},
-                                  attributePrefix.isEmpty() ? qualified : intern(attributeLocal),
-                                  std::move(attribute.value)};
+            XmlAttribute resolved;
+            intern(attribute.name, resolved.qualifiedName);
+            if (attributePrefix.isEmpty())
+                resolved.localName = resolved.qualifiedName; // one text, shared
+            else
+                intern(attributeLocal, resolved.localName);
+            resolved.value = std::move(attribute.value);
             if (!attributePrefix.isEmpty() && !resolve(attributePrefix, resolved.namespaceUri))
                 return false;
             for (const XmlAttribute &other : out.attributes)
@@ -428,35 +461,13 @@ private:
             out.appendText(std::move(text));
             text = QString();
         };
-        const QChar *const data = m_s.data();
         while (m_i < m_s.size()) {
-            const QChar c = data[m_i];
-            if (c == u'&') {
-                if (!reference(text))
+            const QChar c = m_s[m_i];
+            if (c != u'<') {
+                const qsizetype markup = m_s.indexOf(u'<', m_i);
+                if (markup < 0 || !decode(m_i, markup, text, false))
                     return false;
-            } else if (c != u'<') {
-                if (text.isEmpty()) {
-                    // Long escaped texts are what service answers carry: room for all of it.
-                    const qsizetype markup = m_s.indexOf(u'<', m_i);
-                    if (markup - m_i > 256)
-                        text.reserve(markup - m_i);
-                }
-                qsizetype end = m_i;
-                bool special = false; // a ']' or a line end needs a closer look
-                for (; end < m_s.size(); ++end) {
-                    const char16_t u = data[end].unicode();
-                    if (u == u'<' || u == u'&')
-                        break;
-                    special = special || u == u']' || u == u'\r';
-                }
-                const QStringView run = m_s.sliced(m_i, end - m_i);
-                if (special && run.contains(u"]]>"))
-                    return false;
-                if (special)
-                    appendNormalised(text, run);
-                else
-                    text += run;
-                m_i = end;
+                m_i = markup;
             } else if (at(m_i + 1) == u'/') {
                 m_i += 2;
                 if (!startsWith(qualified))
