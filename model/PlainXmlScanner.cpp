@@ -43,12 +43,21 @@ bool isXmlChar(char32_t c)
 
 bool hasOnlyXmlChars(QStringView text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 ? (u != 0x9 && u != 0xA && u != 0xD) : (u == 0xFFFE || u == 0xFFFF))
-            return false;
+    // No early exit and no branches, so that the loop can take several characters at once.
+    const char16_t *const units = text.utf16();
+    unsigned bad = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const unsigned u = units[i];
+        bad |= unsigned(u < 0x20) & unsigned(u != 0x9) & unsigned(u != 0xA) & unsigned(u != 0xD);
+        bad |= unsigned(u >= 0xFFFE);
     }
-    return true;
+    return bad == 0;
+}
+
+// Equality with the length compared first, inline: most names differ in length.
+bool same(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a == b;
 }
 
 // The character of a predefined entity; null for any other name.
@@ -312,12 +321,12 @@ private:
     {
         // Rows list their attributes in the same order: the name after the last one found
         // is nearly always the next one asked for.
-        if (m_nextName < m_names.size() && m_names[m_nextName] == name) {
+        if (m_nextName < m_names.size() && same(m_names[m_nextName], name)) {
             out = m_names[m_nextName++];
             return;
         }
         for (std::size_t i = 0; i < m_names.size(); ++i) {
-            if (m_names[i] == name) {
+            if (same(m_names[i], name)) {
                 m_nextName = i + 1;
                 out = m_names[i];
                 return;
@@ -333,7 +342,7 @@ private:
     // Resolves a prefix against the declarations in scope; false when undeclared.
     bool resolve(QStringView prefix, QString &uri) const
     {
-        if (prefix == xmlPrefix) {
+        if (same(prefix, xmlPrefix)) {
             uri = xmlNamespace;
             return true;
         }
@@ -371,7 +380,7 @@ private:
         bool empty = false;
         for (;;) {
             const bool spaced = skipSpace();
-            if (startsWith(u"/>")) {
+            if (at(m_i) == u'/' && at(m_i + 1) == u'>') {
                 m_i += 2;
                 empty = true;
                 break;
@@ -406,13 +415,13 @@ private:
     {
         for (const RawAttribute &attribute : raw) {
             const auto [prefix, local] = split(attribute.name, attribute.colon);
-            const bool isDefault = prefix.isEmpty() && local == xmlnsName;
-            if (!isDefault && prefix != xmlnsName)
+            const bool isDefault = prefix.isEmpty() && same(local, xmlnsName);
+            if (!isDefault && !same(prefix, xmlnsName))
                 continue;
             if (attribute.value == xmlNamespace || attribute.value == xmlnsNamespace)
                 return false;
             if (!isDefault &&
-                (attribute.value.isEmpty() || local == xmlPrefix || local == xmlnsName))
+                (attribute.value.isEmpty() || same(local, xmlPrefix) || same(local, xmlnsName)))
                 return false;
             const QStringView prefixDeclared = isDefault ? QStringView() : local;
             for (std::size_t i = scope; i < m_namespaces.size(); ++i)
@@ -427,14 +436,14 @@ private:
               std::vector<RawAttribute> &raw)
     {
         const auto [prefix, local] = split(qualified, colon);
-        if (prefix == xmlnsName || !resolve(prefix, out.namespaceUri))
+        if (same(prefix, xmlnsName) || !resolve(prefix, out.namespaceUri))
             return false;
         intern(local, out.localName);
         out.attributes.reserve(qsizetype(raw.size()));
         for (RawAttribute &attribute : raw) {
             const auto [attributePrefix, attributeLocal] = split(attribute.name, attribute.colon);
-            if (attributePrefix == xmlnsName ||
-                (attributePrefix.isEmpty() && attributeLocal == xmlnsName))
+            if (same(attributePrefix, xmlnsName) ||
+                (attributePrefix.isEmpty() && same(attributeLocal, xmlnsName)))
                 continue;
             XmlAttribute resolved;
             intern(attribute.name, resolved.qualifiedName);
@@ -446,8 +455,8 @@ private:
             if (!attributePrefix.isEmpty() && !resolve(attributePrefix, resolved.namespaceUri))
                 return false;
             for (const XmlAttribute &other : out.attributes)
-                if (other.namespaceUri == resolved.namespaceUri &&
-                    other.localName == resolved.localName)
+                if (same(other.localName, resolved.localName) &&
+                    same(other.namespaceUri, resolved.namespaceUri))
                     return false;
             out.attributes.append(std::move(resolved));
         }
