@@ -4,7 +4,7 @@
 //
 //   bench_login_download [--benchmark_...]
 
-#include "app/UserInteraction.h"
+#include "bench/BenchSupport.h"
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
 #include "cloud/SoapClient.h"
@@ -14,8 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -216,53 +214,6 @@ private:
     std::shared_ptr<SoapTransport> m_inner;
 };
 
-class SilentInteraction final : public UserInteraction
-{
-public:
-    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
-                              const QString &) override
-    {
-        ++messages;
-        lastMessage = text;
-        return MessageAnswer::Ok;
-    }
-    void showWait(const QString &) override {}
-    void closeWait() override {}
-    int messages = 0;
-    QString lastMessage;
-};
-
-// The simulator as its own process, so that its memory is not counted here.
-class SimulatorProcess
-{
-public:
-    explicit SimulatorProcess(const QString &seed)
-    {
-        m_process.start(
-            QStringLiteral(KIVO_CLOUDSIM_PATH),
-            {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s, seed});
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(60000))
-            out += m_process.readAllStandardOutput();
-        const auto match =
-            QRegularExpression(u"http://([0-9.]+):(\\d+)/"_s).match(QString::fromUtf8(out));
-        if (match.hasMatch()) {
-            base = match.captured(0);
-            port = match.captured(2).toUShort();
-        }
-    }
-    ~SimulatorProcess()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString base;
-    quint16 port = 0;
-
-private:
-    QProcess m_process;
-};
-
 // A bare HTTP/1.1 client on one kept-alive connection, blocking, without any of the
 // program's layers: the floor a service call cannot go below.
 class RawHttp
@@ -385,21 +336,8 @@ LoadResult loginAndDownload(const QString &serverBase, const QString &programFol
 {
     auto http = std::make_shared<HttpClient>();
     auto counting = std::make_shared<CountingTransport>(std::make_shared<HttpSoapTransport>(http));
-    SoapClient client(counting);
-    client.setWsdlLocation(serverBase + u"kivosistema/research/webservice.php?wsdl"_s);
-    SilentInteraction ui;
-    int traceLines = 0;
-    LoginServices services;
-    services.HTTPRIO1 = &client;
-    services.ui = &ui;
-    services.trace = [&traceLines](const QString &) { ++traceLines; };
-    services.programFolder = programFolder;
-    services.software_type = u"0"_s;
-    LoginHooks hooks;
-    hooks.userNameText = [] { return u"bench"_s; };
-    hooks.passwordText = [] { return u"bench1234"_s; };
-    LoginSession session;
-    AccountLogin login(services, hooks, session);
+    BenchLogin bench(counting, serverBase, programFolder, u"bench"_s, u"bench1234"_s);
+    AccountLogin &login = *bench.login;
 
     LoadResult result;
     const double cpu0 = threadCpuMs();
@@ -407,14 +345,14 @@ LoadResult loginAndDownload(const QString &serverBase, const QString &programFol
     bool ok = login.send_login() == LoginResult::LoggedIn;
     int devices = 0;
     for (TCentral *central : login.current_bancodados()->lcentrais) {
-        ok = ok && login.downloads().makeCentral(userCentralLocalId(*central, session.Id_Usuario),
-                                                 central);
+        ok = ok && login.downloads().makeCentral(
+                       userCentralLocalId(*central, bench.session.Id_Usuario), central);
         devices += central->ldispositivos.Count();
     }
     result.wallMs = msSince(start);
     result.cpuMs = threadCpuMs() - cpu0;
     if (!ok || devices != centralCount * devicesPerCentral)
-        result.failure = u"load failed: "_s + ui.lastMessage;
+        result.failure = u"load failed: "_s + bench.ui.lastMessage;
     result.calls = std::move(counting->recorded);
     result.records = login.current_bancodados()->recordCount();
     return result;
@@ -434,7 +372,7 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
         std::ofstream seed(seedPath.toStdString());
         seed << largeSeed().dump();
     }
-    SimulatorProcess simulator(seedPath);
+    CloudSimulatorProcess simulator(seedPath);
     if (simulator.base.isEmpty()) {
         state.SkipWithError("the cloud simulator did not start");
         return;

@@ -6,7 +6,7 @@
 //   bench_transfer [--benchmark_...]
 
 #include "app/Pacer.h"
-#include "app/UserInteraction.h"
+#include "bench/BenchSupport.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
@@ -21,8 +21,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -31,20 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class QuietInteraction final : public UserInteraction
-{
-public:
-    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
-                              const QString &) override
-    {
-        lastMessage = text;
-        return MessageAnswer::Ok;
-    }
-    void showWait(const QString &) override {}
-    void closeWait() override {}
-    QString lastMessage;
-};
 
 bool runEventsUntil(const std::function<bool()> &done, int ms)
 {
@@ -57,33 +41,6 @@ bool runEventsUntil(const std::function<bool()> &done, int ms)
     }
     return true;
 }
-
-// The cloud simulator with the demo accounts, on loopback inside the PC side of the lab.
-class DemoCloud
-{
-public:
-    DemoCloud()
-    {
-        m_process.start(QStringLiteral(KIVO_CLOUDSIM_PATH),
-                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
-                         QStringLiteral(KIVO_DEMO_SEED_PATH)});
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
-            out += m_process.readAllStandardOutput();
-        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
-        if (match.hasMatch())
-            base = match.captured(1);
-    }
-    ~DemoCloud()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString base;
-
-private:
-    QProcess m_process;
-};
 
 // Everything a central sends in a transfer, as the number of nominal pause milliseconds.
 qint64 nominalPauses(TCentral *central)
@@ -112,26 +69,17 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
         state.SkipWithError("sends to the installation's ports: run it through transfer_bench.sh");
         return;
     }
-    DemoCloud cloud;
+    // The cloud simulator with the demo accounts, on loopback inside the PC side of the lab.
+    CloudSimulatorProcess cloud(QStringLiteral(KIVO_DEMO_SEED_PATH));
     if (cloud.base.isEmpty()) {
         state.SkipWithError("the cloud simulator did not start");
         return;
     }
     QTemporaryDir folder;
-    auto http = std::make_shared<HttpClient>();
-    SoapClient client(std::make_shared<HttpSoapTransport>(http));
-    client.setWsdlLocation(cloud.base + u"kivosistema/research/webservice.php?wsdl"_s);
-    QuietInteraction ui;
-    LoginServices services;
-    services.HTTPRIO1 = &client;
-    services.ui = &ui;
-    services.programFolder = folder.path();
-    services.software_type = u"0"_s;
-    LoginHooks hooks;
-    hooks.userNameText = [] { return u"demo"_s; };
-    hooks.passwordText = [] { return u"demo1234"_s; };
-    LoginSession session;
-    AccountLogin login(services, hooks, session);
+    BenchLogin bench(std::make_shared<HttpSoapTransport>(std::make_shared<HttpClient>()),
+                     cloud.base, folder.path(), u"demo"_s, u"demo1234"_s);
+    AccountLogin &login = *bench.login;
+    QuietInteraction &ui = bench.ui;
     if (login.send_login() != LoginResult::LoggedIn) {
         state.SkipWithError(("login failed: " + ui.lastMessage.toStdString()).c_str());
         return;
@@ -140,7 +88,7 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
     TCentral *larger = nullptr;
     qint64 largest = -1;
     for (TCentral *central : db.lcentrais) {
-        if (!login.downloads().makeCentral(userCentralLocalId(*central, session.Id_Usuario),
+        if (!login.downloads().makeCentral(userCentralLocalId(*central, bench.session.Id_Usuario),
                                            central)) {
             state.SkipWithError("download failed");
             return;

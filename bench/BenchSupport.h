@@ -1,0 +1,62 @@
+#pragma once
+
+// What the benchmarks share: a user interface that stays quiet, the cloud simulator as a
+// process of its own (so that its work and memory are not counted with the client's), and
+// a login set up the way the program sets it up.
+
+#include "app/UserInteraction.h"
+#include "cloud/Login.h"
+#include "cloud/SoapClient.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+class SoapTransport;
+
+class QuietInteraction final : public UserInteraction
+{
+public:
+    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
+                              const QString &) override
+    {
+        lastMessage = text;
+        return MessageAnswer::Ok;
+    }
+    void showWait(const QString &) override {}
+    void closeWait() override {}
+
+    QString lastMessage;
+};
+
+// kivo-cloudsim on 127.0.0.1 with an ephemeral port, seeded from a file.
+class CloudSimulatorProcess
+{
+public:
+    explicit CloudSimulatorProcess(const QString &seedPath);
+    ~CloudSimulatorProcess();
+    CloudSimulatorProcess(const CloudSimulatorProcess &) = delete;
+    CloudSimulatorProcess &operator=(const CloudSimulatorProcess &) = delete;
+
+    QString base; // "http://127.0.0.1:PORT/", empty when it did not start
+    quint16 port = 0;
+
+private:
+    QProcess m_process;
+};
+
+// An account login against `serverBase` through `transport`, ready for send_login().
+class BenchLogin
+{
+public:
+    BenchLogin(std::shared_ptr<SoapTransport> transport, const QString &serverBase,
+               const QString &programFolder, const QString &user, const QString &password);
+
+    QuietInteraction ui;
+    SoapClient client;
+    LoginServices services;
+    LoginHooks hooks;
+    LoginSession session;
+    std::unique_ptr<AccountLogin> login; // made once the services are set up
+};
