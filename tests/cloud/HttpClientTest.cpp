@@ -1,6 +1,7 @@
 #include "cloud/HttpClient.h"
 #include "cloud/WebServiceError.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ServiceErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,6 @@ Answer text(const QByteArray &body)
 Answer raw(const QByteArray &bytes)
 {
     return {.raw = bytes};
-}
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const WebServiceError &error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "no WebServiceError";
-    return {};
 }
 
 class HttpClientTest : public ::testing::Test
@@ -113,7 +103,7 @@ TEST_F(HttpClientTest, DroppedRequestIsResentOnlyOnceAndOnlyFromAReusedConnectio
     // A fresh connection that closes without an answer: the server may have acted on the
     // request, so it is not sent again.
     server.enqueue({.silent = true, .close = true});
-    EXPECT_FALSE(errorOf([&] { client.send({at("pay"), "POST", {}, "once"}); }).isEmpty());
+    EXPECT_FALSE(serviceErrorOf([&] { client.send({at("pay"), "POST", {}, "once"}); }).isEmpty());
     EXPECT_EQ(server.requests().size(), 1);
 
     // A reused connection that is dropped, then the new one as well: one retry only.
@@ -122,7 +112,7 @@ TEST_F(HttpClientTest, DroppedRequestIsResentOnlyOnceAndOnlyFromAReusedConnectio
     server.enqueue({.silent = true, .close = true});
     server.enqueue({.silent = true, .close = true});
     server.enqueue(text("never asked"));
-    EXPECT_FALSE(errorOf([&] { get("again"); }).isEmpty());
+    EXPECT_FALSE(serviceErrorOf([&] { get("again"); }).isEmpty());
     EXPECT_EQ(targets(), (QList<QByteArray>{"/pay", "/warm", "/again", "/again"}));
 }
 
@@ -186,7 +176,7 @@ TEST_F(HttpClientTest, RedirectLoopEnds)
     EXPECT_EQ(get("loop").status, 302);
     EXPECT_GT(server.requests().size(), 1);
     EXPECT_LE(server.requests().size(), 21);
-    EXPECT_TRUE(errorOf([&] { client.get(at("loop")); }).contains(u"302"_s));
+    EXPECT_TRUE(serviceErrorOf([&] { client.get(at("loop")); }).contains(u"302"_s));
 }
 
 TEST_F(HttpClientTest, RedirectWithoutLocationIsReturned)
@@ -231,7 +221,7 @@ TEST_F(HttpClientTest, NoConnectionFailsQuickly)
         ASSERT_TRUE(url.isValid());
         QElapsedTimer clock;
         clock.start();
-        const QString message = errorOf([&] { client.send({url, "GET", {}, {}}); });
+        const QString message = serviceErrorOf([&] { client.send({url, "GET", {}, {}}); });
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_FALSE(message.contains(u"Invalid service address"_s)) << message.toStdString();
     }
@@ -250,7 +240,7 @@ TEST_F(HttpClientTest, SilentServerTimesOutAndItsConnectionIsDropped)
         server.enqueue(text("awake"));
         QElapsedTimer clock;
         clock.start();
-        const QString message = errorOf([&] { get("slow"); });
+        const QString message = serviceErrorOf([&] { get("slow"); });
         EXPECT_GE(clock.elapsed(), 250);
         EXPECT_LT(clock.elapsed(), 1500);
         EXPECT_TRUE(message.contains(u"within 300 ms"_s)) << message.toStdString();
@@ -270,7 +260,7 @@ TEST_F(HttpClientTest, HttpsToAPlainServerFailsWithinTheTimeout)
     url.setScheme(u"https"_s);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(errorOf([&] { client.send({url, "GET", {}, {}}); }).isEmpty());
+    EXPECT_FALSE(serviceErrorOf([&] { client.send({url, "GET", {}, {}}); }).isEmpty());
     EXPECT_LT(clock.elapsed(), 3000);
 }
 

@@ -6,6 +6,7 @@
 #include "cloud/hellowsdlPortType.h"
 #include "cloud/kivoventrixPortType.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ServiceErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,6 @@ protected:
     std::unique_ptr<kivoventrixPortType> account()
     {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1);
-    }
-
-    QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const WebServiceError &error) {
-            return error.message();
-        }
-        ADD_FAILURE() << "no WebServiceError";
-        return {};
     }
 };
 
@@ -137,26 +127,30 @@ TEST_F(SoapClientTest, FailuresRaiseOneErrorTypeWithReadableMessages)
 {
     server.enqueue({500, "Internal Server Error", "text/xml",
                     buildSoapFault(u"SOAP-ENV:Server"_s, u"Invalid user"_s)});
-    EXPECT_EQ(errorOf([&] { account()->get_server(0); }), u"Invalid user"_s);
+    EXPECT_EQ(serviceErrorOf([&] { account()->get_server(0); }), u"Invalid user"_s);
 
     server.enqueue({500, "Internal Server Error", "text/html", "<h1>crash</h1>"});
-    EXPECT_TRUE(
-        errorOf([&] { account()->get_server(0); }).startsWith(u"HTTP 500 Internal Server Error"_s));
+    EXPECT_TRUE(serviceErrorOf([&] {
+                    account()->get_server(0);
+                }).startsWith(u"HTTP 500 Internal Server Error"_s));
 
     server.enqueue({404, "Not Found", "text/html", "missing"});
-    EXPECT_TRUE(errorOf([&] { account()->get_server(0); }).startsWith(u"HTTP 404"_s));
+    EXPECT_TRUE(serviceErrorOf([&] { account()->get_server(0); }).startsWith(u"HTTP 404"_s));
 
     server.enqueue({200, "OK", "text/xml", "<<<garbage"});
-    EXPECT_TRUE(errorOf([&] { account()->get_server(0); }).contains(u"Unreadable answer"_s));
+    EXPECT_TRUE(serviceErrorOf([&] { account()->get_server(0); }).contains(u"Unreadable answer"_s));
 
-    EXPECT_TRUE(
-        errorOf([&] { account()->invoke(u"no_such_call"_s, {}); }).contains(u"no_such_call"_s));
+    EXPECT_TRUE(serviceErrorOf([&] {
+                    account()->invoke(u"no_such_call"_s, {});
+                }).contains(u"no_such_call"_s));
 
     HTTPRIO1.setWsdlLocation(QLatin1String(serverOfflineLocation));
     EXPECT_TRUE(isServerOffline(HTTPRIO1));
-    EXPECT_TRUE(errorOf([&] { account()->get_server(0); }).contains(u"Invalid service address"_s));
+    EXPECT_TRUE(
+        serviceErrorOf([&] { account()->get_server(0); }).contains(u"Invalid service address"_s));
     HTTPRIO1.setWsdlLocation(u"file:///etc/passwd?wsdl"_s);
-    EXPECT_TRUE(errorOf([&] { account()->get_server(0); }).contains(u"Invalid service address"_s));
+    EXPECT_TRUE(
+        serviceErrorOf([&] { account()->get_server(0); }).contains(u"Invalid service address"_s));
 }
 
 TEST_F(SoapClientTest, ConnectionRefusedRaises)
@@ -168,7 +162,7 @@ TEST_F(SoapClientTest, ConnectionRefusedRaises)
     }
     auto service =
         GetkivoventrixPortType(true, u"http://127.0.0.1:%1/k?wsdl"_s.arg(closedPort), &HTTPRIO1);
-    EXPECT_FALSE(errorOf([&] { service->get_server(0); }).isEmpty());
+    EXPECT_FALSE(serviceErrorOf([&] { service->get_server(0); }).isEmpty());
 }
 
 TEST_F(SoapClientTest, SilentServerTimesOutWithinTheConfiguredTime)
@@ -177,7 +171,7 @@ TEST_F(SoapClientTest, SilentServerTimesOutWithinTheConfiguredTime)
     server.enqueue({.silent = true});
     QElapsedTimer clock;
     clock.start();
-    const QString message = errorOf([&] { account()->get_server(0); });
+    const QString message = serviceErrorOf([&] { account()->get_server(0); });
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(message.contains(u"within 300 ms"_s)) << message.toStdString();
