@@ -1,10 +1,10 @@
 #pragma once
 
-// What the benchmarks share: a user interface that stays quiet, the cloud simulator as a
-// process of its own (so that its work and memory are not counted with the client's), and
-// a login set up the way the program sets it up.
+// What the benchmarks share: the cloud simulator as a process of its own (so that its
+// work and memory are not counted with the client's), and a login set up the way the
+// program sets it up.
 
-#include "app/UserInteraction.h"
+#include "app/SilentInteraction.h"
 #include "cloud/Login.h"
 #include "cloud/SoapClient.h"
 
@@ -14,21 +14,6 @@
 #include <memory>
 
 class SoapTransport;
-
-class QuietInteraction final : public UserInteraction
-{
-public:
-    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
-                              const QString &) override
-    {
-        lastMessage = text;
-        return MessageAnswer::Ok;
-    }
-    void showWait(const QString &) override {}
-    void closeWait() override {}
-
-    QString lastMessage;
-};
 
 // kivo-cloudsim on 127.0.0.1 with an ephemeral port, seeded from a file.
 class CloudSimulatorProcess
@@ -53,7 +38,7 @@ public:
     BenchLogin(std::shared_ptr<SoapTransport> transport, const QString &serverBase,
                const QString &programFolder, const QString &user, const QString &password);
 
-    QuietInteraction ui;
+    SilentInteraction ui;
     SoapClient client;
     LoginServices services;
     LoginHooks hooks;

@@ -79,7 +79,7 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
     BenchLogin bench(std::make_shared<HttpSoapTransport>(std::make_shared<HttpClient>()),
                      cloud.base, folder.path(), u"demo"_s, u"demo1234"_s);
     AccountLogin &login = *bench.login;
-    QuietInteraction &ui = bench.ui;
+    SilentInteraction &ui = bench.ui;
     if (login.send_login() != LoginResult::LoggedIn) {
         state.SkipWithError(("login failed: " + ui.lastMessage.toStdString()).c_str());
         return;

@@ -3,7 +3,7 @@
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/ProgramFolder.h"
-#include "app/UserInteraction.h"
+#include "app/SilentInteraction.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
@@ -17,22 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Message boxes of the login become the command's error; the wait pop-up shows nothing.
-class LoginInteraction final : public UserInteraction
-{
-public:
-    MessageAnswer showMessage(const QString &text, MessageIcon, MessageButtons,
-                              const QString &) override
-    {
-        lastMessage = text;
-        return MessageAnswer::Ok;
-    }
-    void showWait(const QString &) override {}
-    void closeWait() override {}
-
-    QString lastMessage;
-};
 
 QString accountWsdl(const CommandContext &context, const StartupSettings &settings,
                     HttpClient &http)
@@ -56,8 +40,8 @@ struct DownloadedAccount::Parts
 {
     std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
     SoapClient client{std::make_shared<HttpSoapTransport>(http)};
-    LoginInteraction ui;
-    QString reason; // the last exception a trace line reported
+    SilentInteraction ui; // its last message becomes the command's error
+    QString reason;       // the last exception a trace line reported
     LoginSession session;
     std::unique_ptr<AccountLogin> login;
 };
