@@ -1,8 +1,10 @@
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -61,33 +63,44 @@ void serveConnection(LoopbackHttpServer *server, QTcpSocket *socket, int connect
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-    m_thread.setObjectName(u"loopback-http"_s);
-    m_worker = new QObject;
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
-    QObject *worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [this, worker] {
-            auto *listener = new QTcpServer(worker);
-            listener->listen(QHostAddress::LocalHost, 0);
-            m_port = listener->serverPort();
-            QObject::connect(listener, &QTcpServer::newConnection, listener, [this, listener] {
-                while (QTcpSocket *socket = listener->nextPendingConnection())
-                    serveConnection(this, socket, registerConnection());
-            });
-        },
-        Qt::BlockingQueuedConnection);
+    std::mutex startMutex;
+    std::condition_variable started;
+    std::unique_lock lock(startMutex);
+    m_thread = std::thread([this, &startMutex, &started] { serve(startMutex, started); });
+    started.wait(lock, [this] { return m_started; });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
-    QObject *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] {
-        delete worker;
-        QThread::currentThread()->quit();
+    m_stopping = true;
+    m_thread.join();
+}
+
+void LoopbackHttpServer::serve(std::mutex &startMutex, std::condition_variable &started)
+{
+    QEventLoop loop;
+    QTcpServer listener;
+    listener.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&listener, &QTcpServer::newConnection, &listener, [this, &listener] {
+        while (QTcpSocket *socket = listener.nextPendingConnection())
+            serveConnection(this, socket, registerConnection());
     });
-    m_thread.wait();
+    // The owner asks the thread to end through an atomic flag, looked at every few
+    // milliseconds.
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &loop, [this, &loop] {
+        if (m_stopping)
+            loop.quit();
+    });
+    stopCheck.start(5);
+    {
+        // Signalled under the lock: the owner's condition variable ends with its wait.
+        std::lock_guard lock(startMutex);
+        m_port = listener.serverPort();
+        m_started = true;
+        started.notify_one();
+    }
+    loop.exec();
 }
 
 QString LoopbackHttpServer::baseUrl() const
@@ -97,25 +110,25 @@ QString LoopbackHttpServer::baseUrl() const
 
 void LoopbackHttpServer::enqueue(const Answer &answer)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_queue.push_back(answer);
 }
 
 void LoopbackHttpServer::setHandler(Handler handler)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_handler = std::move(handler);
 }
 
 QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_requests;
 }
 
 int LoopbackHttpServer::connectionCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_connections;
 }
 
@@ -123,7 +136,7 @@ LoopbackHttpServer::Answer LoopbackHttpServer::answerFor(const Request &request)
 {
     Handler handler;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_requests.append(request);
         if (!m_queue.empty()) {
             Answer answer = m_queue.front();
@@ -139,6 +152,6 @@ LoopbackHttpServer::Answer LoopbackHttpServer::answerFor(const Request &request)
 
 int LoopbackHttpServer::registerConnection()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return ++m_connections;
 }

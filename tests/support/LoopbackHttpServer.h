@@ -3,16 +3,20 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
-#include <QThread>
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // A small HTTP/1.1 server for tests, on 127.0.0.1 with an ephemeral port, running on a
 // thread of its own so that a test may call it with blocking clients. It records every
-// request and answers from a queue of scripted answers, then from a handler.
+// request and answers from a queue of scripted answers, then from a handler. The thread is
+// started, fed and stopped only through standard threads, locks and atomics, so that
+// ThreadSanitizer sees every hand-over (Qt's event queue is hidden from it).
 class LoopbackHttpServer
 {
 public:
@@ -58,10 +62,13 @@ public:
     int registerConnection();
 
 private:
-    QThread m_thread;
-    QObject *m_worker = nullptr;
+    void serve(std::mutex &startMutex, std::condition_variable &started);
+
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
     quint16 m_port = 0;
-    mutable QMutex m_mutex;
+    bool m_started = false; // set by the thread once it listens (or could not)
+    mutable std::mutex m_mutex;
     std::deque<Answer> m_queue;
     Handler m_handler;
     QList<Request> m_requests;

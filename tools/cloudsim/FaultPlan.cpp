@@ -1,6 +1,6 @@
 #include "tools/cloudsim/FaultPlan.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -54,20 +54,20 @@ bool FaultPlan::add(const QString &rule, QString *error)
 
 void FaultPlan::add(const Fault &fault)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_faults.append(fault);
 }
 
 void FaultPlan::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_faults.clear();
     m_calls.clear();
 }
 
 std::optional<Fault> FaultPlan::onCall(const QString &operation)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int call = ++m_calls[operation];
     for (const Fault &fault : std::as_const(m_faults)) {
         if (fault.operation != operation && fault.operation != "*"_L1)

@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
+#include <mutex>
 
 #include <optional>
 
@@ -37,7 +37,7 @@ public:
     std::optional<Fault> onCall(const QString &operation);
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QList<Fault> m_faults;
     QHash<QString, int> m_calls;
 };

@@ -1,7 +1,7 @@
 #include "tools/cloudsim/RequestLog.h"
 
 #include <QDateTime>
-#include <QMutexLocker>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +9,7 @@ namespace cloudsim {
 
 bool RequestLog::openFile(const QString &path, QString *error)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         *error = u"cannot write log %1: %2"_s.arg(path, m_file.errorString());
@@ -28,7 +28,7 @@ void RequestLog::record(const QString &service, const QString &operation,
     line["operation"] = operation.toStdString();
     line["parameters"] = parameters;
     line["answer"] = answer;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_file.isOpen()) {
         m_file.write(QByteArray::fromStdString(
             line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n'));
@@ -39,7 +39,7 @@ void RequestLog::record(const QString &service, const QString &operation,
 
 std::vector<nlohmann::ordered_json> RequestLog::entries() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_entries;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QFile>
-#include <QMutex>
 #include <QString>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,7 @@ public:
     std::vector<nlohmann::ordered_json> entries() const;
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QFile m_file;
     std::vector<nlohmann::ordered_json> m_entries;
 };
