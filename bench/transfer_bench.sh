@@ -10,28 +10,11 @@ shift
 netlab=$root/tools/netlab
 [ "$(id -u)" -eq 0 ] || { echo "transfer_bench: needs root for the virtual LAN" >&2; exit 1; }
 
-export NETLAB_NAME="kivobench$$"
-log=$(mktemp)
-sim=
-cleanup() {
-    local status=$?
-    if [ -n "$sim" ]; then
-        kill "$sim" 2>/dev/null || true
-        wait "$sim" 2>/dev/null || true
-    fi
-    "$netlab" down || true
-    rm -f "$log"
-    exit "$status"
-}
-trap cleanup EXIT
-
-"$netlab" up
-"$netlab" run-lan "$build/tools/centralsim/kivo-centralsim" \
+source "$root/tools/netlab-session.sh"
+lab_up kivobench
+log=$lab_work/centrals.jsonl
+lab_spawn "$log" "$build/tools/centralsim/kivo-centralsim" \
     --central "00-1A-2B-3C-4D-5E,Casa Principal,V1.54,10.87.60.10" \
-    --central "00-1A-2B-3C-4D-6F,Casa de Praia,V2.01,10.87.60.11" >"$log" 2>&1 &
-sim=$!
-for _ in $(seq 50); do
-    grep -q 'centrals ready' "$log" && break
-    sleep 0.1
-done
+    --central "00-1A-2B-3C-4D-6F,Casa de Praia,V2.01,10.87.60.11"
+lab_wait_for "$log" 'centrals ready'
 "$netlab" run-pc "$build/bench/bench_transfer" "$@"

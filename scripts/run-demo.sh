@@ -8,25 +8,12 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${KIVO_BUILD_DIR:-$root/build}
 netlab=$root/tools/netlab
-export NETLAB_NAME="kivodemo$$"
 cloud_ip=10.87.60.20
 server="http://$cloud_ip:8780/"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local status=$?
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    "$netlab" down || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-
-"$netlab" up
+source "$root/tools/netlab-session.sh"
+lab_up kivodemo
+work=$lab_work
 
 # The program reads its settings beside itself: a copy of the program folder whose
 # Sistema.ncs points every server at the cloud simulator.
@@ -35,17 +22,15 @@ sed -i -E "/^\[SERVERS\]/,/^\[/ s#^([a-z_]+)=.*#\1=$server#" "$work/program/Sist
 
 cloudsim=$build/tools/cloudsim/kivo-cloudsim
 if [ -x "$cloudsim" ]; then
-    "$netlab" run-lan "$cloudsim" --listen "$cloud_ip:8780" --seed "$root/data/seed/demo.json" \
-        >"$work/cloudsim.log" 2>&1 &
-    pids+=($!)
+    lab_spawn "$work/cloudsim.log" "$cloudsim" --listen "$cloud_ip:8780" \
+        --seed "$root/data/seed/demo.json"
 else
     echo "run: no cloud simulator built; the program will find no account service" >&2
 fi
-"$netlab" run-lan "$build/tools/centralsim/kivo-centralsim" \
+lab_spawn "$work/centralsim.log" "$build/tools/centralsim/kivo-centralsim" \
     --central "00-1A-2B-3C-4D-5E,Casa Principal,V1.54,10.87.60.10" \
     --central "00-1A-2B-3C-4D-6F,Casa de Praia,V2.01,10.87.60.11" \
-    --register 12,3,2 >"$work/centralsim.log" 2>&1 &
-pids+=($!)
+    --register 12,3,2
 sleep 1
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -2,29 +2,16 @@
 #include "lan/MainWindowLan.h"
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 struct CountingView : CentralAnswerView
 {

@@ -7,6 +7,7 @@
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -50,18 +51,6 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 };
-
-bool waitUntil(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 15, 0));
 

@@ -8,30 +8,13 @@ centralsim=$2
 netlab=$3
 [ "$(id -u)" -eq 0 ] || { echo "lan_e2e: needs root for the virtual LAN; skipped"; exit 77; }
 
-export NETLAB_NAME="kivoe2e$$"
-log=$(mktemp)
-sim=
-cleanup() {
-    local status=$?
-    if [ -n "$sim" ]; then
-        kill "$sim" 2>/dev/null || true
-        wait "$sim" 2>/dev/null || true
-    fi
-    "$netlab" down || true
-    rm -f "$log"
-    exit "$status"
-}
-trap cleanup EXIT
-
-"$netlab" up
-"$netlab" run-lan "$centralsim" \
+source "$(dirname "$0")/../../tools/netlab-session.sh"
+lab_up kivoe2e
+log=$lab_work/centrals.jsonl
+lab_spawn "$log" "$centralsim" \
     --central 00-1A-2B-3C-4D-5E,Sala,V1.54,10.87.60.10 \
-    --central 00-1A-2B-3C-4D-5F,Cozinha,V2.00,10.87.60.11 >"$log" 2>&1 &
-sim=$!
-for _ in $(seq 50); do
-    grep -q 'centrals ready' "$log" && break
-    sleep 0.1
-done
+    --central 00-1A-2B-3C-4D-5F,Cozinha,V2.00,10.87.60.11
+lab_wait_for "$log" 'centrals ready'
 
 "$netlab" run-pc "$test_program"
 

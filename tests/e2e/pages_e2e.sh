@@ -12,20 +12,9 @@ netlab=$4
 seed=$5
 [ "$(id -u)" -eq 0 ] || { echo "pages_e2e: needs root for the virtual LAN; skipped"; exit 77; }
 
-export NETLAB_NAME="kivopg$$"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local status=$?
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    "$netlab" down || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../tools/netlab-session.sh"
+lab_up kivopg
+work=$lab_work
 fail() {
     echo "pages_e2e: $1"
     for f in "$work"/*; do echo "--- $f"; cat "$f"; done
@@ -33,17 +22,12 @@ fail() {
 }
 
 mac=00-1A-2B-3C-4D-99
-"$netlab" up
-"$netlab" run-lan "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl" >"$work/cloud.out" 2>&1 &
-pids+=($!)
-"$netlab" run-lan "$centralsim" --central "$mac,Nova,V2.01,10.87.60.10" \
-    --register 20,1,1 >"$work/central.jsonl" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    grep -q 'listening on' "$work/cloud.out" && grep -q 'centrals ready' "$work/central.jsonl" && break
-    sleep 0.1
-done
+lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
+    --log "$work/cloud.jsonl"
+lab_spawn "$work/central.jsonl" "$centralsim" --central "$mac,Nova,V2.01,10.87.60.10" \
+    --register 20,1,1
+lab_wait_for "$work/cloud.out" 'listening on'
+lab_wait_for "$work/central.jsonl" 'centrals ready'
 
 ctl() {
     "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@" \

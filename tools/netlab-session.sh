@@ -1,0 +1,41 @@
+# Sourced by the scripts that run something in a fresh virtual LAN (tools/netlab).
+#   lab_up PREFIX         starts a lab named PREFIX plus the shell's id; $lab_work is a
+#                         temporary folder; the lab, the processes started with lab_spawn
+#                         and the folder are removed when the script exits, whatever happens
+#   lab_spawn LOG CMD...  runs CMD on the LAN side in the background, its output in LOG
+#   lab_wait_for LOG TEXT waits up to 5 s for TEXT to appear in LOG
+lab_netlab="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/netlab"
+lab_pids=()
+
+lab_cleanup() {
+    local status=$?
+    for pid in "${lab_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    "$lab_netlab" down || true
+    rm -rf "$lab_work"
+    exit "$status"
+}
+
+lab_up() {
+    export NETLAB_NAME="$1$$"
+    lab_work=$(mktemp -d)
+    trap lab_cleanup EXIT
+    "$lab_netlab" up
+}
+
+lab_spawn() {
+    local log=$1
+    shift
+    "$lab_netlab" run-lan "$@" >"$log" 2>&1 &
+    lab_pids+=($!)
+}
+
+lab_wait_for() {
+    for _ in $(seq 50); do
+        grep -q "$2" "$1" && return 0
+        sleep 0.1
+    done
+    return 0
+}
