@@ -11,6 +11,7 @@
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "tools/kivoctl/CommandLogin.h"
 
 #include <iostream>
 
@@ -54,15 +55,6 @@ TBancoDados &DownloadedAccount::database() const
     return *m_parts->login->current_bancodados();
 }
 
-TCentral *DownloadedAccount::central(const QString &mac) const
-{
-    for (TCentral *c : database().lcentrais) {
-        if (c->mac.compare(mac, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return nullptr;
-}
-
 std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandContext &context,
                                                                const QString &user,
                                                                const QString &password,
@@ -75,22 +67,13 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
     TranslateMessages(account->m_settings.lang);
     p.client.setWsdlLocation(accountWsdl(context, account->m_settings, *p.http));
 
-    LoginServices services;
-    services.HTTPRIO1 = &p.client;
-    services.ui = &p.ui;
     // Trace lines stay on this machine: they go to stderr only.
-    services.trace = [&p](const QString &line) {
-        std::cerr << "trace: " << toStd(line) << "\n";
-        if (line.startsWith(u"Exception: "_s))
-            p.reason = line.mid(11);
-    };
-    services.programFolder = programFolder();
-    services.software_type = account->m_settings.sistema;
-    services.language = account->m_settings.lang;
-    LoginHooks hooks;
-    hooks.userNameText = [user] { return user; };
-    hooks.passwordText = [password] { return password; };
-    p.login = std::make_unique<AccountLogin>(services, hooks, p.session);
+    p.login = makeCommandLogin(p.client, p.ui, p.session, account->m_settings, user, password,
+                               [&p](const QString &line) {
+                                   std::cerr << "trace: " << toStd(line) << "\n";
+                                   if (line.startsWith(u"Exception: "_s))
+                                       p.reason = line.mid(11);
+                               });
 
     switch (p.login->send_login()) {
     case LoginResult::LoggedIn:
@@ -103,12 +86,8 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
     case LoginResult::Failed:
         throw account->failure();
     }
-    for (const QString &mac : macs) {
-        TCentral *central = account->central(mac);
-        if (!central)
-            throw CommandError("the account has no central with MAC " + toStd(mac));
-        account->downloadCentral(*central);
-    }
+    for (const QString &mac : macs)
+        account->downloadCentral(requireCentral(account->database(), mac));
     return account;
 }
 

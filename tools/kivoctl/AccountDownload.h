@@ -27,8 +27,6 @@ public:
 
     TBancoDados &database() const;
     const StartupSettings &settings() const { return m_settings; }
-    // The account's central with this MAC, or nullptr.
-    TCentral *central(const QString &mac) const;
     // Downloads the contents of one of the account's centrals; a failure becomes a
     // CommandError like a failed login.
     void downloadCentral(TCentral &central);

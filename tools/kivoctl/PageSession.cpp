@@ -12,6 +12,7 @@
 #include "cloud/SoapTransport.h"
 #include "cloud/hellowsdlPortType.h"
 #include "model/EstruturaDeDados.h"
+#include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/TerminalInteraction.h"
 
 #include <iostream>
@@ -69,17 +70,8 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
     }
     pointClientsAt(p.account, p.firmwareClient, accountWsdl, firmwareWsdl);
 
-    LoginServices services;
-    services.HTTPRIO1 = &p.account;
-    services.ui = &p.ui;
-    services.trace = &PageSession::trace;
-    services.programFolder = programFolder();
-    services.software_type = s->m_settings.sistema;
-    services.language = s->m_settings.lang;
-    LoginHooks hooks;
-    hooks.userNameText = [user] { return user; };
-    hooks.passwordText = [password] { return password; };
-    p.login = std::make_unique<AccountLogin>(services, hooks, p.session);
+    p.login = makeCommandLogin(p.account, p.ui, p.session, s->m_settings, user, password,
+                               &PageSession::trace);
     switch (p.login->send_login()) {
     case LoginResult::LoggedIn:
         break;
@@ -124,13 +116,4 @@ CentralDownload &PageSession::downloads() const
 hellowsdlPortType &PageSession::firmware() const
 {
     return *m_parts->firmware;
-}
-
-TCentral *PageSession::central(const QString &mac) const
-{
-    for (TCentral *c : database().lcentrais) {
-        if (c->mac.compare(mac, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return nullptr;
 }

@@ -11,7 +11,6 @@ class CentralDownload;
 class SoapClient;
 class SyncService;
 class TBancoDados;
-class TCentral;
 class TParametros;
 class hellowsdlPortType;
 struct LoginSession;
@@ -35,8 +34,6 @@ public:
     SyncService &sync() const;
     CentralDownload &downloads() const;
     hellowsdlPortType &firmware() const;
-    // The account's central with this MAC (letter case ignored), or nullptr.
-    TCentral *central(const QString &mac) const;
 
     // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
     static void trace(const QString &line);

@@ -3,6 +3,7 @@
 #include "model/EstruturaDeDados.h"
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/AccountJson.h"
+#include "tools/kivoctl/CommandLogin.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,16 +32,8 @@ QList<TCentral *> centralsToDownload(const TBancoDados &db, const QStringList &c
             centrals.append(central);
         return centrals;
     }
-    for (const QString &mac : chosen) {
-        TCentral *found = nullptr;
-        for (TCentral *central : db.lcentrais) {
-            if (central->mac.compare(mac, Qt::CaseInsensitive) == 0)
-                found = central;
-        }
-        if (!found)
-            throw CommandError("the account has no central with MAC " + toStd(mac));
-        centrals.append(found);
-    }
+    for (const QString &mac : chosen)
+        centrals.append(&requireCentral(db, mac));
     return centrals;
 }
 

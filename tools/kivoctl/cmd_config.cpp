@@ -10,6 +10,7 @@
 #include "model/EstruturaDeDados.h"
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/Command.h"
+#include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/TerminalInteraction.h"
 #include "tools/kivoctl/TransferAccountJson.h"
@@ -180,15 +181,6 @@ std::unique_ptr<TBancoDados> accountFromFile(const QString &path)
     return transferAccountFromJson(dump);
 }
 
-TCentral *centralByMac(TBancoDados &db, const QString &mac)
-{
-    for (TCentral *central : db.lcentrais) {
-        if (central->mac.compare(mac, Qt::CaseInsensitive) == 0)
-            return central;
-    }
-    throw CommandError("the account has no central with MAC " + toStd(mac));
-}
-
 // Downloads one central and writes its configuration into it, or with --dry-run lists
 // what would be sent; the dry run may also read the account from an account dump.
 int configCommand(CommandContext &context)
@@ -223,7 +215,7 @@ int configCommand(CommandContext &context)
         offline = accountFromFile(from);
         db = offline.get();
     }
-    TCentral *central = centralByMac(*db, mac);
+    TCentral *central = &requireCentral(*db, mac);
     markOnly(*db, central);
     central->IP = context.option(u"--ip"_s);
     TerminalInteraction ui;

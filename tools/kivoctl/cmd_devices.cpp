@@ -9,6 +9,7 @@
 #include "model/EstruturaDeDados.h"
 #include "pages/DevicesWorkflow.h"
 #include "tools/kivoctl/Command.h"
+#include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/PageJson.h"
 #include "tools/kivoctl/PageSession.h"
@@ -50,9 +51,7 @@ int registerDevices(CommandContext &context)
         throw CommandError("--count wants a positive number");
 
     const std::unique_ptr<PageSession> account = PageSession::login(context);
-    TCentral *central = account->central(mac);
-    if (!central)
-        throw CommandError("the account has no central with MAC " + toStd(mac));
+    TCentral *central = &requireCentral(account->database(), mac);
 
     TerminalInteraction ui;
     SleepingPacer pacer;

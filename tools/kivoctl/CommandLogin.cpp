@@ -1,0 +1,33 @@
+#include "tools/kivoctl/CommandLogin.h"
+
+#include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
+#include "model/EstruturaDeDados.h"
+#include "tools/kivoctl/Command.h"
+
+std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
+                                               LoginSession &session,
+                                               const StartupSettings &settings, const QString &user,
+                                               const QString &password, TraceFunction trace)
+{
+    LoginServices services;
+    services.HTTPRIO1 = &client;
+    services.ui = &ui;
+    services.trace = std::move(trace);
+    services.programFolder = programFolder();
+    services.software_type = settings.sistema;
+    services.language = settings.lang;
+    LoginHooks hooks;
+    hooks.userNameText = [user] { return user; };
+    hooks.passwordText = [password] { return password; };
+    return std::make_unique<AccountLogin>(services, hooks, session);
+}
+
+TCentral &requireCentral(const TBancoDados &db, const QString &mac)
+{
+    for (TCentral *central : db.lcentrais) {
+        if (central->mac.compare(mac, Qt::CaseInsensitive) == 0)
+            return *central;
+    }
+    throw CommandError("the account has no central with MAC " + toStd(mac));
+}

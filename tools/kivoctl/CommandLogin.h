@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cloud/Login.h"
+
+#include <QString>
+
+#include <memory>
+
+class SoapClient;
+class TBancoDados;
+class TCentral;
+class UserInteraction;
+struct StartupSettings;
+
+// The pieces every kivoctl command that logs in shares with the others.
+
+// An account login set up as the program sets it up, from the program folder's settings,
+// ready for send_login(). Trace lines go to `trace` (kivoctl never sends them to the LAN).
+std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
+                                               LoginSession &session,
+                                               const StartupSettings &settings, const QString &user,
+                                               const QString &password, TraceFunction trace);
+
+// The account's central with this MAC (letter case ignored), or a CommandError naming
+// the MAC.
+TCentral &requireCentral(const TBancoDados &db, const QString &mac);
