@@ -1,13 +1,15 @@
-// The quick path of readXmlTree: a strict reader for plain UTF-8 documents (elements,
+// The quick path of the XML readers: a strict reader for plain UTF-8 documents (elements,
 // attributes, namespaces, character and entity references, CDATA, comments). Service
 // answers carry their payload as one long escaped text, which this reads several times
 // faster than Qt's general reader. Anything it does not fully check is declined, never
 // guessed: the full reader then decides, so both paths agree on every document this one
 // accepts.
 
-#include "model/XmlTree.h"
+#include "model/PlainXmlScanner.h"
 
 #include <QStringDecoder>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +18,8 @@ namespace {
 constexpr int maxDepth = 256;
 constexpr QStringView xmlnsName = u"xmlns";
 constexpr QStringView xmlPrefix = u"xml";
-const QString xmlNamespace = u"http://www.w3.org/XML/1998/namespace"_s;
-const QString xmlnsNamespace = u"http://www.w3.org/2000/xmlns/"_s;
+constexpr QStringView xmlNamespace = u"http://www.w3.org/XML/1998/namespace";
+constexpr QStringView xmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
 
 bool isSpace(QChar c)
 {
@@ -52,6 +54,20 @@ bool hasOnlyXmlChars(QStringView text)
         bad |= unsigned(u >= 0xFFFE);
     }
     return bad == 0;
+}
+
+// Whether a character of text or of an attribute value may stand for something else or
+// be out of place; most characters are copied as they are.
+constexpr auto decodingTable = [] {
+    std::array<bool, 128> table{};
+    for (const char c : {'&', '<', ']', '\r', '\n', '\t'})
+        table[std::size_t(c)] = true;
+    return table;
+}();
+
+bool mayNeedDecoding(char16_t c)
+{
+    return c < 128 && decodingTable[c];
 }
 
 // Equality with the length compared first, inline: most names differ in length.
@@ -95,16 +111,12 @@ void appendNormalised(QString &out, QStringView text)
 class Scanner
 {
 public:
-    explicit Scanner(QStringView text) : m_s(text) {}
+    Scanner(QStringView text, XmlScanSink &sink) : m_s(text), m_sink(sink) {}
 
-    std::optional<XmlElement> run()
+    bool run()
     {
-        if (!declaration() || !misc() || !startsWith(u"<"))
-            return std::nullopt;
-        XmlElement root;
-        if (!element(root, 0) || !misc() || m_i != m_s.size())
-            return std::nullopt;
-        return root;
+        return declaration() && misc() && startsWith(u"<") && element(0) && misc() &&
+               m_i == m_s.size();
     }
 
 private:
@@ -112,7 +124,9 @@ private:
     {
         QStringView name;
         qsizetype colon = -1; // where the prefix ends, if there is one
-        QString value;
+        QStringView value;    // as written, or a slice of m_decoded once decoded
+        qsizetype decodedAt = -1;
+        qsizetype decodedSize = 0;
     };
 
     bool startsWith(QStringView prefix) const { return m_s.sliced(m_i).startsWith(prefix); }
@@ -269,6 +283,11 @@ private:
         const QChar *const data = m_s.data();
         for (qsizetype i = from; i < to;) {
             const char16_t c = data[i].unicode();
+            if (!mayNeedDecoding(c)) {
+                *out++ = c;
+                ++i;
+                continue;
+            }
             if (c == u'&') {
                 i = reference(i, out);
                 if (i < 0 || i > to)
@@ -292,7 +311,9 @@ private:
         return true;
     }
 
-    bool attributeValue(QString &out)
+    // Reads a quoted value; one with references or literal whitespace to normalise is
+    // decoded to the end of m_decoded.
+    bool attributeValue(RawAttribute &out)
     {
         const QChar quote = at(m_i);
         if (quote != u'"' && quote != u'\'')
@@ -308,39 +329,18 @@ private:
             return false;
         const qsizetype from = m_i + 1;
         m_i = close + 1;
-        if (plain) {
-            out = m_s.sliced(from, close - from).toString();
+        out.value = m_s.sliced(from, close - from);
+        if (plain)
             return true;
-        }
-        return decode(from, close, out, true);
-    }
-
-    // Sets `out` to one shared copy of each name: rows repeat the same few names many
-    // times, and sharing spares both the copies and the reference counting of temporaries.
-    void intern(QStringView name, QString &out)
-    {
-        // Rows list their attributes in the same order: the name after the last one found
-        // is nearly always the next one asked for.
-        if (m_nextName < m_names.size() && same(m_names[m_nextName], name)) {
-            out = m_names[m_nextName++];
-            return;
-        }
-        for (std::size_t i = 0; i < m_names.size(); ++i) {
-            if (same(m_names[i], name)) {
-                m_nextName = i + 1;
-                out = m_names[i];
-                return;
-            }
-        }
-        out = name.toString();
-        if (m_names.size() < 64) {
-            m_names.push_back(out);
-            m_nextName = m_names.size();
-        }
+        out.decodedAt = m_decoded.size();
+        if (!decode(from, close, m_decoded, true))
+            return false;
+        out.decodedSize = m_decoded.size() - out.decodedAt;
+        return true;
     }
 
     // Resolves a prefix against the declarations in scope; false when undeclared.
-    bool resolve(QStringView prefix, QString &uri) const
+    bool resolve(QStringView prefix, QStringView &uri) const
     {
         if (same(prefix, xmlPrefix)) {
             uri = xmlNamespace;
@@ -352,7 +352,7 @@ private:
                 return true;
             }
         }
-        uri.clear();
+        uri = {};
         return prefix.isEmpty();
     }
 
@@ -363,7 +363,7 @@ private:
         return {qualified.first(colon), qualified.sliced(colon + 1)};
     }
 
-    bool element(XmlElement &out, int depth)
+    bool element(int depth)
     {
         if (depth > maxDepth)
             return false;
@@ -373,10 +373,11 @@ private:
         if (!name(qualified, colon))
             return false;
 
-        // The element's attributes are all taken into `out` before its content is read, so
-        // one buffer serves every level.
+        // The element's attributes all reach the sink before its content is read, so one
+        // buffer serves every level.
         std::vector<RawAttribute> &raw = m_raw;
         raw.clear();
+        m_decoded.clear();
         bool empty = false;
         for (;;) {
             const bool spaced = skipSpace();
@@ -397,16 +398,23 @@ private:
                 return false;
             ++m_i;
             skipSpace();
-            if (!attributeValue(attribute.value))
+            if (!attributeValue(attribute))
                 return false;
-            // Repeated names are caught once the names are resolved (see fill).
-            raw.push_back(std::move(attribute));
+            // Repeated names are caught once the names are resolved (see start).
+            raw.push_back(attribute);
         }
+        // Decoded values are sliced only now that m_decoded no longer grows.
+        for (RawAttribute &attribute : raw)
+            if (attribute.decodedAt >= 0)
+                attribute.value =
+                    QStringView(m_decoded).sliced(attribute.decodedAt, attribute.decodedSize);
 
         const std::size_t scope = m_namespaces.size();
-        if (!declareNamespaces(raw, scope) || !fill(out, qualified, colon, raw))
+        if (!declareNamespaces(raw, scope) || !start(qualified, colon, raw))
             return false;
-        const bool ok = empty || content(out, qualified, depth);
+        const bool ok = empty || content(qualified, depth);
+        if (ok)
+            m_sink.endElement();
         m_namespaces.resize(scope);
         return ok;
     }
@@ -427,47 +435,45 @@ private:
             for (std::size_t i = scope; i < m_namespaces.size(); ++i)
                 if (m_namespaces[i].first == prefixDeclared)
                     return false; // declared twice on one element
-            m_namespaces.emplace_back(prefixDeclared, attribute.value);
+            m_namespaces.emplace_back(prefixDeclared, attribute.value.toString());
         }
         return true;
     }
 
-    bool fill(XmlElement &out, QStringView qualified, qsizetype colon,
-              std::vector<RawAttribute> &raw)
+    // Resolves the element's and its attributes' names and hands them to the sink.
+    bool start(QStringView qualified, qsizetype colon, const std::vector<RawAttribute> &raw)
     {
         const auto [prefix, local] = split(qualified, colon);
-        if (same(prefix, xmlnsName) || !resolve(prefix, out.namespaceUri))
+        QStringView uri;
+        if (same(prefix, xmlnsName) || !resolve(prefix, uri))
             return false;
-        intern(local, out.localName);
-        out.attributes.reserve(qsizetype(raw.size()));
-        for (RawAttribute &attribute : raw) {
+        std::vector<ScannedAttribute> &resolved = m_resolved;
+        resolved.clear();
+        for (const RawAttribute &attribute : raw) {
             const auto [attributePrefix, attributeLocal] = split(attribute.name, attribute.colon);
             if (same(attributePrefix, xmlnsName) ||
                 (attributePrefix.isEmpty() && same(attributeLocal, xmlnsName)))
                 continue;
-            XmlAttribute resolved;
-            intern(attribute.name, resolved.qualifiedName);
-            if (attributePrefix.isEmpty())
-                resolved.localName = resolved.qualifiedName; // one text, shared
-            else
-                intern(attributeLocal, resolved.localName);
-            resolved.value = std::move(attribute.value);
-            if (!attributePrefix.isEmpty() && !resolve(attributePrefix, resolved.namespaceUri))
+            ScannedAttribute scanned{
+                attribute.name, {}, attributeLocal, attribute.value, attribute.decodedAt < 0};
+            if (!attributePrefix.isEmpty() && !resolve(attributePrefix, scanned.namespaceUri))
                 return false;
-            for (const XmlAttribute &other : out.attributes)
-                if (same(other.localName, resolved.localName) &&
-                    same(other.namespaceUri, resolved.namespaceUri))
+            for (const ScannedAttribute &other : resolved)
+                if (same(other.localName, scanned.localName) &&
+                    same(other.namespaceUri, scanned.namespaceUri))
                     return false;
-            out.attributes.append(std::move(resolved));
+            resolved.push_back(scanned);
         }
+        m_sink.startElement(uri, local, resolved);
         return true;
     }
 
-    bool content(XmlElement &out, QStringView qualified, int depth)
+    bool content(QStringView qualified, int depth)
     {
         QString text;
         const auto flushText = [&] {
-            out.appendText(std::move(text));
+            if (!text.isEmpty())
+                m_sink.text(std::move(text));
             text = QString();
         };
         while (m_i < m_s.size()) {
@@ -505,8 +511,7 @@ private:
                 return false;
             } else {
                 flushText();
-                out.children.emplace_back();
-                if (!element(out.children.back(), depth + 1))
+                if (!element(depth + 1))
                     return false;
             }
         }
@@ -514,27 +519,26 @@ private:
     }
 
     QStringView m_s;
+    XmlScanSink &m_sink;
     qsizetype m_i = 0;
     std::vector<std::pair<QStringView, QString>> m_namespaces; // innermost last
     std::vector<RawAttribute> m_raw;
-    std::vector<QString> m_names;
-    std::size_t m_nextName = 0;
+    std::vector<ScannedAttribute> m_resolved;
+    QString m_decoded; // the current element's decoded attribute values
 };
 
 } // namespace
 
-std::optional<XmlElement> scanPlainXml(const QByteArray &document)
+std::optional<QString> decodeUtf8Strictly(const QByteArray &document)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(document);
-    if (decoder.hasError() || !hasOnlyXmlChars(text))
+    QString text = decoder.decode(document);
+    if (decoder.hasError())
         return std::nullopt;
-    return Scanner(text).run();
+    return text;
 }
 
-std::optional<XmlElement> scanPlainXml(QStringView document)
+bool scanPlainXml(QStringView document, XmlScanSink &sink)
 {
-    if (!hasOnlyXmlChars(document))
-        return std::nullopt;
-    return Scanner(document).run();
+    return hasOnlyXmlChars(document) && Scanner(document, sink).run();
 }

@@ -36,7 +36,7 @@ struct Col
 // order, link it to its parent and append it. A conversion error leaves the record of
 // the offending row out of the table (the database still owns it).
 template <class R, class Table, class Link>
-void readRecords(const std::vector<XmlRow> &rows, TBancoDados &db, Table &table,
+void readRecords(const XmlRows &rows, TBancoDados &db, Table &table,
                  const std::vector<Column<R>> &columns, Link link)
 {
     for (const XmlRow &row : rows) {

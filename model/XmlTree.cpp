@@ -1,5 +1,7 @@
 #include "model/XmlTree.h"
 
+#include "model/PlainXmlScanner.h"
+
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -110,7 +112,87 @@ std::optional<XmlElement> buildTree(QXmlStreamReader &reader, XmlReadFailure *er
     return std::nullopt;
 }
 
+// Builds the tree from the quick reader's report.
+class TreeSink final : public XmlScanSink
+{
+public:
+    void startElement(QStringView namespaceUri, QStringView localName,
+                      std::span<const ScannedAttribute> attributes) override
+    {
+        XmlElement &element =
+            m_open.empty() ? m_root.emplace() : m_open.back()->children.emplace_back();
+        // Open elements never move: only the innermost one gains children.
+        m_open.push_back(&element);
+        intern(namespaceUri, element.namespaceUri);
+        intern(localName, element.localName);
+        element.attributes.reserve(qsizetype(attributes.size()));
+        for (const ScannedAttribute &scanned : attributes) {
+            XmlAttribute &attribute = element.attributes.emplace_back();
+            intern(scanned.qualifiedName, attribute.qualifiedName);
+            if (scanned.localName.size() == scanned.qualifiedName.size())
+                attribute.localName = attribute.qualifiedName; // one text, shared
+            else
+                intern(scanned.localName, attribute.localName);
+            intern(scanned.namespaceUri, attribute.namespaceUri);
+            attribute.value = scanned.value.toString();
+        }
+    }
+    void text(QString &&piece) override { m_open.back()->appendText(std::move(piece)); }
+    void endElement() override { m_open.pop_back(); }
+
+    std::optional<XmlElement> take() { return std::move(m_root); }
+
+private:
+    // Sets `out` to one shared copy of each name: documents repeat the same few names many
+    // times, and sharing spares the copies.
+    void intern(QStringView name, QString &out)
+    {
+        if (name.isEmpty())
+            return;
+        // Elements of one kind list their attributes in the same order: the name after the
+        // last one found is nearly always the next one asked for.
+        const auto same = [name](const QString &known) {
+            return known.size() == name.size() && known == name;
+        };
+        if (m_nextName < m_names.size() && same(m_names[m_nextName])) {
+            out = m_names[m_nextName++];
+            return;
+        }
+        for (std::size_t i = 0; i < m_names.size(); ++i) {
+            if (same(m_names[i])) {
+                m_nextName = i + 1;
+                out = m_names[i];
+                return;
+            }
+        }
+        out = name.toString();
+        if (m_names.size() < 64) {
+            m_names.push_back(out);
+            m_nextName = m_names.size();
+        }
+    }
+
+    std::optional<XmlElement> m_root;
+    std::vector<XmlElement *> m_open; // innermost last
+    std::vector<QString> m_names;
+    std::size_t m_nextName = 0;
+};
+
 } // namespace
+
+std::optional<XmlElement> scanPlainXml(const QByteArray &document)
+{
+    const std::optional<QString> text = decodeUtf8Strictly(document);
+    return text ? scanPlainXml(QStringView(*text)) : std::nullopt;
+}
+
+std::optional<XmlElement> scanPlainXml(QStringView document)
+{
+    TreeSink sink;
+    if (!scanPlainXml(document, sink))
+        return std::nullopt;
+    return sink.take();
+}
 
 std::optional<XmlElement> readXmlTreeFully(const QByteArray &document, XmlReadFailure *error)
 {

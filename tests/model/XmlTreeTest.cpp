@@ -1,11 +1,15 @@
 #include "model/XmlTree.h"
+#include "model/XmlReadError.h"
+#include "model/XmlRows.h"
+#include "tests/support/RowsMatchTree.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 // The quick reader takes the shapes service answers and row documents have, declines the
-// rest, and builds exactly the tree of Qt's reader whenever it takes a document.
+// rest, and builds exactly the tree of Qt's reader whenever it takes a document. Rows
+// read from a document are the attributes of its root's children however it is read.
 TEST(XmlTree, QuickReaderTakesPlainDocumentsAndAgreesWithTheFullReader)
 {
     const struct
@@ -20,6 +24,10 @@ TEST(XmlTree, QuickReaderTakesPlainDocumentsAndAgreesWithTheFullReader)
          true},
         {"<a x='1\t2\r\n3&#10;4'>t<![CDATA[<&>]]>u&#x1F600;<b/>v\r\nw</a>", true},
         {R"(<a xmlns="urn:d"><b xmlns=""><c xml:lang="pt"/></b></a>)", true},
+        {"<r>\n <i a='x&amp;y' b='plain' c='t\tu' d=''/>\n <i/><i e='&#233;' f='&lt;'><j "
+         "k='1'/></i></r>",
+         true},
+        {R"(<r xmlns:p="urn:p"><i p:a="1" a="2" xmlns:q="urn:q"/></r>)", true},
         {"<r a=']]>' b='&#xD;&#13;\r\n\r'>x]]y]>z&gt;&#x10FFFF;</r>", true},
         {"<r>x]]>y</r>", false},
         {"<r>&#0;</r>", false},
@@ -52,6 +60,20 @@ TEST(XmlTree, QuickReaderTakesPlainDocumentsAndAgreesWithTheFullReader)
         }
         const std::optional<XmlElement> chosen = readXmlTree(document);
         EXPECT_EQ(chosen.has_value(), full.has_value()) << c.document;
+
+        if (document.trimmed().isEmpty())
+            continue;
+        if (!full) {
+            EXPECT_THROW(readXmlRows(document), XmlParseError) << c.document;
+            continue;
+        }
+        // Rows stay valid when the document holding them moves.
+        std::vector<XmlRows> kept;
+        kept.push_back(readXmlRows(document));
+        kept.emplace_back();
+        kept.emplace_back();
+        EXPECT_TRUE(rowsMatchTree(kept.front(), *full)) << c.document;
+        EXPECT_TRUE(rowsMatchTree(readXmlRows(QString::fromUtf8(document)), *full)) << c.document;
     }
 }
 
