@@ -33,7 +33,7 @@ QByteArray scenesAnswer(int count)
         xml.writeAttribute(u"icones_id"_s, u"3"_s);
         xml.writeAttribute(u"nome"_s, u"Cena %1 & luz"_s.arg(i));
         xml.writeAttribute(u"descricao"_s, u"Noite <tarde>"_s);
-        for (const auto name : {u"protegido"_s, u"key"_s, u"agendamento"_s, u"minuto"_s, u"hora"_s,
+        for (const QString &name : {u"protegido"_s, u"key"_s, u"agendamento"_s, u"minuto"_s, u"hora"_s,
                                 u"semana"_s, u"dia"_s, u"mes"_s})
             xml.writeAttribute(name, QString::number(i % 7));
         xml.writeEndElement();

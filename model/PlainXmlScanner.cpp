@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -45,13 +46,16 @@ bool isXmlChar(char32_t c)
 
 bool hasOnlyXmlChars(QStringView text)
 {
-    // No early exit and no branches, so that the loop can take several characters at once.
+    // Control characters are below 0x20; adding 2 wraps U+FFFE and U+FFFF to 0 and 1, so one
+    // comparison finds every candidate. 16-bit arithmetic, no early exit and no branches let
+    // the loop take several characters at once.
     const char16_t *const units = text.utf16();
-    unsigned bad = 0;
+    std::uint16_t bad = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const unsigned u = units[i];
-        bad |= unsigned(u < 0x20) & unsigned(u != 0x9) & unsigned(u != 0xA) & unsigned(u != 0xD);
-        bad |= unsigned(u >= 0xFFFE);
+        const std::uint16_t u = units[i];
+        const bool candidate = std::uint16_t(u + 2) < 0x22;
+        const bool allowed = u == 0x9 || u == 0xA || u == 0xD;
+        bad |= std::uint16_t(candidate & !allowed);
     }
     return bad == 0;
 }
@@ -70,27 +74,39 @@ bool mayNeedDecoding(char16_t c)
     return c < 128 && decodingTable[c];
 }
 
-// Equality with the length compared first, inline: most names differ in length.
+// Equality of short names, inline: most differ in length or in their first character.
 bool same(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a == b;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Whether `name` is `word`, compared inline: escaped payloads hold several references
+// per row.
+template <std::size_t N>
+bool spells(QStringView name, const char16_t (&word)[N])
+{
+    if (name.size() != qsizetype(N - 1))
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (name[qsizetype(i)] != word[i])
+            return false;
+    return true;
 }
 
 // The character of a predefined entity; null for any other name.
 QChar predefinedEntity(QStringView name)
 {
-    switch (name.size()) {
-    case 2:
-        if (name[1] == u't')
-            return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : QChar();
-        return {};
-    case 3:
-        return name == QStringView(u"amp") ? u'&' : QChar();
-    case 4:
-        return name == QStringView(u"quot") ? u'"' : name == QStringView(u"apos") ? u'\'' : QChar();
-    default:
-        return {};
-    }
+    return spells(name, u"quot")   ? QChar(u'"')
+           : spells(name, u"lt")   ? QChar(u'<')
+           : spells(name, u"gt")   ? QChar(u'>')
+           : spells(name, u"amp")  ? QChar(u'&')
+           : spells(name, u"apos") ? QChar(u'\'')
+                                   : QChar();
 }
 
 // Appends text with line ends made "\n", as XML requires.
@@ -356,6 +372,13 @@ private:
         return prefix.isEmpty();
     }
 
+    static bool declaresNamespace(const RawAttribute &attribute)
+    {
+        return attribute.colon < 0 ? same(attribute.name, xmlnsName)
+                                   : attribute.colon == xmlnsName.size() &&
+                                         attribute.name.first(attribute.colon) == xmlnsName;
+    }
+
     static std::pair<QStringView, QStringView> split(QStringView qualified, qsizetype colon)
     {
         if (colon < 0)
@@ -377,7 +400,7 @@ private:
         // buffer serves every level.
         std::vector<RawAttribute> &raw = m_raw;
         raw.clear();
-        m_decoded.clear();
+        m_decoded.resize(0); // keeps its room, unlike clear()
         bool empty = false;
         for (;;) {
             const bool spaced = skipSpace();
@@ -390,7 +413,8 @@ private:
                 ++m_i;
                 break;
             }
-            RawAttribute attribute;
+            // Filled in place: a finished copy costs more than the reading.
+            RawAttribute &attribute = raw.emplace_back();
             if (!spaced || !name(attribute.name, attribute.colon))
                 return false;
             skipSpace();
@@ -398,10 +422,9 @@ private:
                 return false;
             ++m_i;
             skipSpace();
+            // Repeated names are caught once the names are resolved (see start).
             if (!attributeValue(attribute))
                 return false;
-            // Repeated names are caught once the names are resolved (see start).
-            raw.push_back(attribute);
         }
         // Decoded values are sliced only now that m_decoded no longer grows.
         for (RawAttribute &attribute : raw)
@@ -422,20 +445,21 @@ private:
     bool declareNamespaces(const std::vector<RawAttribute> &raw, std::size_t scope)
     {
         for (const RawAttribute &attribute : raw) {
-            const auto [prefix, local] = split(attribute.name, attribute.colon);
-            const bool isDefault = prefix.isEmpty() && same(local, xmlnsName);
-            if (!isDefault && !same(prefix, xmlnsName))
+            if (!declaresNamespace(attribute))
                 continue;
+            // xmlns="..." sets the default namespace, xmlns:p="..." declares p.
+            const bool isDefault = attribute.colon < 0;
+            const QStringView local =
+                isDefault ? QStringView() : attribute.name.sliced(attribute.colon + 1);
             if (attribute.value == xmlNamespace || attribute.value == xmlnsNamespace)
                 return false;
             if (!isDefault &&
                 (attribute.value.isEmpty() || same(local, xmlPrefix) || same(local, xmlnsName)))
                 return false;
-            const QStringView prefixDeclared = isDefault ? QStringView() : local;
             for (std::size_t i = scope; i < m_namespaces.size(); ++i)
-                if (m_namespaces[i].first == prefixDeclared)
+                if (m_namespaces[i].first == local)
                     return false; // declared twice on one element
-            m_namespaces.emplace_back(prefixDeclared, attribute.value.toString());
+            m_namespaces.emplace_back(local, attribute.value.toString());
         }
         return true;
     }
@@ -450,19 +474,25 @@ private:
         std::vector<ScannedAttribute> &resolved = m_resolved;
         resolved.clear();
         for (const RawAttribute &attribute : raw) {
-            const auto [attributePrefix, attributeLocal] = split(attribute.name, attribute.colon);
-            if (same(attributePrefix, xmlnsName) ||
-                (attributePrefix.isEmpty() && same(attributeLocal, xmlnsName)))
+            if (declaresNamespace(attribute))
                 continue;
-            ScannedAttribute scanned{
-                attribute.name, {}, attributeLocal, attribute.value, attribute.decodedAt < 0};
-            if (!attributePrefix.isEmpty() && !resolve(attributePrefix, scanned.namespaceUri))
-                return false;
-            for (const ScannedAttribute &other : resolved)
-                if (same(other.localName, scanned.localName) &&
-                    same(other.namespaceUri, scanned.namespaceUri))
+            // Each part goes straight to its place: building the views apart and copying
+            // them over costs more than all of the reading.
+            ScannedAttribute &scanned = resolved.emplace_back();
+            scanned.qualifiedName = attribute.name;
+            scanned.value = attribute.value;
+            scanned.inDocument = attribute.decodedAt < 0;
+            if (attribute.colon < 0) {
+                scanned.localName = attribute.name;
+            } else {
+                scanned.localName = attribute.name.sliced(attribute.colon + 1);
+                if (!resolve(attribute.name.first(attribute.colon), scanned.namespaceUri))
                     return false;
-            resolved.push_back(scanned);
+            }
+            for (auto other = resolved.begin(); other + 1 != resolved.end(); ++other)
+                if (same(other->localName, scanned.localName) &&
+                    same(other->namespaceUri, scanned.namespaceUri))
+                    return false;
         }
         m_sink.startElement(uri, local, resolved);
         return true;

@@ -14,8 +14,8 @@ struct ScannedAttribute
     QStringView qualifiedName;
     QStringView namespaceUri;
     QStringView localName;
-    QStringView value; // decoded
-    bool inDocument;   // `value` is a slice of the scanned text itself
+    QStringView value;       // decoded
+    bool inDocument = false; // `value` is a slice of the scanned text itself
 };
 
 class XmlScanSink
