@@ -17,17 +17,6 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-bool isHttps(const QUrl &url)
-{
-    return url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
-}
-
-bool isServiceUrl(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty() &&
-           (isHttps(url) || url.scheme().compare(u"http"_s, Qt::CaseInsensitive) == 0);
-}
-
 // Raised inside the client when the deadline passes; reported with the caller's address.
 struct TimedOut
 {};
@@ -56,21 +45,22 @@ std::chrono::milliseconds HttpClient::timeout() const
 
 HttpResponse HttpClient::send(const HttpRequest &request)
 {
-    if (!isServiceUrl(request.url))
+    HttpTarget target = targetOf(request.url);
+    if (!target.valid)
         throw WebServiceError(u"Invalid service address \"%1\""_s.arg(request.url.toString()));
 
     const qint64 timeoutMs = m_timeoutMs.load();
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     HttpRequest current = request;
     for (int redirects = 0;; ++redirects) {
-        if (isHttps(current.url)) {
+        if (target.https) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             return https().send(current, std::max<qint64>(left.count(), 1));
         }
         HttpResponse response;
         try {
-            response = exchange(current.url, encodeHttpRequest(current), current.method == "HEAD",
-                                deadline);
+            response = exchange(current.url, target, encodeHttpRequest(current, target),
+                                current.method == "HEAD", deadline);
         } catch (const TimedOut &) {
             throw WebServiceError(
                 u"No answer from %1 within %2 ms"_s.arg(request.url.toString()).arg(timeoutMs));
@@ -78,26 +68,36 @@ HttpResponse HttpClient::send(const HttpRequest &request)
         const bool follow = (current.method == "GET" || current.method == "HEAD") &&
                             isRedirect(response.status) && !response.header("location").isEmpty() &&
                             redirects < maxRedirects;
-        const QUrl target =
-            follow ? current.url.resolved(QUrl(QString::fromUtf8(response.header("location"))))
-                   : QUrl();
-        if (!follow || !isServiceUrl(target))
+        if (!follow)
             return response;
-        current.url = target;
+        const QUrl next =
+            current.url.resolved(QUrl(QString::fromUtf8(response.header("location"))));
+        target = targetOf(next);
+        if (!target.valid)
+            return response;
+        current.url = next;
     }
 }
 
-HttpResponse HttpClient::exchange(const QUrl &url, const QByteArray &message, bool head,
-                                  Clock::time_point deadline)
+HttpTarget HttpClient::targetOf(const QUrl &url)
 {
-    const QString host = url.host(QUrl::EncodeUnicode);
-    const auto port = quint16(url.port(80));
-    const QString key = host + u':' + QString::number(port);
+    std::lock_guard lock(m_targetMutex);
+    if (url != m_lastUrl) {
+        m_lastTarget = httpTarget(url);
+        m_lastUrl = url;
+    }
+    return m_lastTarget;
+}
+
+HttpResponse HttpClient::exchange(const QUrl &url, const HttpTarget &target,
+                                  const QByteArray &message, bool head, Clock::time_point deadline)
+{
+    const QString &key = target.connectionKey;
     for (int attempt = 0;; ++attempt) {
         std::unique_ptr<TcpConnection> connection = attempt == 0 ? takeIdle(key) : nullptr;
         const bool reused = connection != nullptr;
         if (!connection) {
-            TcpConnection::Opened opened = TcpConnection::open(host, port, deadline);
+            TcpConnection::Opened opened = TcpConnection::open(target.host, target.port, deadline);
             if (opened.status == TcpConnection::Status::TimedOut)
                 throw TimedOut{};
             if (!opened.connection)

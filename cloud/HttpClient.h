@@ -42,13 +42,18 @@ private:
     using Clock = std::chrono::steady_clock;
     struct IdleConnection;
 
-    HttpResponse exchange(const QUrl &url, const QByteArray &message, bool head,
-                          Clock::time_point deadline);
+    // The target of the last URL asked for is kept: service calls all go to one address.
+    HttpTarget targetOf(const QUrl &url);
+    HttpResponse exchange(const QUrl &url, const HttpTarget &target, const QByteArray &message,
+                          bool head, Clock::time_point deadline);
     std::unique_ptr<TcpConnection> takeIdle(const QString &key);
     void keepIdle(const QString &key, std::unique_ptr<TcpConnection> connection);
     HttpsChannel &https();
 
     std::atomic<qint64> m_timeoutMs;
+    std::mutex m_targetMutex;
+    QUrl m_lastUrl;
+    HttpTarget m_lastTarget;
     std::mutex m_idleMutex;
     std::vector<IdleConnection> m_idle; // most recently used last
     std::once_flag m_httpsStarted;

@@ -34,12 +34,17 @@ bool isFramingHeader(const QByteArray &name)
     return false;
 }
 
-bool hasToken(const QByteArray &list, QByteArrayView token)
+bool hasToken(QByteArrayView list, QByteArrayView token)
 {
-    for (const QByteArray &item : list.split(','))
+    for (;;) {
+        const qsizetype comma = list.indexOf(',');
+        const QByteArrayView item = comma < 0 ? list : list.first(comma);
         if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
             return true;
-    return false;
+        if (comma < 0)
+            return false;
+        list = list.sliced(comma + 1);
+    }
 }
 
 bool parseDecimal(QByteArrayView text, qsizetype &value)
@@ -82,31 +87,49 @@ QByteArray HttpResponse::header(QByteArrayView name) const
     return {};
 }
 
+HttpTarget httpTarget(const QUrl &url)
+{
+    HttpTarget target;
+    const QString scheme = url.scheme();
+    target.https = scheme.compare(u"https"_s, Qt::CaseInsensitive) == 0;
+    const QString host = url.host(QUrl::FullyEncoded);
+    target.valid = url.isValid() && !host.isEmpty() &&
+                   (target.https || scheme.compare(u"http"_s, Qt::CaseInsensitive) == 0);
+    const int defaultPort = target.https ? 443 : 80;
+    const int port = url.port(defaultPort);
+    target.host = url.host(QUrl::EncodeUnicode);
+    target.port = quint16(port);
+    target.connectionKey = target.host + u':' + QString::number(port);
+    target.requestTarget = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.requestTarget.isEmpty())
+        target.requestTarget = "/";
+    if (url.hasQuery())
+        target.requestTarget += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    target.hostHeader = host.toLatin1();
+    if (target.hostHeader.contains(':'))
+        target.hostHeader = '[' + target.hostHeader + ']';
+    if (port != defaultPort)
+        target.hostHeader += ':' + QByteArray::number(port);
+    return target;
+}
+
 QByteArray encodeHttpRequest(const HttpRequest &request)
+{
+    return encodeHttpRequest(request, httpTarget(request.url));
+}
+
+QByteArray encodeHttpRequest(const HttpRequest &request, const HttpTarget &target)
 {
     if (!isToken(request.method))
         throw WebServiceError(
             u"Invalid request method \"%1\""_s.arg(QString::fromLatin1(request.method)));
-    QByteArray target = request.url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (request.url.hasQuery())
-        target += '?' + request.url.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = request.url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    const int defaultPort =
-        request.url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80;
-    if (const int port = request.url.port(defaultPort); port != defaultPort)
-        host += ':' + QByteArray::number(port);
-
     QByteArray bytes;
-    bytes.reserve(256 + target.size() + request.body.size());
+    bytes.reserve(256 + target.requestTarget.size() + request.body.size());
     bytes += request.method;
     bytes += ' ';
-    bytes += target;
+    bytes += target.requestTarget;
     bytes += " HTTP/1.1\r\nHost: ";
-    bytes += host;
+    bytes += target.hostHeader;
     bytes += "\r\n";
     bool userAgent = false;
     for (const auto &[name, value] : request.headers) {

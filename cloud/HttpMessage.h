@@ -25,10 +25,26 @@ struct HttpResponse
     QByteArray header(QByteArrayView name) const;
 };
 
+// Where a request goes, worked out from its URL once: what the connection and the
+// request's first lines need.
+struct HttpTarget
+{
+    bool valid = false; // an http or https URL with a host
+    bool https = false;
+    QString host; // as the name lookup takes it
+    quint16 port = 0;
+    QString connectionKey;    // host:port
+    QByteArray requestTarget; // path and query, encoded
+    QByteArray hostHeader;    // host, and the port unless it is the scheme's own
+};
+HttpTarget httpTarget(const QUrl &url);
+
 // The bytes of an HTTP/1.1 request for `request.url` (host, port, path and query), with
 // Host and Content-Length added. Raises WebServiceError for a method or header that would
 // break the message apart (line breaks, separators), so nothing can be smuggled in.
 QByteArray encodeHttpRequest(const HttpRequest &request);
+// The same for a target already worked out from `request.url`.
+QByteArray encodeHttpRequest(const HttpRequest &request, const HttpTarget &target);
 
 // Reads one HTTP/1.x response from the bytes of a connection as they arrive: bodies with
 // a length, chunked bodies and bodies that end with the connection. Interim 1xx answers

@@ -329,14 +329,49 @@ constexpr SoapOperation firmwareOperations[] = {
 
 QString SoapService::soapAction(const SoapOperation &operation) const
 {
-    return QString::fromLatin1(soapActionPattern)
-        .replace(QLatin1String("%operationName%"), QLatin1String(operation.name));
+    // Built in one piece: every call sends it.
+    const QLatin1StringView pattern(soapActionPattern);
+    constexpr QLatin1StringView placeholder("%operationName%");
+    const qsizetype at = pattern.indexOf(placeholder);
+    if (at < 0)
+        return pattern.toString();
+    const QLatin1StringView name(operation.name);
+    QString action;
+    action.reserve(pattern.size() - placeholder.size() + name.size());
+    action.append(pattern.first(at)).append(name).append(pattern.sliced(at + placeholder.size()));
+    return action;
 }
+
+namespace {
+
+char32_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+char32_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// Whether `name` is the operation's ASCII name, compared character by character once
+// the lengths agree.
+bool spells(QAnyStringView name, const SoapOperation &operation)
+{
+    return name.size() == operation.nameLength && name.visit([&operation](auto view) {
+        for (qsizetype i = 0; i < view.size(); ++i)
+            if (unitOf(view.data()[i]) != unitOf(operation.name[i]))
+                return false;
+        return true;
+    });
+}
+
+} // namespace
 
 const SoapOperation *SoapService::find(QAnyStringView name) const
 {
     for (const auto &operation : operations)
-        if (QAnyStringView::equal(name, QLatin1String(operation.name)))
+        if (spells(name, operation))
             return &operation;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <span>
+#include <string>
 
 // The two web services the program talks to, described as data: every operation with
 // its parameter names, order and types and its result type. The SOAP client builds its
@@ -19,9 +20,16 @@ struct SoapParameter
 
 struct SoapOperation
 {
+    constexpr SoapOperation(const char *name, std::span<const SoapParameter> parameters,
+                            SoapType result)
+        : name(name), parameters(parameters), result(result),
+          nameLength(qsizetype(std::char_traits<char>::length(name)))
+    {}
+
     const char *name;
     std::span<const SoapParameter> parameters;
     SoapType result;
+    qsizetype nameLength; // searches compare it first: many names share long beginnings
 };
 
 struct SoapService

@@ -200,6 +200,10 @@ TcpConnection::Status TcpConnection::readSome(QByteArray &buffer, Clock::time_po
 {
     char chunk[64 * 1024];
     for (;;) {
+        // Waiting first: right after a request the answer is never there yet, and a read
+        // that finds nothing would cost a call to the system for nothing.
+        if (const Status status = waitFor(POLLIN, deadline); status != Status::Ok)
+            return status;
         const ssize_t received = ::recv(m_fd, chunk, sizeof chunk, 0);
         if (received > 0) {
             buffer.append(chunk, received);
@@ -207,18 +211,10 @@ TcpConnection::Status TcpConnection::readSome(QByteArray &buffer, Clock::time_po
         }
         if (received == 0)
             return Status::Closed;
-        if (errno == EINTR)
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
             continue;
-        if (errno == ECONNRESET) {
-            m_error = systemError(errno);
-            return Status::Closed;
-        }
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_error = systemError(errno);
-            return Status::Failed;
-        }
-        if (const Status status = waitFor(POLLIN, deadline); status != Status::Ok)
-            return status;
+        m_error = systemError(errno);
+        return errno == ECONNRESET ? Status::Closed : Status::Failed;
     }
 }
 
