@@ -382,15 +382,16 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
     for (auto _ : state) {
         // One untimed load first, so that the server's caches are as warm for the measured
         // loads as for the raw replays that follow them. Then loads and replays take turns,
-        // and the medians count.
+        // and the medians count. The ratio compares each load with the replay right after
+        // it, so that the machine's slower and faster spells do not fall on one side only.
         if (const LoadResult warmUp = loginAndDownload(simulator.base, folder.path());
             !warmUp.failure.isEmpty()) {
             state.SkipWithError(warmUp.failure.toStdString().c_str());
             return;
         }
-        std::vector<double> loadMs, loadCpuMs, replayTotalMs, replayCpuMs;
+        std::vector<double> loadMs, loadCpuMs, replayTotalMs, replayCpuMs, ratios;
         LoadResult last;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             last = loginAndDownload(simulator.base, folder.path());
             if (!last.failure.isEmpty()) {
                 state.SkipWithError(last.failure.toStdString().c_str());
@@ -402,6 +403,8 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
             const double cpu0 = threadCpuMs();
             replayTotalMs.push_back(replayMs(simulator.port, requests));
             replayCpuMs.push_back(threadCpuMs() - cpu0);
+            if (replayTotalMs.back() > 0)
+                ratios.push_back(loadMs.back() / replayTotalMs.back());
         }
         const double calls = double(last.calls.size());
         const double perCallMs = median(loadMs) / calls;
@@ -410,7 +413,7 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
         state.counters["wall_ms"] = median(loadMs);
         state.counters["ms_per_call"] = perCallMs;
         state.counters["raw_same_call_ms"] = floorMs;
-        state.counters["ratio_to_raw"] = floorMs > 0 ? perCallMs / floorMs : 0;
+        state.counters["ratio_to_raw"] = ratios.empty() ? 0 : median(ratios);
         state.counters["client_cpu_ms_per_call"] = median(loadCpuMs) / calls;
         state.counters["raw_client_cpu_ms_per_call"] = median(replayCpuMs) / calls;
         state.counters["raw_tiny_get_ms"] = tinyMs;
