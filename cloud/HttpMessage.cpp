@@ -296,6 +296,7 @@ HttpResponseReader::State HttpResponseReader::parseHead(qsizetype headEnd)
         (statusLine.size() > 12 && statusLine[12] != ' '))
         return fail(u"Not an HTTP answer"_s);
     m_response = {int(status), statusLine.sliced(12).trimmed().toByteArray(), {}, {}};
+    m_response.headers.reserve(8);
     const bool http10 = statusLine[7] == '0';
 
     QByteArray connection, transferEncoding;

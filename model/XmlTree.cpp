@@ -144,16 +144,34 @@ public:
 
 private:
     // Sets `out` to one shared copy of each name: documents repeat the same few names many
-    // times, and sharing spares the copies.
+    // times, and sharing spares the copies. The names every service answer has are
+    // shared from the start.
     void intern(QStringView name, QString &out)
     {
         if (name.isEmpty())
             return;
-        // Elements of one kind list their attributes in the same order: the name after the
-        // last one found is nearly always the next one asked for.
         const auto same = [name](const QString &known) {
             return known.size() == name.size() && known == name;
         };
+        static const QString soapNames[] = {
+            u"Envelope"_s,
+            u"Body"_s,
+            u"return"_s,
+            u"SOAP-ENV:encodingStyle"_s,
+            u"encodingStyle"_s,
+            u"xsi:type"_s,
+            u"type"_s,
+            u"http://schemas.xmlsoap.org/soap/envelope/"_s,
+            u"http://www.w3.org/2001/XMLSchema-instance"_s,
+        };
+        for (const QString &known : soapNames) {
+            if (same(known)) {
+                out = known;
+                return;
+            }
+        }
+        // Elements of one kind list their attributes in the same order: the name after the
+        // last one found is nearly always the next one asked for.
         if (m_nextName < m_names.size() && same(m_names[m_nextName])) {
             out = m_names[m_nextName++];
             return;
