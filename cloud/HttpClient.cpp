@@ -11,6 +11,7 @@ namespace {
 // More idle connections than this are closed, oldest first.
 constexpr std::size_t maxIdleConnections = 8;
 constexpr int maxRedirects = 10;
+constexpr std::chrono::seconds recentlyUsed{1};
 
 bool isRedirect(int status)
 {
@@ -27,6 +28,7 @@ struct HttpClient::IdleConnection
 {
     QString key; // host:port
     std::unique_ptr<TcpConnection> connection;
+    Clock::time_point since;
 };
 
 HttpClient::HttpClient(std::chrono::milliseconds timeout) : m_timeoutMs(timeout.count()) {}
@@ -142,8 +144,12 @@ std::unique_ptr<TcpConnection> HttpClient::takeIdle(const QString &key)
         if (it->key != key)
             continue;
         std::unique_ptr<TcpConnection> connection = std::move(it->connection);
+        const bool recent = Clock::now() - it->since < recentlyUsed;
         it = m_idle.erase(it);
-        if (!connection->isStale())
+        // Servers close connections that stay idle for seconds, so one used a moment ago is
+        // taken without asking the system; should it have closed all the same, the request
+        // fails before any answer and goes again on a new connection.
+        if (recent || !connection->isStale())
             return connection;
     }
     return nullptr;
@@ -152,7 +158,7 @@ std::unique_ptr<TcpConnection> HttpClient::takeIdle(const QString &key)
 void HttpClient::keepIdle(const QString &key, std::unique_ptr<TcpConnection> connection)
 {
     std::lock_guard lock(m_idleMutex);
-    m_idle.push_back({key, std::move(connection)});
+    m_idle.push_back({key, std::move(connection), Clock::now()});
     if (m_idle.size() > maxIdleConnections)
         m_idle.erase(m_idle.begin());
 }
