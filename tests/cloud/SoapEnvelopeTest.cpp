@@ -37,6 +37,19 @@ TEST(ServiceOperations, TablesHoldBothServices)
               u"urn:kivoventrix#sync_central"_s);
     for (const SoapOperation &operation : firmwareService().operations)
         EXPECT_EQ(firmwareService().soapAction(operation), u"urn:hellowsdl#hello"_s);
+
+    // Names find their operation whatever kind of text holds them, and only whole names do.
+    const SoapService &service = accountService();
+    const SoapOperation *scenes = &accountOperation("get_tabela_cenas_por_usuario");
+    EXPECT_EQ(service.find(u"get_tabela_cenas_por_usuario"_s), scenes);
+    EXPECT_EQ(service.find("get_tabela_cenas_por_usuario"_L1), scenes);
+    EXPECT_EQ(service.find(QUtf8StringView("get_tabela_cenas_por_usuario")), scenes);
+    EXPECT_EQ(service.find(u"get_tabela_cenas"_s), &accountOperation("get_tabela_cenas"));
+    for (const QString &other :
+         {u"get_tabela_cenas_por_usuari"_s, u"get_tabela_cenas_por_usuarioo"_s,
+          u"Get_tabela_cenas"_s, u"get_tabela_cen\u00e1s"_s, QString()})
+        EXPECT_EQ(service.find(other), nullptr) << other.toStdString();
+    EXPECT_EQ(service.find(QUtf8StringView("get_tabela_cen\xc3\xa1")), nullptr); // 16 bytes
 }
 
 TEST(SoapEnvelope, RequestIsRpcEncodedWithTypedParametersInOrder)
