@@ -17,30 +17,17 @@
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/EventLoopWaits.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool runEventsUntil(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Everything a central sends in a transfer, as the number of nominal pause milliseconds.
 qint64 nominalPauses(TCentral *central)
@@ -108,7 +95,7 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
                              larger->IP = ip;
                      });
     kivo.FindUDPMessage();
-    if (!runEventsUntil([larger] { return !larger->IP.isEmpty(); }, 3000)) {
+    if (!waitUntil([larger] { return !larger->IP.isEmpty(); }, 3000)) {
         state.SkipWithError("the central did not answer the discovery");
         return;
     }
@@ -131,7 +118,7 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
         larger->step = 1;
         larger->objetivo = 11;
         lan.SolicitaConexao(larger);
-        if (!runEventsUntil([&] { return finished; }, 120000)) {
+        if (!waitUntil([&] { return finished; }, 120000)) {
             state.SkipWithError("the transfer did not end");
             return;
         }
