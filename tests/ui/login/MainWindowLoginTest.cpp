@@ -13,6 +13,7 @@
 #include "model/EstruturaDeDados.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/VirtualPacer.h"
+#include "tests/ui/LoopbackWindowTest.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/shell/MainPages.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 // The main window's login against a loopback account service that knows one user, "ana"
 // with the password "segredo", and one central linked to her.
-class MainWindowLoginTest : public ::testing::Test
+class MainWindowLoginTest : public LoopbackWindowTest
 {
 protected:
     void SetUp() override
@@ -48,22 +49,7 @@ protected:
         for (const MessageEntry &entry : messageTable())
             *entry.text = QString::fromLatin1(entry.key);
         state.settings.sistema = u"0"_s;
-        server.setHandler(
-            [this](const LoopbackHttpServer::Request &request) { return answer(request); });
-        http = std::make_shared<HttpClient>(std::chrono::milliseconds(3000));
-        client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
-        client->setWsdlLocation(server.baseUrl() + u"kivosistema/research/webservice.php?wsdl"_s);
-
-        MainWindowServices services;
-        services.state = &state;
-        services.pacer = &pacer;
-        services.messageBox = [this](const QString &text, MessageIcon, MessageButtons,
-                                     const QString &) {
-            messages.append(text);
-            return MessageAnswer::Ok;
-        };
-        window = std::make_unique<TMainEstrutura>(services);
-        window->findChild<QTimer *>(u"TimerInicioLogin"_s)->stop();
+        openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
         window->rebuildCentrais = [this] { ++rebuilds; };
         login = connectMainWindowLogin(*window, state, *client, {});
     }
@@ -114,14 +100,7 @@ protected:
         QString::fromLatin1(QCryptographicHash::hash("segredo", QCryptographicHash::Md5).toHex());
     QTemporaryDir folder;
     QString previousFolder;
-    RunState state;
-    VirtualPacer pacer;
-    LoopbackHttpServer server;
-    std::shared_ptr<HttpClient> http;
-    std::unique_ptr<SoapClient> client;
-    std::unique_ptr<TMainEstrutura> window;
     std::unique_ptr<AccountLogin> login;
-    QStringList messages;
     int rebuilds = 0;
 };
 

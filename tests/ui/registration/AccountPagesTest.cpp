@@ -9,6 +9,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
+#include "tests/ui/LoopbackWindowTest.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
@@ -66,30 +67,14 @@ bool waitForActive(QWidget *window)
 // The main window with its account pages, against a loopback server that answers the
 // postal-code lookup and the account service (every text answer empty, every number 0,
 // unless a test says otherwise). Every message text is its key.
-class AccountPagesTest : public ::testing::Test
+class AccountPagesTest : public LoopbackWindowTest
 {
 protected:
     void SetUp() override
     {
         for (const MessageEntry &entry : messageTable())
             *entry.text = QString::fromLatin1(entry.key);
-        server.setHandler(
-            [this](const LoopbackHttpServer::Request &request) { return answer(request); });
-        http = std::make_shared<HttpClient>(std::chrono::milliseconds(3000));
-        client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
-        client->setWsdlLocation(server.baseUrl() + u"kivosistema/research/webservice.php?wsdl"_s);
-
-        MainWindowServices services;
-        services.state = &state;
-        services.pacer = &pacer;
-        services.messageBox = [this](const QString &text, MessageIcon, MessageButtons,
-                                     const QString &) {
-            messages.append(text);
-            return MessageAnswer::Ok;
-        };
-        window = std::make_unique<TMainEstrutura>(services);
-        // The tests choose the pages themselves.
-        window->findChild<QTimer *>(u"TimerInicioLogin"_s)->stop();
+        openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
         AccountPages::Settings settings;
         settings.HTTPRIO1 = client.get();
         settings.software_type = u"0"_s;
@@ -153,14 +138,7 @@ protected:
     }
     bool wrong(const QString &name) const { return CadastroPage::isWrong(box(name)); }
 
-    RunState state;
-    VirtualPacer pacer;
-    LoopbackHttpServer server;
-    std::shared_ptr<HttpClient> http;
-    std::unique_ptr<SoapClient> client;
-    std::unique_ptr<TMainEstrutura> window;
     AccountPages *pages = nullptr;
-    QStringList messages;
     QStringList soapCalls;
     bool postalDown = false;
 };
