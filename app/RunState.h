@@ -23,4 +23,6 @@ struct RunState
     std::atomic<bool> bCanClose{true};
     // The sweep that is started should come back to the centrals page.
     std::atomic<bool> bSyncVoltar{false};
+    // Configuration sendings that failed since the last request (main thread).
+    int iEnvioFalho = 0;
 };

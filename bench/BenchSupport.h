@@ -42,6 +42,6 @@ public:
     SoapClient client;
     LoginServices services;
     LoginHooks hooks;
-    LoginSession session;
+    Session session;
     std::unique_ptr<AccountLogin> login; // made once the services are set up
 };

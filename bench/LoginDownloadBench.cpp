@@ -346,7 +346,7 @@ LoadResult loginAndDownload(const QString &serverBase, const QString &programFol
     int devices = 0;
     for (TCentral *central : login.current_bancodados()->lcentrais) {
         ok = ok && login.downloads().makeCentral(
-                       userCentralLocalId(*central, bench.session.Id_Usuario), central);
+                       userCentralLocalId(*central, bench.session.login.Id_Usuario), central);
         devices += central->ldispositivos.Count();
     }
     result.wallMs = msSince(start);

@@ -12,10 +12,11 @@
 #include "cloud/Login.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
-#include "lan/MainWindowLan.h"
+#include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
+#include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
 #include "tests/support/EventLoopWaits.h"
 
@@ -50,6 +51,17 @@ qint64 nominalPauses(TCentral *central)
     return recorder.totalWait();
 }
 
+// Each iteration has its own transfer; the link starts the workers of the one in use.
+struct IterationTransfer : TransferWorkers
+{
+    ConfigurationTransfer *transfer = nullptr;
+    void startWorker(TCentral *central) override
+    {
+        if (transfer)
+            transfer->startWorker(central);
+    }
+};
+
 void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
 {
     if (qEnvironmentVariableIsEmpty("KIVO_NETLAB")) {
@@ -75,8 +87,8 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
     TCentral *larger = nullptr;
     qint64 largest = -1;
     for (TCentral *central : db.lcentrais) {
-        if (!login.downloads().makeCentral(userCentralLocalId(*central, bench.session.Id_Usuario),
-                                           central)) {
+        if (!login.downloads().makeCentral(
+                userCentralLocalId(*central, bench.session.login.Id_Usuario), central)) {
             state.SkipWithError("download failed");
             return;
         }
@@ -87,14 +99,14 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
     }
 
     TMainKivo kivo(LanEndpoints{}, ui);
-    MainWindowLan lan(kivo);
-    lan.current_bancodados = &db;
-    QObject::connect(&kivo, &TMainKivo::centralAnswered,
+    IterationTransfer workers;
+    LanCentralLink lan(kivo, bench.session, workers);
+    QObject::connect(&lan, &CentralLink::centralAnswered,
                      [larger](const QString &mac, const QString &ip) {
                          if (mac == larger->mac)
                              larger->IP = ip;
                      });
-    kivo.FindUDPMessage();
+    lan.findCentrals();
     if (!waitUntil([larger] { return !larger->IP.isEmpty(); }, 3000)) {
         state.SkipWithError("the central did not answer the discovery");
         return;
@@ -113,18 +125,21 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
         QObject::connect(&transfer, &ConfigurationTransfer::workerStarted, [&] { wall.start(); });
         QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
                          [&] { finished = true; });
-        lan.startTransferWorker = [&transfer](TCentral *c) { transfer.startWorker(c); };
+        workers.transfer = &transfer;
         larger->enviar_configuracoes = true;
         larger->step = 1;
         larger->objetivo = 11;
-        lan.SolicitaConexao(larger);
+        if (!lan.SolicitaConexao(larger)) {
+            state.SkipWithError(("cannot listen: " + kivo.tcpServerError().toStdString()).c_str());
+            return;
+        }
         if (!waitUntil([&] { return finished; }, 120000)) {
             state.SkipWithError("the transfer did not end");
             return;
         }
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
-        lan.startTransferWorker = nullptr;
+        workers.transfer = nullptr;
         const double nominal = double(recorder.totalWait()) / 1000.0;
         state.counters["messages"] = double(recorder.entries().size());
         state.counters["nominal_s"] = nominal;

@@ -2,10 +2,10 @@
 
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
-#include "cloud/LoginSession.h"
 #include "cloud/SoapSyncService.h"
 #include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
+#include "model/LoginSession.h"
 #include "model/ProcessamentoDoXML.h"
 
 #include <exception>

@@ -45,10 +45,10 @@ bool brandAcceptsClient(const QString &software_type, int client)
     return true;
 }
 
-AccountLogin::AccountLogin(LoginServices services, LoginHooks hooks, LoginSession &session)
+AccountLogin::AccountLogin(LoginServices services, LoginHooks hooks, Session &session)
     : m_services(std::move(services)), m_hooks(std::move(hooks)), m_session(session),
-      m_downloads(*m_services.HTTPRIO1, session, *m_services.ui, m_services.trace),
-      m_parametros(std::make_unique<TParametros>()),
+      m_login(session.login),
+      m_downloads(*m_services.HTTPRIO1, session.login, *m_services.ui, m_services.trace),
       m_mainThreadContext(std::make_unique<QObject>())
 {}
 
@@ -78,27 +78,24 @@ void AccountLogin::LoginClick()
 
 void AccountLogin::deletAllOldItens()
 {
-    call(m_hooks.clearSelections);
     SessionDefaults defaults;
-    defaults.loggedInUserId = m_session.Id_Usuario;
+    defaults.loggedInUserId = m_login.Id_Usuario;
     defaults.language = m_services.language;
     // The database before the previous one goes now; the previous one stays alive until
     // the next login, since pages may still point at its records.
-    m_old = std::move(m_current);
-    m_current = std::make_unique<TBancoDados>(defaults);
+    m_session.newDatabase(defaults);
     m_listaicones = nullptr;
-    if (m_hooks.databaseChanged)
-        m_hooks.databaseChanged(m_current.get());
 }
 
 void AccountLogin::limparlistas()
 {
-    if (!m_current)
+    TBancoDados *db = m_session.current_bancodados();
+    if (!db)
         return;
-    m_current->licones.Clear();
-    m_current->lgeradores.Clear();
-    m_current->lusercentrallocals.Clear();
-    m_current->lcentrais.Clear();
+    db->licones.Clear();
+    db->lgeradores.Clear();
+    db->lusercentrallocals.Clear();
+    db->lcentrais.Clear();
 }
 
 LoginResult AccountLogin::fail(const QString &reason, bool withTrace)
@@ -118,43 +115,42 @@ LoginResult AccountLogin::send_login()
 
     ui.showWaitTimed(MSG_COMUNICANDO, loginWaitLimitMs);
     deletAllOldItens();
-    TBancoDados &db = *m_current;
+    TBancoDados &db = *m_session.current_bancodados();
 
-    m_session.Nome_Usuario = m_hooks.userNameText ? m_hooks.userNameText() : QString();
-    m_session.usuario_log = m_session.Nome_Usuario;
+    m_login.Nome_Usuario = m_hooks.userNameText ? m_hooks.userNameText() : QString();
+    m_login.usuario_log = m_login.Nome_Usuario;
     const bool savedUser = m_hooks.savedUserInUse && m_hooks.savedUserInUse();
     if (!savedUser) {
         const QString typed = m_hooks.passwordText ? m_hooks.passwordText() : QString();
-        m_session.Senha_Usuario = MD5String(typed).toLower();
-        m_session.Senha_UsuarioNaoCrip = typed;
+        m_login.Senha_Usuario = MD5String(typed).toLower();
+        m_login.Senha_UsuarioNaoCrip = typed;
     }
 
     if (m_hooks.storeRememberedLogin)
         m_hooks.storeRememberedLogin(m_hooks.rememberLogin && m_hooks.rememberLogin(),
-                                     m_session.Nome_Usuario, m_session.Senha_Usuario);
+                                     m_login.Nome_Usuario, m_login.Senha_Usuario);
 
     limparlistas();
     readParameters();
 
     try {
         trace(u"getting user id"_s);
-        m_session.Id_Usuario =
-            port()->get_usuario_id(m_session.Nome_Usuario, m_session.Senha_Usuario);
+        m_login.Id_Usuario = port()->get_usuario_id(m_login.Nome_Usuario, m_login.Senha_Usuario);
         trace(u"get user id"_s);
-        if (m_session.Id_Usuario == 0) {
+        if (m_login.Id_Usuario == 0) {
             // An account whose password was stored without digest: from now on every call
             // sends the password as typed.
             trace(u"get noncript"_s);
-            m_session.Id_Usuario =
-                port()->get_usuario_id(m_session.Nome_Usuario, m_session.Senha_UsuarioNaoCrip);
+            m_login.Id_Usuario =
+                port()->get_usuario_id(m_login.Nome_Usuario, m_login.Senha_UsuarioNaoCrip);
             trace(u"getting noncript"_s);
-            if (m_session.Id_Usuario != 0)
-                m_session.Senha_Usuario = m_session.Senha_UsuarioNaoCrip;
+            if (m_login.Id_Usuario != 0)
+                m_login.Senha_Usuario = m_login.Senha_UsuarioNaoCrip;
         }
     } catch (const std::exception &error) {
         return fail(errorText(error), true);
     }
-    if (m_session.Id_Usuario == 0) {
+    if (m_login.Id_Usuario == 0) {
         if (m_hooks.setValidaLogin)
             m_hooks.setValidaLogin(MSG_USUARIO_SENHA_INVALIDO);
         trace(MSG_USUARIO_SENHA_INVALIDO);
@@ -164,33 +160,33 @@ LoginResult AccountLogin::send_login()
     if (m_hooks.setValidaLogin)
         m_hooks.setValidaLogin(QString());
     trace(u"found user"_s);
-    db.session.loggedInUserId = m_session.Id_Usuario;
+    db.session.loggedInUserId = m_login.Id_Usuario;
 
     try {
         trace(u"get user"_s);
-        const QString xml = port()->get_um_usuario(m_session.Id_Usuario);
+        const QString xml = port()->get_um_usuario(m_login.Id_Usuario);
         trace(u"getting user"_s);
         getXmlUsuarios(db.lusuarios, db, xml);
     } catch (const std::exception &error) {
         return fail(errorText(error), true);
     }
-    const int row = db.lusuarios.getIndexById(m_session.Id_Usuario);
-    m_session.current_usuario = row >= 0 ? db.lusuarios.Items(row) : nullptr;
+    const int row = db.lusuarios.getIndexById(m_login.Id_Usuario);
+    m_login.current_usuario = row >= 0 ? db.lusuarios.Items(row) : nullptr;
     // Without the user's own row nothing below can work.
-    if (!m_session.current_usuario)
+    if (!m_login.current_usuario)
         return fail(u"user row missing"_s, true);
 
     try {
         trace(u"before synclang"_s);
-        SoapSyncService service(&rio, m_session.Nome_Usuario, m_session.Senha_Usuario,
-                                m_session.Id_Usuario);
-        m_session.current_usuario->syncLang(&service);
+        SoapSyncService service(&rio, m_login.Nome_Usuario, m_login.Senha_Usuario,
+                                m_login.Id_Usuario);
+        m_login.current_usuario->syncLang(&service);
         trace(u"after synclang"_s);
     } catch (const std::exception &error) {
         return fail(errorText(error), false);
     }
 
-    if (!brandAcceptsClient(m_services.software_type, m_session.current_usuario->client)) {
+    if (!brandAcceptsClient(m_services.software_type, m_login.current_usuario->client)) {
         ui.showMessage(SISTEMA_MENSAGEM_ERRO_SIST_DIFERENTE, MessageIcon::Error);
         ui.closeWait();
         return LoginResult::WrongBrand;
@@ -199,7 +195,7 @@ LoginResult AccountLogin::send_login()
     try {
         trace(u"getting ucl"_s);
         const QString xml =
-            port()->get_user_central_local(m_session.Nome_Usuario, m_session.Senha_Usuario);
+            port()->get_user_central_local(m_login.Nome_Usuario, m_login.Senha_Usuario);
         trace(u"get ucl"_s);
         getXmlUserCentralLocal(db.lusercentrallocals, db, xml);
     } catch (const std::exception &error) {
@@ -211,8 +207,8 @@ LoginResult AccountLogin::send_login()
 
     try {
         trace(u"getting boxes"_s);
-        const QString xml = port()->get_tabela_centrais(
-            m_session.Id_Usuario, m_session.Nome_Usuario, m_session.Senha_Usuario);
+        const QString xml = port()->get_tabela_centrais(m_login.Id_Usuario, m_login.Nome_Usuario,
+                                                        m_login.Senha_Usuario);
         trace(u"get boxes"_s);
         getXmlCentral(db.lcentrais, db, xml);
     } catch (const std::exception &error) {
@@ -241,14 +237,17 @@ void AccountLogin::readParameters()
         read = getXmlParametros(xml);
     } catch (const std::exception &) {
     }
-    m_parametros = read ? std::move(read) : std::make_unique<TParametros>();
+    if (read)
+        m_session.current_parametros.copyFrom(*read);
+    else
+        m_session.current_parametros.Clear();
     if (m_hooks.SetParametros)
-        m_hooks.SetParametros(*m_parametros);
+        m_hooks.SetParametros(m_session.current_parametros);
 }
 
 bool AccountLogin::readIcons()
 {
-    TBancoDados &db = *m_current;
+    TBancoDados &db = *m_session.current_bancodados();
     db.licones.Clear();
     const QDir folder(m_services.programFolder);
     const QString offline = folder.filePath(u"listas/icones.xml"_s);
@@ -273,7 +272,7 @@ void AccountLogin::fillPictureLists()
     const QDir pictures(QDir(m_services.programFolder).filePath(u"images/icones"_s));
     m_pictures = {};
     int position = 0;
-    for (const Ticone *icon : m_current->licones) {
+    for (const Ticone *icon : m_session.current_bancodados()->licones) {
         LoginPictureItem item;
         item.ID = icon->id;
         item.ImageIndex = position++;
@@ -298,7 +297,7 @@ void AccountLogin::fillPictureLists()
 
 bool AccountLogin::readDeviceTypes()
 {
-    TBancoDados &db = *m_current;
+    TBancoDados &db = *m_session.current_bancodados();
     db.lgeradores.Clear();
     const QString offline = QDir(m_services.programFolder).filePath(u"listas/gerador.xml"_s);
     try {
@@ -319,8 +318,8 @@ bool AccountLogin::readDeviceTypes()
 
 void AccountLogin::linkCentrals()
 {
-    TBancoDados &db = *m_current;
-    Tusuario *user = m_session.current_usuario;
+    TBancoDados &db = *m_session.current_bancodados();
+    Tusuario *user = m_login.current_usuario;
     for (Tusercentrallocal *link : db.lusercentrallocals) {
         user->user_central_local_ref.Add(link);
         for (TCentral *central : db.lcentrais) {
@@ -336,7 +335,7 @@ void AccountLogin::linkCentrals()
 void AccountLogin::finish()
 {
     m_services.ui->closeWait();
-    if (m_session.Id_Usuario != 0) {
+    if (m_login.Id_Usuario != 0) {
         call(m_hooks.makeScrollBoxCentrais);
         call(m_hooks.startCentralSearch);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cloud/CentralDownload.h"
-#include "cloud/LoginSession.h"
 #include "cloud/ServerRegion.h"
+#include "model/Session.h"
 #include "model/TParametros.h"
 
 #include <QList>
@@ -55,10 +55,6 @@ struct LoginHooks
     std::function<void(bool remember, const QString &user, const QString &digest)>
         storeRememberedLogin;
     std::function<void()> ActiveControlNil;
-    // Forgets the window's selected and previous records (blasters, channels, IR codes,
-    // devices) before their database is replaced.
-    std::function<void()> clearSelections;
-    std::function<void(TBancoDados *)> databaseChanged;
     std::function<void(const TParametros &)> SetParametros;
     std::function<void(const QString &)> setValidaLogin; // caption of lblValidaLogin
     std::function<void(const LoginPictureLists &)> pictureListsChanged;
@@ -89,12 +85,12 @@ enum class LoginResult {
 // row, the links, the catalogues and the centrals into a fresh account database, fills
 // the icon lists and opens the centrals page. Lives on the main thread.
 //
-// The databases: the login keeps the current one and the one before it, so records of
-// the previous login that pages may still point at stay valid until the next login.
+// The login fills the run's Session: who is logged in, the parameters and a fresh account
+// database (the session keeps the one before it until the next login).
 class AccountLogin
 {
 public:
-    AccountLogin(LoginServices services, LoginHooks hooks, LoginSession &session);
+    AccountLogin(LoginServices services, LoginHooks hooks, Session &session);
     ~AccountLogin();
     AccountLogin(const AccountLogin &) = delete;
     AccountLogin &operator=(const AccountLogin &) = delete;
@@ -110,12 +106,12 @@ public:
     // stay alive).
     void limparlistas();
 
-    TBancoDados *current_bancodados() const { return m_current.get(); }
-    TBancoDados *old_bancodados() const { return m_old.get(); }
-    const TParametros &current_parametros() const { return *m_parametros; }
+    TBancoDados *current_bancodados() const { return m_session.current_bancodados(); }
+    TBancoDados *old_bancodados() const { return m_session.old_bancodados(); }
+    const TParametros &current_parametros() const { return m_session.current_parametros; }
     const TMyList<Ticone> *current_listaicones() const { return m_listaicones; }
     const LoginPictureLists &pictureLists() const { return m_pictures; }
-    LoginSession &session() { return m_session; }
+    LoginSession &session() { return m_session.login; }
     CentralDownload &downloads() { return m_downloads; }
 
 private:
@@ -130,11 +126,9 @@ private:
 
     LoginServices m_services;
     LoginHooks m_hooks;
-    LoginSession &m_session;
+    Session &m_session;
+    LoginSession &m_login;
     CentralDownload m_downloads;
-    std::unique_ptr<TBancoDados> m_current;
-    std::unique_ptr<TBancoDados> m_old;
-    std::unique_ptr<TParametros> m_parametros;
     const TMyList<Ticone> *m_listaicones = nullptr;
     LoginPictureLists m_pictures;
     std::unique_ptr<QObject> m_mainThreadContext; // lives on the main thread

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 // Runs jobs handed over by other threads on the thread it lives on (the main thread).
 // The hand-over goes through a mutex of its own and a queued call of a slot without
@@ -63,27 +64,46 @@ public:
     {
         if (m_stop && m_stop->load())
             throw Stopped{};
+        touch(f);
+    }
+
+    // Uploads one plain record (not a central or a user) in three parts: where records
+    // are touched, `before` and the building of the request; on this thread, the service
+    // call; where records are touched again, the bookkeeping for the answer, then
+    // `after`. Nothing is uploaded, and nothing answered, when `before` answers false.
+    // The bookkeeping runs even when a stop was asked during the call, so that an answer
+    // the service gave is never dropped. An exception of the call passes through and
+    // leaves the record as it was.
+    template <class R>
+    std::optional<int> upload(R *record, SyncService &service,
+                              const std::function<bool()> &before = {},
+                              const std::function<void(const SyncRequest &, int)> &after = {}) const
+    {
+        std::optional<SyncRequest> request;
+        run([&] {
+            if (!before || before())
+                request = beginSync(*record);
+        });
+        if (!request)
+            return std::nullopt;
+        const int answer = service.call(request->operation, request->args);
+        touch([&] {
+            finishSync(*record, *request, answer);
+            if (after)
+                after(*request, answer);
+        });
+        return answer;
+    }
+
+private:
+    void touch(const std::function<void()> &f) const
+    {
         if (m_pump)
             m_pump->run(f);
         else
             f();
     }
 
-    // Uploads one record: directly with `sync`, or in three parts (bookkeeping before and
-    // after through the pump, the call on this thread).
-    template <class R>
-    int upload(R *record, SyncService &service) const
-    {
-        if (!m_pump)
-            return record->sync(&service);
-        SyncRequest request;
-        run([&] { request = beginSync(*record); });
-        const int answer = service.call(request.operation, request.args);
-        run([&] { finishSync(*record, request, answer); });
-        return answer;
-    }
-
-private:
     RecordPump *m_pump = nullptr; // outlives every sweep that uses it
     const std::atomic<bool> *m_stop = nullptr;
 };

@@ -36,7 +36,9 @@ public:
 // RecordAccess, RecordPump). So the main thread may go on changing the same records between two
 // uploads; a row that a page takes out of its table meanwhile is skipped with its
 // children. One background sweep runs at a time, and SyncAll refuses to start while one
-// runs, so no record is uploaded twice at once. bCanClose is false from the start of a
+// runs, so no record is uploaded twice at once. A sweep succeeds only when every upload
+// went through: refused uploads (answer 0) leave their records pending and end the sweep
+// with the sync error, as an exception does. bCanClose is false from the start of a
 // background sweep until one succeeds.
 //
 // Lives on the main thread, which must keep processing events while a background sweep

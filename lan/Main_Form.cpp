@@ -124,6 +124,11 @@ bool TMainKivo::startTcpServer()
     return m_tcpServer.listen(m_endpoints.tcpAddress, m_endpoints.tcpPort);
 }
 
+void TMainKivo::stopTcpServer()
+{
+    m_tcpServer.stopListening();
+}
+
 void TMainKivo::AdicionaCentral(const QString &IP, const QString &MAC, const QString &Nome,
                                 const QString &Versao)
 {

@@ -68,6 +68,8 @@ public:
 
     // Starts accepting the centrals' connections if not yet; false with tcpServerError().
     bool startTcpServer();
+    // Stops accepting the centrals' connections; open ones stay.
+    void stopTcpServer();
     bool tcpServerListening() const { return m_tcpServer.isListening(); }
     quint16 tcpServerPort() const { return m_tcpServer.port(); }
     QString tcpServerError() const { return m_tcpServer.errorString(); }

@@ -155,6 +155,11 @@ void TcpConnectionServer::reapFinished()
     });
 }
 
+void TcpConnectionServer::stopListening()
+{
+    m_acceptor->close();
+}
+
 void TcpConnectionServer::stop()
 {
     m_acceptor->close();

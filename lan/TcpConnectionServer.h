@@ -38,6 +38,8 @@ public:
     // A failed write is skipped; a write that cannot proceed gives up after a few seconds.
     void writeToPeer(const QString &ip, const QByteArray &bytes);
 
+    // Stops accepting connections; open ones stay open.
+    void stopListening();
     // Closes every connection and waits for their threads.
     void stop();
 

@@ -19,8 +19,8 @@ void takeOut(Parent *parent, Table Parent::*table, R *record)
 } // namespace
 
 // One rule per record class: the upload operation, its arguments in the operation's
-// parameter order, where a deleted record is taken out, and whether an answer of 0 still
-// clears `modificado` (those records are not offered again by the next sweep).
+// parameter order (the first is the id to send, the server id also for a deletion), and
+// where a deleted record is taken out.
 template <class R>
 struct SyncRule;
 
@@ -28,10 +28,9 @@ template <>
 struct SyncRule<Tusercentrallocal>
 {
     static constexpr auto operation = "sync_user_central_local";
-    static constexpr bool clearsOnZero = true;
-    static QVariantList args(const Tusercentrallocal &r, int opc)
+    static QVariantList args(const Tusercentrallocal &r, int id, int opc)
     {
-        return {r.id, r.user_id, r.central_id, r.local_id, opc};
+        return {id, r.user_id, r.central_id, r.local_id, opc};
     }
     static void remove(Tusercentrallocal &r)
     {
@@ -43,10 +42,9 @@ template <>
 struct SyncRule<TDispositivos>
 {
     static constexpr auto operation = "sync_device";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const TDispositivos &r, int opc)
+    static QVariantList args(const TDispositivos &r, int id, int opc)
     {
-        return {r.id,  r.user_central_local_id, r.icones_id,     r.nome,    r.tipo, r.versao,
+        return {id,    r.user_central_local_id, r.icones_id,     r.nome,    r.tipo, r.versao,
                 r.mac, r.reconhecido,           r.monitoramento, r.animado, opc};
     }
     static void remove(TDispositivos &r) { takeOut(r.central_pai, &TCentral::ldispositivos, &r); }
@@ -56,11 +54,10 @@ template <>
 struct SyncRule<Tkeypad>
 {
     static constexpr auto operation = "sync_keypad";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const Tkeypad &r, int opc)
+    static QVariantList args(const Tkeypad &r, int id, int opc)
     {
         return {
-            r.id,    r.user_central_local_id, r.icones_id, r.nome, r.mac, r.tipo, r.entradas, opc,
+            id,      r.user_central_local_id, r.icones_id, r.nome, r.mac, r.tipo, r.entradas, opc,
             r.versao};
     }
     static void remove(Tkeypad &r) { takeOut(r.central_pai, &TCentral::lkeypads, &r); }
@@ -70,10 +67,9 @@ template <>
 struct SyncRule<TCargas>
 {
     static constexpr auto operation = "sync_charge";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const TCargas &r, int opc)
+    static QVariantList args(const TCargas &r, int id, int opc)
     {
-        return {r.id,
+        return {id,
                 r.dispositivos_id,
                 r.ambientes_id,
                 r.icones_id,
@@ -101,10 +97,9 @@ template <>
 struct SyncRule<TcargasMonitoramento>
 {
     static constexpr auto operation = "sync_charge_monitor";
-    static constexpr bool clearsOnZero = true;
-    static QVariantList args(const TcargasMonitoramento &r, int opc)
+    static QVariantList args(const TcargasMonitoramento &r, int id, int opc)
     {
-        return {r.id,   r.dispositivos_id, r.ambientes_id, r.icones_id, r.mac,     r.canal, r.tipo,
+        return {id,     r.dispositivos_id, r.ambientes_id, r.icones_id, r.mac,     r.canal, r.tipo,
                 r.nome, r.status,          r.propriedades, r.editavel,  r.animado, opc};
     }
     static void remove(TcargasMonitoramento &r)
@@ -117,10 +112,9 @@ template <>
 struct SyncRule<Tcenas>
 {
     static constexpr auto operation = "sync_scene_task";
-    static constexpr bool clearsOnZero = true;
-    static QVariantList args(const Tcenas &r, int opc)
+    static QVariantList args(const Tcenas &r, int id, int opc)
     {
-        return {r.id,        r.user_central_local_id,
+        return {id,          r.user_central_local_id,
                 r.icones_id, r.nome,
                 r.descricao, r.protegido,
                 r.key,       r.agendamento,
@@ -144,10 +138,9 @@ template <>
 struct SyncRule<Tcenascargasblocos>
 {
     static constexpr auto operation = "sync_scene_charge_block";
-    static constexpr bool clearsOnZero = true;
-    static QVariantList args(const Tcenascargasblocos &r, int opc)
+    static QVariantList args(const Tcenascargasblocos &r, int id, int opc)
     {
-        return {r.id,
+        return {id,
                 r.cenas_id,
                 r.carga_ou_canal_id,
                 r.blocos_id,
@@ -168,10 +161,9 @@ template <>
 struct SyncRule<Tiavs>
 {
     static constexpr auto operation = "sync_iav";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const Tiavs &r, int opc)
+    static QVariantList args(const Tiavs &r, int id, int opc)
     {
-        return {r.id, r.user_central_local_id, r.mac, r.modelo, r.nome, opc};
+        return {id, r.user_central_local_id, r.mac, r.modelo, r.nome, opc};
     }
     static void remove(Tiavs &r) { takeOut(r.central_pai, &TCentral::liavs, &r); }
 };
@@ -180,10 +172,9 @@ template <>
 struct SyncRule<Tiavscanais>
 {
     static constexpr auto operation = "sync_iav_channel";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const Tiavscanais &r, int opc)
+    static QVariantList args(const Tiavscanais &r, int id, int opc)
     {
-        return {r.id, r.iavs_id, r.icones_id, r.nome, r.numero, r.quantidade, opc};
+        return {id, r.iavs_id, r.icones_id, r.nome, r.numero, r.quantidade, opc};
     }
     static void remove(Tiavscanais &r) { takeOut(r.iav_pai, &Tiavs::liavscanais, &r); }
 };
@@ -192,10 +183,9 @@ template <>
 struct SyncRule<Tiavsirs>
 {
     static constexpr auto operation = "sync_iav_ir";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const Tiavsirs &r, int opc)
+    static QVariantList args(const Tiavsirs &r, int id, int opc)
     {
-        return {r.id, r.iavs_canais_id, r.icones_id, r.nome, r.codigo, r.learning, r.key, opc};
+        return {id, r.iavs_canais_id, r.icones_id, r.nome, r.codigo, r.learning, r.key, opc};
     }
     static void remove(Tiavsirs &r) { takeOut(r.iav_canal, &Tiavscanais::liavsirs, &r); }
 };
@@ -204,10 +194,9 @@ template <>
 struct SyncRule<Tkeypadkey>
 {
     static constexpr auto operation = "sync_keypad_key";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const Tkeypadkey &r, int opc)
+    static QVariantList args(const Tkeypadkey &r, int id, int opc)
     {
-        return {r.id, r.keypad_id, r.key, r.tipo, r.funcao, r.subfuncao, opc};
+        return {id, r.keypad_id, r.key, r.tipo, r.funcao, r.subfuncao, opc};
     }
     static void remove(Tkeypadkey &r) { takeOut(r.keypad_pai, &Tkeypad::lkeypadkeys, &r); }
 };
@@ -216,11 +205,10 @@ template <>
 struct SyncRule<Tsenhakey>
 {
     static constexpr auto operation = "sync_iat_senhas";
-    static constexpr bool clearsOnZero = true;
     // `funcao` is the scene the password triggers, sent as the scene id.
-    static QVariantList args(const Tsenhakey &r, int opc)
+    static QVariantList args(const Tsenhakey &r, int id, int opc)
     {
-        return {r.id, r.keypad_id, r.funcao, r.tamanho, r.senha, r.usuario, r.ordem, opc};
+        return {id, r.keypad_id, r.funcao, r.tamanho, r.senha, r.usuario, r.ordem, opc};
     }
     static void remove(Tsenhakey &r) { takeOut(r.keypad_pai, &Tkeypad::lsenhakeys, &r); }
 };
@@ -229,10 +217,9 @@ template <>
 struct SyncRule<TAmbiente>
 {
     static constexpr auto operation = "sync_ambiente";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const TAmbiente &r, int opc)
+    static QVariantList args(const TAmbiente &r, int id, int opc)
     {
-        return {r.id, r.user_central_local_id, r.icones_id, r.nome, opc};
+        return {id, r.user_central_local_id, r.icones_id, r.nome, opc};
     }
     static void remove(TAmbiente &r) { takeOut(r.central_pai, &TCentral::lambientes, &r); }
 };
@@ -241,10 +228,9 @@ template <>
 struct SyncRule<TControleWeb>
 {
     static constexpr auto operation = "sync_controle_web";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const TControleWeb &r, int opc)
+    static QVariantList args(const TControleWeb &r, int id, int opc)
     {
-        return {r.id, r.user_central_local_id, r.icones_id, r.nome, opc};
+        return {id, r.user_central_local_id, r.icones_id, r.nome, opc};
     }
     static void remove(TControleWeb &r) { takeOut(r.central_pai, &TCentral::lcontrolesweb, &r); }
 };
@@ -253,10 +239,9 @@ template <>
 struct SyncRule<TBotaoControleWeb>
 {
     static constexpr auto operation = "sync_botao_controle";
-    static constexpr bool clearsOnZero = false;
-    static QVariantList args(const TBotaoControleWeb &r, int opc)
+    static QVariantList args(const TBotaoControleWeb &r, int id, int opc)
     {
-        return {r.id,   r.controle_id, r.iav_ir_id, r.key, r.keypos,
+        return {id,     r.controle_id, r.iav_ir_id, r.key, r.keypos,
                 r.tipo, r.funcao,      r.subfuncao, opc};
     }
     static void remove(TBotaoControleWeb &r)
@@ -269,13 +254,12 @@ template <>
 struct SyncRule<TCameraJSONRecognized>
 {
     static constexpr auto operation = "sync_security_new";
-    static constexpr bool clearsOnZero = false;
     // Zone, protection and alarm are always 0 and the code empty; the MAC travels in
     // upper case.
-    static QVariantList args(const TCameraJSONRecognized &r, int opc)
+    static QVariantList args(const TCameraJSONRecognized &r, int id, int opc)
     {
         const TCameraJSONNetWorkNetCommon &net = r.NetWorkNetCommon;
-        return {r.id,
+        return {id,
                 r.UserCentralLocal,
                 0,
                 r.IconesID,
@@ -308,20 +292,27 @@ struct SyncRule<TCameraJSONRecognized>
 };
 
 template <class R>
-SyncRequest beginSync(R &record)
+SyncRequest beginSync(const R &record)
 {
     const int opc = record.synctype();
-    return {QLatin1String(SyncRule<R>::operation), SyncRule<R>::args(record, opc), opc};
+    return {QLatin1String(SyncRule<R>::operation),
+            SyncRule<R>::args(record, record.uploadId(), opc), opc};
 }
 
 template <class R>
 int finishSync(R &record, const SyncRequest &request, int answer)
 {
-    if (answer != 0 && request.opc == 3)
+    if (answer == 0)
+        return 0; // refused: the record stays pending as it is
+    // Compared before the bookkeeping below changes the id.
+    const bool unchanged = beginSync(record).args == request.args;
+    if (request.opc == 3) {
+        record.id = record.uploadId();
         SyncRule<R>::remove(record);
-    else if (answer > 0 && request.opc == 1)
+    } else if (request.opc == 1 && answer > 0) {
         record.id = answer;
-    if (answer != 0 || SyncRule<R>::clearsOnZero)
+    }
+    if (unchanged)
         record.modificado = false;
     return answer;
 }
@@ -333,6 +324,25 @@ int plainSync(R &record, SyncService *rio)
 {
     const SyncRequest request = beginSync(record);
     return finishSync(record, request, rio->call(request.operation, request.args));
+}
+
+// The call of a central or user upload. A deletion that does not go through (answer 0
+// or an exception) stays marked and is flagged pending, also when it was made without
+// the flag (a page deletes a central at once), so that it is offered again.
+int callKeepingDeletion(TIdObject &record, int opc, SyncService *rio, const QString &operation,
+                        const QVariantList &args)
+{
+    int r = 0;
+    try {
+        r = rio->call(operation, args);
+    } catch (...) {
+        if (opc == 3)
+            record.modificado = true;
+        throw;
+    }
+    if (r == 0 && opc == 3)
+        record.modificado = true;
+    return r;
 }
 
 // A new link of the logged-in user, owned by the database and not yet in any table.
@@ -350,15 +360,17 @@ Tusercentrallocal *newLink(TBancoDados *db, int user_id, int central_id)
 void deleteLinks(const TabelaUserCentralLocal &links, SyncService *rio)
 {
     for (Tusercentrallocal *link : links) {
-        link->id = -link->id;
-        link->sync(rio);
+        if (link->id > 0)
+            link->id = -link->id;
+        if (link->id < 0)
+            link->sync(rio);
     }
 }
 
 } // namespace
 
 #define KIVO_PLAIN_SYNC(R)                                                                         \
-    template SyncRequest beginSync<R>(R &);                                                        \
+    template SyncRequest beginSync<R>(const R &);                                                  \
     template int finishSync<R>(R &, const SyncRequest &, int);                                     \
     int R::sync(SyncService *rio)                                                                  \
     {                                                                                              \
@@ -384,33 +396,54 @@ KIVO_PLAIN_SYNC(TCameraJSONRecognized)
 
 #undef KIVO_PLAIN_SYNC
 
+Tusercentrallocal *userLinkOf(const TCentral &central, int userId)
+{
+    for (Tusercentrallocal *link : central.user_central_local_ref) {
+        if (link->user_id == userId && link->central_id == central.id && link->id > 0)
+            return link;
+    }
+    return nullptr;
+}
+
+Tusercentrallocal *newCentralLink(TCentral &central, int userId)
+{
+    if (!central.bancodados_pai)
+        return nullptr;
+    return newLink(central.bancodados_pai, userId, central.id);
+}
+
+void listCentralLink(TCentral &central, Tusercentrallocal *link)
+{
+    central.ucl_id_temp = link->id;
+    central.bancodados_pai->lusercentrallocals.Add(link);
+    central.user_central_local_ref.Add(link);
+}
+
 // A new central is filed under a new link of the logged-in user, created and uploaded
 // right after the central; a deleted central takes its links with it on the service.
 // The central's answer is returned even when its link was refused: the caller tells that
-// case by `ucl_id_temp` still being 0 (and no link in `user_central_local_ref`).
+// case by `ucl_id_temp` still being 0 (and no link in `user_central_local_ref`); the
+// next upload sweep of the central creates the link then.
 int TCentral::sync(SyncService *rio)
 {
     const int opc = synctype();
-    const int r =
-        rio->call(u"sync_central"_s, {id, icones_id, indice, mac, nome, versao_firmware, opc,
-                                      rio->Nome_Usuario(), rio->Senha_Usuario(), ordem});
-    if (r != 0 && opc == 3) {
+    const int r = callKeepingDeletion(*this, opc, rio, u"sync_central"_s,
+                                      {uploadId(), icones_id, indice, mac, nome, versao_firmware,
+                                       opc, rio->Nome_Usuario(), rio->Senha_Usuario(), ordem});
+    if (r == 0)
+        return 0;
+    if (opc == 3) {
+        id = uploadId();
         takeOut(bancodados_pai, &TBancoDados::lcentrais, this);
         deleteLinks(user_central_local_ref, rio);
-    } else if (r != 0 && opc == 1) {
+    } else if (opc == 1) {
         if (r > 0)
             id = r;
-        if (bancodados_pai) {
-            Tusercentrallocal *link = newLink(bancodados_pai, rio->Id_Usuario(), id);
-            if (link->sync(rio) != 0) {
-                ucl_id_temp = link->id;
-                bancodados_pai->lusercentrallocals.Add(link);
-                user_central_local_ref.Add(link);
-            }
-        }
+        Tusercentrallocal *link = newCentralLink(*this, rio->Id_Usuario());
+        if (link && link->sync(rio) != 0)
+            listCentralLink(*this, link);
     }
-    if (r != 0)
-        modificado = false;
+    modificado = false;
     return r;
 }
 
@@ -419,15 +452,18 @@ int TCentral::sync(SyncService *rio)
 int Tusuario::sync(SyncService *rio)
 {
     const int opc = synctype();
-    const int r =
-        rio->call(u"sync_user_client"_s,
-                  {id,     user_id,    nome,      email,       nomecadastro, senha,   administrador,
-                   bairro, logradouro, numero,    complemento, cidade,       uf,      pais,
-                   cep,    telefone1,  telefone2, client,      opc,          def_lang});
-    if (r != 0 && opc == 3) {
+    const int r = callKeepingDeletion(*this, opc, rio, u"sync_user_client"_s,
+                                      {uploadId(),  user_id,       nome,   email,      nomecadastro,
+                                       senha,       administrador, bairro, logradouro, numero,
+                                       complemento, cidade,        uf,     pais,       cep,
+                                       telefone1,   telefone2,     client, opc,        def_lang});
+    if (r == 0)
+        return 0;
+    if (opc == 3) {
+        id = uploadId();
         takeOut(bancodados_pai, &TBancoDados::lusuarios, this);
         deleteLinks(user_central_local_ref, rio);
-    } else if (r != 0 && opc == 1) {
+    } else if (opc == 1) {
         if (r > 0)
             id = r;
         if (bancodados_pai) {

@@ -3,11 +3,17 @@
 // How records upload themselves. Every record class overrides `sync(SyncService *)`;
 // the overrides live in RecordSync.cpp and are driven by one declarative rule per class
 // (operation name, arguments in the operation's order, the parent table a deleted record
-// leaves, whether an answer of 0 still clears `modificado`), so the argument orders can
-// be read side by side.
+// leaves), so the argument orders can be read side by side.
+//
+// An answer of 0 is a failure for every class: the record stays as it is, still flagged
+// `modificado`, and a record marked for deletion keeps its negative id, so the next
+// upload offers it again as a deletion. The same holds when the call raises.
 
 #include <QString>
 #include <QVariantList>
+
+class TCentral;
+class Tusercentrallocal;
 
 // One upload call of a record.
 struct SyncRequest
@@ -19,12 +25,26 @@ struct SyncRequest
 
 // The two halves of a record's plain upload, for a caller that must make the service
 // call on another thread than the one that touches the records (the background sweep).
-// beginSync takes the operation code from the record's id (a deletion's id becomes
-// positive) and builds the call; finishSync does the bookkeeping for the answer and
-// returns it. For every class except TCentral and Tusuario, whose uploads also handle
-// their user-central link, `sync` is exactly beginSync, the call, finishSync; if the call
+// beginSync builds the call from the record as it stands, without changing it (a
+// deletion is sent with the server id and stays marked); finishSync does the
+// bookkeeping for the answer and returns it. The record counts as uploaded only when it
+// would still send exactly the request that was sent: a change made between the two
+// halves (a new value, or a deletion of a record that was being updated) stays pending.
+// For every class except TCentral and Tusuario, whose uploads also handle their
+// user-central link, `sync` is exactly beginSync, the call, finishSync; if the call
 // raises, finishSync is simply not run and the record stays as it was.
 template <class R>
-SyncRequest beginSync(R &record);
+SyncRequest beginSync(const R &record);
 template <class R>
 int finishSync(R &record, const SyncRequest &request, int answer);
+
+// The link of the user `userId` to the central among the central's links (the key under
+// which the central's rows are filed for that user), or null.
+Tusercentrallocal *userLinkOf(const TCentral &central, int userId);
+// A new link of the user to the central, owned by the central's database and listed
+// nowhere yet: to be uploaded, then listed with listCentralLink once the service took
+// it. Null when the central belongs to no database.
+Tusercentrallocal *newCentralLink(TCentral &central, int userId);
+// Lists an uploaded link made by newCentralLink: among the database's and the central's
+// links, and as the central's `ucl_id_temp`.
+void listCentralLink(TCentral &central, Tusercentrallocal *link);

@@ -4,17 +4,22 @@
 
 TIdObject::~TIdObject() = default;
 
-int TIdObject::synctype()
+int TIdObject::synctype() const
 {
     if (id > 0)
         return 2;
     if (id == 0)
         return 1;
-    // The most negative int has no positive counterpart; such an id stays as it is
-    // rather than overflowing.
-    if (id != std::numeric_limits<int>::min())
-        id = -id;
     return 3;
+}
+
+int TIdObject::uploadId() const
+{
+    // The most negative int has no positive counterpart; such an id is sent as it is
+    // rather than overflowing.
+    if (id < 0 && id != std::numeric_limits<int>::min())
+        return -id;
+    return id;
 }
 
 int TIdObject::sync(SyncService *)

@@ -18,8 +18,12 @@ public:
     TIdObject &operator=(const TIdObject &) = delete;
 
     // The upload operation code for the record's state: 1 insert (id 0), 2 update
-    // (id > 0), 3 delete (id < 0; id is made positive again by this call).
-    int synctype();
+    // (id > 0), 3 delete (id < 0). The record is not changed: a deletion stays marked
+    // (negative) until the service has confirmed it, so a refused or failed deletion is
+    // offered again as a deletion.
+    int synctype() const;
+    // The id an upload sends: the server id, also for a record marked for deletion.
+    int uploadId() const;
 
     // Uploads the record and returns the service's answer (0 = failure). The base
     // record has nothing to upload: it only clears `modificado` and returns 0. The

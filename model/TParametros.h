@@ -8,6 +8,8 @@ class TParametros : public TIdObject
 {
 public:
     void Clear();
+    // Takes every parameter of another set (records themselves are not copyable).
+    void copyFrom(const TParametros &other);
 
     bool alfa_atualiza_firmware = false;
     bool beta_atualiza_firmware = false;

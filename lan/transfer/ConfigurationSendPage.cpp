@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/UserInteraction.h"
+#include "lan/CentralLink.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferEncoding.h"
 #include "lan/transfer/TransferTransport.h"
@@ -57,9 +58,14 @@ void ConfigurationSendPage::EnviarConfiguracoesClick(TBancoDados *database)
         send_tipo_carga(central);
         central->step = 1;
         central->objetivo = 11;
+        if (!m_services.link->SolicitaConexao(central)) {
+            // Nothing can connect while the program cannot listen: the user is told once
+            // and no further central is asked.
+            ui.setStatusText(QString());
+            ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
+            break;
+        }
         m_waitingFor.insert(central->mac);
-        if (m_services.SolicitaConexao)
-            m_services.SolicitaConexao(central);
         m_services.pacer->wait(kAfterConnectionRequest);
     }
     if (!m_waitingFor.isEmpty())

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CentralLink;
 class ConfigurationTransfer;
 class Pacer;
 class TBancoDados;
@@ -31,7 +32,7 @@ public:
         UserInteraction *ui = nullptr;
         Pacer *pacer = nullptr;
         TransferTransport *transport = nullptr; // the load types
-        std::function<void(TCentral *)> SolicitaConexao;
+        CentralLink *link = nullptr;            // the connection requests
         std::function<void()> ActiveControlNil;
         QString software_type; // "0" Kivo, "1" Celora: the confirmation's caption
         int noConnectionNoticeMs = 30000;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lan/transfer/TransferWorkers.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -21,7 +23,7 @@ class UserInteraction;
 // that connects to receive its configuration, shows their status texts, and keeps the
 // device that waits for its own output configuration. Lives on the main thread, which
 // owns the account database; several centrals may be in transfer at once.
-class ConfigurationTransfer : public QObject
+class ConfigurationTransfer : public QObject, public TransferWorkers
 {
     Q_OBJECT
 
@@ -50,9 +52,8 @@ public:
     // Stops the workers still running and waits for them.
     ~ConfigurationTransfer() override;
 
-    // The connect handler's hook (MainWindowLan::startTransferWorker): starts the worker
-    // of a central that has just connected.
-    void startWorker(TCentral *central);
+    // Starts the worker of a central that has just connected.
+    void startWorker(TCentral *central) override;
 
     // Waits, keeping the main thread's events running, until no worker runs; false after
     // ms milliseconds.

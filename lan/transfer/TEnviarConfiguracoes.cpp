@@ -54,14 +54,24 @@ void TEnviarConfiguracoes::show(const QString &text)
         ui([&] { m_services.TextoGeral(text); });
 }
 
+void TEnviarConfiguracoes::deliver(const TransferMessage &message)
+{
+    if (!message.isClock) {
+        m_services.transport->send(IP, message);
+        return;
+    }
+    const QDateTime now = m_services.clock ? m_services.clock() : QDateTime::currentDateTime();
+    m_services.transport->send(IP, TransferEncoding::stamped(message, now));
+}
+
 void TEnviarConfiguracoes::sendOnUi(const TransferMessage &message)
 {
-    ui([&] { m_services.transport->send(IP, message); });
+    ui([&] { deliver(message); });
 }
 
 void TEnviarConfiguracoes::sendHere(const TransferMessage &message)
 {
-    m_services.transport->send(IP, message);
+    deliver(message);
 }
 
 void TEnviarConfiguracoes::sendAll(const QList<TransferMessage> &messages)
@@ -69,7 +79,7 @@ void TEnviarConfiguracoes::sendAll(const QList<TransferMessage> &messages)
     for (const TransferMessage &message : messages) {
         if (message.waitOnUiThread) {
             ui([&] {
-                m_services.transport->send(IP, message);
+                deliver(message);
                 m_services.pacer->wait(message.waitAfter);
             });
         } else {
@@ -157,9 +167,8 @@ void TEnviarConfiguracoes::send_interface_acesso()
 
 void TEnviarConfiguracoes::send_task_cenas()
 {
-    const QDateTime now = m_services.clock ? m_services.clock() : QDateTime::currentDateTime();
     QList<TransferMessage> messages;
-    ui([&] { messages = TransferEncoding::send_task_cenas(*_central, now); });
+    ui([&] { messages = TransferEncoding::send_task_cenas(*_central); });
     sendAll(messages);
 }
 
@@ -198,8 +207,7 @@ void TEnviarConfiguracoes::Mostra()
 void TEnviarConfiguracoes::singleDevice()
 {
     ui([&] {
-        m_services.transport->send(
-            IP, TransferMessage::tcp(CentralCommands::idCentral(_central->indice)));
+        deliver(TransferMessage::tcp(CentralCommands::idCentral(_central->indice)));
         m_services.pacer->wait(500);
         // Two registrations in quick succession may leave no device for the later
         // connection: then only the central's number and the release are sent.
@@ -207,7 +215,7 @@ void TEnviarConfiguracoes::singleDevice()
             m_services.dispositivoReconhecimento ? *m_services.dispositivoReconhecimento : nullptr;
         for (const TransferMessage &message :
              TransferEncoding::send_outputIndividual(device, m_services.limit_channel_mvx)) {
-            m_services.transport->send(IP, message);
+            deliver(message);
             m_services.pacer->wait(message.waitAfter);
         }
         _central->objetivo = -1;

@@ -28,7 +28,7 @@ struct TransferServices
     QObject *uiContext = nullptr;
     // Shows a status text on the conclusion page; called on that same thread.
     std::function<void(const QString &)> TextoGeral;
-    // Local time of the clock message.
+    // Local time of the clock message, read as it is sent; unset: the system clock.
     std::function<QDateTime()> clock;
     // Channels announced by a radio-motor transmitter.
     int limit_channel_mvx = 0;
@@ -87,6 +87,8 @@ protected:
 private:
     void ui(const std::function<void()> &work);
     void show(const QString &text);
+    // Puts one message on the wire now; a clock message gets the injected clock's time.
+    void deliver(const TransferMessage &message);
     void sendOnUi(const TransferMessage &message);
     void sendHere(const TransferMessage &message);
     void sendAll(const QList<TransferMessage> &messages);

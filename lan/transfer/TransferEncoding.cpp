@@ -223,10 +223,9 @@ QList<TransferMessage> send_interface_acesso(const TCentral &central)
     return out;
 }
 
-QList<TransferMessage> send_task_cenas(const TCentral &central, const QDateTime &now)
+QList<TransferMessage> send_task_cenas(const TCentral &central)
 {
-    QList<TransferMessage> out{
-        TransferMessage::datagram(CentralCommands::clockMessage(now), kClockWait)};
+    QList<TransferMessage> out{TransferMessage::clock(kClockWait)};
     for (const Tcenas *scene : central.lcenas) {
         if (scene->agendamento != 1)
             continue;
@@ -235,6 +234,15 @@ QList<TransferMessage> send_task_cenas(const TCentral &central, const QDateTime 
                                             u" SCN%"_s + num(scene->key),
                                         kRecordWait));
     }
+    return out;
+}
+
+TransferMessage stamped(const TransferMessage &message, const QDateTime &now)
+{
+    if (!message.isClock)
+        return message;
+    TransferMessage out = message;
+    out.binary = CentralCommands::clockMessage(now);
     return out;
 }
 

@@ -37,8 +37,12 @@ QList<TransferMessage> send_ecogrid(const TCentral &central);
 // Configuration, clearing and user codes of every access interface, by UDP; the pauses
 // run on the main thread.
 QList<TransferMessage> send_interface_acesso(const TCentral &central);
-// The clock message for now, then "CONFIG TASK" of every scheduled scene.
-QList<TransferMessage> send_task_cenas(const TCentral &central, const QDateTime &now);
+// The clock message, its time left to the sender (stamped), then "CONFIG TASK" of every
+// scheduled scene.
+QList<TransferMessage> send_task_cenas(const TCentral &central);
+// The message as it goes out at `now`: a clock message gets the bytes of that local time;
+// any other message is returned as it is.
+TransferMessage stamped(const TransferMessage &message, const QDateTime &now);
 // "CONFIG INPUT" of every keypad.
 QList<TransferMessage> send_input(const TCentral &central);
 // "INPUT CENAS" of every keypad with at least one key bound to a known scene. Leaves

@@ -16,6 +16,9 @@ struct TransferMessage
     // The wait runs on the main thread together with the send, keeping the window busy;
     // the access interface is paced that way.
     bool waitOnUiThread = false;
+    // The clock datagram: its bytes are the local time, so the sender fills them in at
+    // the moment it sends it, not when the list of messages is built.
+    bool isClock = false;
 
     static TransferMessage tcp(const QString &text, int waitAfter = 0)
     {
@@ -28,6 +31,11 @@ struct TransferMessage
     static TransferMessage datagram(const QByteArray &bytes, int waitAfter = 0)
     {
         return {Transport::Udp, {}, bytes, waitAfter, false};
+    }
+    // A clock datagram whose time is still to be filled in.
+    static TransferMessage clock(int waitAfter = 0)
+    {
+        return {Transport::Udp, {}, {}, waitAfter, false, true};
     }
     bool isBinary() const { return !binary.isEmpty(); }
 };

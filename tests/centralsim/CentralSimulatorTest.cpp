@@ -1,8 +1,9 @@
 #include "tools/centralsim/CentralSimulator.h"
-#include "lan/CentralAnswerView.h"
-#include "lan/MainWindowLan.h"
+#include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
@@ -17,14 +18,10 @@ namespace {
 
 const QString CentralIp = u"127.0.0.2"_s;
 
-struct AddedDevices : CentralAnswerView
+// No central here is marked to receive its configuration.
+struct NoWorkers : TransferWorkers
 {
-    QStringList added;
-    bool deviceWaitDialogOpen() const override { return true; }
-    void addNewDispositivo(int ID, const QString &V, int MAC) override
-    {
-        added.append(u"%1 %2 %3"_s.arg(ID).arg(V).arg(MAC));
-    }
+    void startWorker(TCentral *) override { ADD_FAILURE() << "no worker was expected"; }
 };
 
 struct StoreResults : IrStoreAnswerReceiver
@@ -37,6 +34,8 @@ struct StoreResults : IrStoreAnswerReceiver
 struct Lab
 {
     RecordingUserInteraction ui;
+    Session session;
+    NoWorkers workers;
     std::unique_ptr<TMainKivo> kivo;
     std::unique_ptr<CentralSimulator> simulator;
 
@@ -71,23 +70,26 @@ TEST(CentralSimulator, AnswersDiscoveryAndRegistersDevices)
     SimulatorOptions options;
     options.registrations = {{12, 3, 2}};
     Lab lab(options);
-    MainWindowLan lan(*lab.kivo);
-    AddedDevices view;
-    lan.setView(&view);
+    LanCentralLink link(*lab.kivo, lab.session, lab.workers);
 
     QStringList found;
     QObject::connect(
-        lab.kivo.get(), &TMainKivo::centralAnswered,
+        &link, &CentralLink::centralAnswered,
         [&](const QString &mac, const QString &ip, const QString &versao, const QString &nome) {
             found.append(QStringList{mac, ip, versao, nome}.join(u'|'));
         });
-    lab.kivo->FindUDPMessage();
+    QStringList added;
+    QObject::connect(&link, &CentralLink::deviceRegistered,
+                     [&](int id, const QString &versao, int mac) {
+                         added.append(u"%1 %2 %3"_s.arg(id).arg(versao).arg(mac));
+                     });
+    link.findCentrals();
     ASSERT_TRUE(waitUntil([&] { return !found.isEmpty(); }));
     EXPECT_EQ(found, QStringList{u"00-1A-2B-3C-4D-5E|127.0.0.2|V1.54|Sala"_s});
 
-    lab.kivo->DirectUDPIPMessage(u"REGISTER DEVICE"_s, CentralIp);
-    ASSERT_TRUE(waitUntil([&] { return !view.added.isEmpty(); }));
-    EXPECT_EQ(view.added, QStringList{u"2 3 12"_s});
+    link.sendCommand(u"REGISTER DEVICE"_s, CentralIp);
+    ASSERT_TRUE(waitUntil([&] { return !added.isEmpty(); }));
+    EXPECT_EQ(added, QStringList{u"2 3 12"_s});
 }
 
 TEST(CentralSimulator, ScriptedBinaryAnswers)
@@ -122,13 +124,11 @@ TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
     std::unique_ptr<FILE, int (*)(FILE *)> log(std::tmpfile(), &std::fclose);
     ASSERT_TRUE(log);
     Lab lab({}, log.get());
-    MainWindowLan lan(*lab.kivo);
-    TBancoDados db;
-    TCentral *central = db.addCentral();
+    LanCentralLink link(*lab.kivo, lab.session, lab.workers);
+    TCentral *central = lab.session.newDatabase({}).addCentral();
     central->IP = CentralIp;
     central->objetivo = -1;
-    lan.current_bancodados = &db;
-    lan.current_central = central;
+    lab.session.current_central = central;
 
     const auto tcpLines = [&] {
         std::fflush(log.get());
@@ -141,7 +141,7 @@ TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
     };
 
     // Nothing to receive: the link says "EXITCONFIG" and the central closes.
-    lan.SolicitaConexao(central);
+    ASSERT_TRUE(link.SolicitaConexao(central));
     ASSERT_TRUE(waitUntil([&] {
         const QByteArray text = tcpLines();
         return text.contains("\"tcp\"") && text.contains("EXITCONFIG");

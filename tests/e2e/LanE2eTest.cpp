@@ -1,7 +1,8 @@
-#include "lan/CentralAnswerView.h"
-#include "lan/MainWindowLan.h"
+#include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
@@ -13,12 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct CountingView : CentralAnswerView
+struct StartedWorkers : TransferWorkers
 {
-    int calls = 0;
-    void setRadioMotorAddVisible(bool) override { ++calls; }
-    void closeIrLearningWait() override { ++calls; }
-    void showDeleteAllIrStatus(bool) override { ++calls; }
+    QList<TCentral *> started;
+    void startWorker(TCentral *central) override { started.append(central); }
 };
 
 } // namespace
@@ -33,15 +32,19 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
     RecordingUserInteraction ui;
     TMainKivo kivo(LanEndpoints{}, ui);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
-    MainWindowLan lan(kivo);
-    CountingView view;
-    lan.setView(&view);
-    TBancoDados db;
-    lan.current_bancodados = &db;
+    Session session;
+    TBancoDados &db = session.newDatabase({});
+    StartedWorkers workers;
+    LanCentralLink link(kivo, session, workers);
+    // No text of this test is an answer the pages act on.
+    int answers = 0;
+    QObject::connect(&link, &CentralLink::radioMotorAnswer, [&] { ++answers; });
+    QObject::connect(&link, &CentralLink::irCaptureFailed, [&] { ++answers; });
+    QObject::connect(&link, &CentralLink::deleteAllIrAnswer, [&] { ++answers; });
 
     // Discovery: both simulated centrals answer, each from its own address.
     QObject::connect(
-        &kivo, &TMainKivo::centralAnswered,
+        &link, &CentralLink::centralAnswered,
         [&](const QString &mac, const QString &ip, const QString &versao, const QString &nome) {
             TCentral *central = db.addCentral();
             central->mac = mac;
@@ -49,7 +52,7 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
             central->versao_firmware = versao;
             central->nome = nome;
         });
-    kivo.FindUDPMessage();
+    link.findCentrals();
     ASSERT_TRUE(waitUntil([&] { return db.lcentrais.Count() == 2; }));
     QStringList found;
     for (const TCentral *c : db.lcentrais)
@@ -61,13 +64,11 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
     // "GET CONFIG DATA TCP": each central connects back and is matched to its record.
     TCentral *withConfig = db.lcentrais[1];
     withConfig->enviar_configuracoes = true;
-    QList<TCentral *> workers;
-    lan.startTransferWorker = [&](TCentral *c) { workers.append(c); };
     for (TCentral *c : db.lcentrais)
-        lan.SolicitaConexao(c);
+        ASSERT_TRUE(link.SolicitaConexao(c)) << kivo.tcpServerError().toStdString();
     ASSERT_TRUE(waitUntil([&] { return db.lcentrais[0]->conectado && withConfig->conectado; }));
-    EXPECT_EQ(workers, QList<TCentral *>{withConfig});
-    lan.SolicitaDesConexao(withConfig);
+    EXPECT_EQ(workers.started, QList<TCentral *>{withConfig});
+    link.SolicitaDesConexao(withConfig);
 
     // A trace line comes back to the program's own listener and matches nothing.
     QStringList ownTexts;
@@ -78,6 +79,6 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
     kivo.BroadcastUDPMessage(u"getting boxes"_s);
     ASSERT_TRUE(waitUntil([&] { return !ownTexts.isEmpty(); }));
     EXPECT_EQ(ownTexts, QStringList{u"getting boxes"_s});
-    EXPECT_EQ(view.calls, 0);
+    EXPECT_EQ(answers, 0);
     EXPECT_TRUE(ui.messages.isEmpty());
 }

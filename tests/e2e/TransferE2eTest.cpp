@@ -1,12 +1,14 @@
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "lan/CentralCommands.h"
-#include "lan/MainWindowLan.h"
+#include "lan/CentralLink.h"
+#include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
 #include "lan/transfer/ConfigurationSendPage.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/RecordingUserInteraction.h"
 
@@ -191,22 +193,75 @@ ConfigurationTransfer::Services transferServices(Recorded &r, TransferTransport 
     return s;
 }
 
+// Notes every connection request in the page's list, then passes it on to the real link;
+// without one (the dry run) the request is only noted and granted.
+class NotingLink final : public CentralLink
+{
+public:
+    NotingLink(TransferRecorder &page, CentralLink *link) : m_page(page), m_link(link) {}
+
+    void findCentrals() override
+    {
+        if (m_link)
+            m_link->findCentrals();
+    }
+    void sendCommand(const QString &command, const QString &ip) override
+    {
+        if (m_link)
+            m_link->sendCommand(command, ip);
+    }
+    bool SolicitaConexao(TCentral *c) override
+    {
+        m_page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+        asked.append(c);
+        return !m_link || m_link->SolicitaConexao(c);
+    }
+    void SolicitaDesConexao(TCentral *c) override
+    {
+        if (m_link)
+            m_link->SolicitaDesConexao(c);
+    }
+    void deactivateTcpServer() override
+    {
+        if (m_link)
+            m_link->deactivateTcpServer();
+    }
+    bool Conectado() const override { return m_link && m_link->Conectado(); }
+    bool substituicao() const override { return m_link && m_link->substituicao(); }
+    void setSubstituicao(bool on) override
+    {
+        if (m_link)
+            m_link->setSubstituicao(on);
+    }
+
+    QList<TCentral *> asked;
+
+private:
+    TransferRecorder &m_page;
+    CentralLink *m_link;
+};
+
+ConfigurationSendPage::Services pageServices(RecordingUserInteraction &ui, Recorded &r,
+                                             CentralLink &link)
+{
+    ConfigurationSendPage::Services s;
+    s.ui = &ui;
+    s.pacer = &r.page;
+    s.transport = &r.page;
+    s.link = &link;
+    return s;
+}
+
 void dryRun(Recorded &r)
 {
     TBancoDados db;
     buildAccount(db);
     RecordingUserInteraction ui;
     ConfigurationTransfer transfer(transferServices(r, nullptr, nullptr, false));
-    QList<TCentral *> asked;
-    ConfigurationSendPage page(
-        {&ui, &r.page, &r.page,
-         [&](TCentral *c) {
-             r.page.send(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
-             asked.append(c);
-         }},
-        transfer);
+    NotingLink link(r.page, nullptr);
+    ConfigurationSendPage page(pageServices(ui, r, link), transfer);
     page.EnviarConfiguracoesClick(&db);
-    for (TCentral *c : asked) {
+    for (TCentral *c : link.asked) {
         c->conectado = true;
         transfer.startWorker(c);
     }
@@ -257,10 +312,9 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
     RecordingUserInteraction ui;
     TMainKivo kivo(LanEndpoints{}, ui);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
-    MainWindowLan lan(kivo);
-    TBancoDados db;
+    Session session;
+    TBancoDados &db = session.newDatabase({});
     buildAccount(db);
-    lan.current_bancodados = &db;
 
     LanTransferTransport wire(kivo);
     ScaledSleep workerWaits;
@@ -269,18 +323,14 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
     ConfigurationTransfer::Services ts = transferServices(live, &wire, &workerWaits, true);
     ts.ui = &ui;
     ConfigurationTransfer transfer(ts);
-    lan.startTransferWorker = [&transfer](TCentral *c) { transfer.startWorker(c); };
+    LanCentralLink lan(kivo, session, transfer);
     int finished = 0;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished, [&] { ++finished; });
 
-    ConfigurationSendPage page(
-        {&ui, &live.page, &live.page,
-         [&](TCentral *c) {
-             live.page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
-             lan.SolicitaConexao(c);
-         }},
-        transfer);
+    NotingLink link(live.page, &lan);
+    ConfigurationSendPage page(pageServices(ui, live, link), transfer);
     page.EnviarConfiguracoesClick(&db);
+    ASSERT_EQ(link.asked.size(), 2); // a listening failure would stop at the first
     ASSERT_TRUE(waitUntil([&] { return finished == 2; }, 30000)) << finished;
     for (TCentral *c : db.lcentrais)
         EXPECT_EQ(c->objetivo, -1) << c->nome.toStdString();

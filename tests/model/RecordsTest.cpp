@@ -50,11 +50,13 @@ TEST(Records, FreshRecordsCarryTheirDefaults)
     EXPECT_EQ(camera->CentralPai, central);
 }
 
+// The operation code and the id sent follow the sign of the id; the record keeps its
+// id, so a deletion stays marked until the service confirms it.
 TEST(Records, SynctypeMapsTheIdStateToTheOperationCode)
 {
     struct Case
     {
-        int id, code, idAfter;
+        int id, code, sent;
     };
     const int minInt = std::numeric_limits<int>::min();
     for (const Case &c :
@@ -62,7 +64,8 @@ TEST(Records, SynctypeMapsTheIdStateToTheOperationCode)
         TIdObject record;
         record.id = c.id;
         EXPECT_EQ(record.synctype(), c.code) << c.id;
-        EXPECT_EQ(record.id, c.idAfter) << c.id;
+        EXPECT_EQ(record.uploadId(), c.sent) << c.id;
+        EXPECT_EQ(record.id, c.id) << c.id;
     }
 }
 

@@ -1,44 +1,50 @@
 #include "PagesFixture.h"
 
 #include "firmware/FirmwareCelora.h"
-#include "pages/CentralsWorkflow.h"
+#include "pages/centrals/CentralsCloud.h"
+#include "pages/centrals/CentralsView.h"
+#include "pages/centrals/CentralsWorkflow.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class CentralsWorkflowTest : public PagesFixture
+// The page and the services around the workflow are the fixture itself: it counts
+// rebuilds and page changes, and answers the firmware check from the simulator (or from
+// newerFirmware without one).
+class CentralsWorkflowTest : public PagesFixture, public CentralsView, public CentralsCloud
 {
 protected:
     std::unique_ptr<CentralsWorkflow> makeWorkflow(const QString &software_type = u"0"_s,
                                                    bool full = true)
     {
-        CentralsWorkflow::Hooks hooks;
-        hooks.sendDiscovery = [this] { ++discoveries; };
-        hooks.firmwareCheck = [this](const QString &mac, int minor, int major, int produto,
-                                     const QString &ip) {
-            checks.append(mac);
-            if (!firmware)
-                return newerFirmware;
-            QStringList image;
-            return FirmwareCelora(mac, minor, major, produto, ip, u"kivo"_s, *firmware, image, ui);
-        };
-        hooks.makeCentralLogin = [this](int ucl, TCentral *, TCentral *) {
-            downloads.append(ucl);
-            return true;
-        };
-        hooks.makeScrollBoxCentrais = [this] { ++rebuilds; };
-        hooks.openDevicesPage = [this] { ++devicePages; };
-        hooks.openConfigurationPage = [this] { ++configurationPages; };
-        hooks.caption = [] { return u"Kivo "_s; };
-        hooks.setCaption = [this](const QString &c) { caption = c; };
-        hooks.randomIndice = [this] { return draws.isEmpty() ? 0 : draws.takeFirst(); };
-        auto w = std::make_unique<CentralsWorkflow>(context(software_type, full), hooks);
-        w->loggedIn(&db, 2, u"kivo"_s);
+        auto w = std::make_unique<CentralsWorkflow>(services(software_type, full), *this, *this);
+        w->randomIndice = [this] { return draws.isEmpty() ? 0 : draws.takeFirst(); };
         return w;
     }
 
-    int discoveries = 0;
+    void destroyTiles() override {}
+    void makeScrollBoxCentrais() override { ++rebuilds; }
+    void openDevicesPage() override { ++devicePages; }
+    void openConfigurationPage() override { ++configurationPages; }
+    QString caption() const override { return u"Kivo "_s; }
+    void setCaption(const QString &c) override { caption_ = c; }
+
+    bool firmwareAvailable(const QString &mac, int minor, int major, int produto,
+                           const QString &ip) override
+    {
+        checks.append(mac);
+        if (!firmware)
+            return newerFirmware;
+        QStringList image;
+        return FirmwareCelora(mac, minor, major, produto, ip, u"kivo"_s, *firmware, image, ui);
+    }
+    bool makeCentralLogin(int ucl, TCentral *, TCentral *) override
+    {
+        downloads.append(ucl);
+        return true;
+    }
+
     int rebuilds = 0;
     int devicePages = 0;
     int configurationPages = 0;
@@ -46,14 +52,14 @@ protected:
     QStringList checks;
     QList<int> downloads;
     QList<int> draws;
-    QString caption;
+    QString caption_;
 };
 
 TEST_F(CentralsWorkflowTest, KnownMacUpdatesTheCentralAndNeverDuplicatesIt)
 {
     auto w = makeWorkflow();
     w->reconhecer_central();
-    EXPECT_EQ(discoveries, 1);
+    EXPECT_EQ(link.discoveries, 1);
     EXPECT_FALSE(showroom()->ativo);
 
     for (const char16_t *ip : {u"192.168.77.20", u"192.168.77.21"})
@@ -101,7 +107,7 @@ TEST_F(CentralsWorkflowTest, AttachesANewCentralWithTheDefaultDevicesOfItsBrandA
         EXPECT_GT(central->id, 0);
         EXPECT_EQ(central->icones_id, 1);
         EXPECT_TRUE(central->ativo);
-        EXPECT_EQ(w->current_central, central);
+        EXPECT_EQ(session.current_central, central);
         EXPECT_EQ(central->nome, c.software_type == std::u16string_view(u"0")
                                      ? u"Central Kivo"_s
                                      : u"Central Celora"_s);
@@ -205,9 +211,9 @@ TEST_F(CentralsWorkflowTest, OpeningDownloadsThroughTheUsersLinkInFullMode)
     EXPECT_EQ(sync->operations, QStringList{u"sync_central"_s});
     EXPECT_FALSE(showroom()->modificado);
     EXPECT_EQ(downloads, QList<int>{3});
-    EXPECT_EQ(caption, u"Kivo | B:Showroom Kivo| F:V1.50"_s);
+    EXPECT_EQ(caption_, u"Kivo | B:Showroom Kivo| F:V1.50"_s);
     EXPECT_EQ(devicePages, 1);
-    EXPECT_EQ(w->current_central, showroom());
+    EXPECT_EQ(session.current_central, showroom());
     EXPECT_FALSE(ui.waitVisible);
 
     auto reduced = makeWorkflow(u"0"_s, false);
@@ -224,23 +230,47 @@ TEST_F(CentralsWorkflowTest, DeletingRemovesTheCentralAndItsLinkOnceConfirmed)
     w->ApagaItemCentral(central);
     EXPECT_TRUE(db.lcentrais.isEmpty());
     EXPECT_TRUE(db.lusercentrallocals.isEmpty());
-    EXPECT_EQ(w->ptodelete, nullptr);
+    EXPECT_EQ(session.ptodelete, nullptr);
     EXPECT_FALSE(ui.waitVisible);
     EXPECT_TRUE(pacer.waits().contains(2000));
     EXPECT_TRUE(w->centralsForTiles().isEmpty());
 }
 
-TEST_F(CentralsWorkflowTest, AFailedDeletionKeepsTheCentral)
+TEST_F(CentralsWorkflowTest, AFailedDeletionStaysPendingAndIsRetried)
 {
-    ASSERT_NO_FATAL_FAILURE(startSimulator({u"sync_central=soap-fault"_s}));
+    ASSERT_NO_FATAL_FAILURE(startSimulator({u"sync_central=soap-fault:1"_s}));
     auto w = makeWorkflow();
     w->ApagaItemCentral(showroom());
     ASSERT_EQ(db.lcentrais.Count(), 1);
-    EXPECT_EQ(showroom()->id, 3);
-    EXPECT_EQ(w->ptodelete, nullptr);
-    EXPECT_EQ(w->centralsForTiles().size(), 1);
+    EXPECT_EQ(showroom()->id, -3);
+    EXPECT_TRUE(showroom()->modificado);
+    EXPECT_EQ(session.ptodelete, nullptr);
+    EXPECT_TRUE(w->centralsForTiles().isEmpty());
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_FALSE(ui.waitVisible);
+
+    // The next upload of the account's changed centrals sends the deletion again.
+    TCentral *other = db.addCentral();
+    other->id = 9;
+    other->mac = u"00-1A-2B-3C-4D-7B"_s;
+    TCentral *pending = showroom();
+    w->ScrollBoxCentraisItensOnClick(other);
+    EXPECT_EQ(db.lcentrais.IndexOf(pending), -1);
+    EXPECT_EQ(sync->operations.count(u"sync_central"_s), 2);
+}
+
+TEST_F(CentralsWorkflowTest, ACentralNeverUploadedIsDeletedOnlyInMemory)
+{
+    // Without a simulator any upload fails the test: negating id 0 would send an insert.
+    auto w = makeWorkflow();
+    TCentral *fresh = db.addCentral();
+    fresh->mac = u"00-00-00-00-00-05"_s;
+    session.current_central = fresh;
+    w->ApagaItemCentral(fresh);
+    EXPECT_EQ(db.lcentrais.Count(), 1);
+    EXPECT_EQ(w->centralsForTiles(), QList<TCentral *>{showroom()});
+    EXPECT_EQ(session.current_central, nullptr);
+    EXPECT_GT(rebuilds, 0);
 }
 
 TEST_F(CentralsWorkflowTest, RenameUploadsAtOnceAndOrderStaysInRange)

@@ -1,42 +1,38 @@
 #include "PagesFixture.h"
 
 #include "app/Messages.h"
-#include "pages/DeviceCreation.h"
-#include "pages/DevicesWorkflow.h"
+#include "pages/devices/DeviceCreation.h"
+#include "pages/devices/DevicesView.h"
+#include "pages/devices/DevicesWorkflow.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class DevicesWorkflowTest : public PagesFixture
+// The page around the workflow is the fixture itself: the wait dialog runs duringDialog
+// (what the central does while it is shown) and answers whether a registration closed it.
+class DevicesWorkflowTest : public PagesFixture, public DevicesView
 {
 protected:
     std::unique_ptr<DevicesWorkflow> makeWorkflow(const QString &software_type = u"0"_s)
     {
-        DevicesWorkflow::Hooks hooks;
-        hooks.sendToCentral = [this](const QString &command, const QString &ip) {
-            sent.append(command + u"@"_s + ip);
-        };
-        hooks.SolicitaConexao = [this](TCentral *) {
-            ++connectionRequests;
-            return connectionStarts;
-        };
-        hooks.showDeviceWaitDialog = [this] {
-            // What the central does while the dialog is shown.
-            if (duringDialog)
-                duringDialog();
-            return dialogClosedByRegistration;
-        };
-        hooks.closeDeviceWaitDialog = [this] { dialogClosedByRegistration = true; };
-        hooks.makeScrollBoxDispositivos = [this](bool toEnd) { rebuilds.append(toEnd); };
-        hooks.openRemoteControls = [this](Tiavs *blaster) { openedBlaster = blaster; };
-        hooks.openRadioMotors = [this](TDispositivos *) { ++radioPages; };
-        auto w = std::make_unique<DevicesWorkflow>(context(software_type), hooks);
-        w->current_bancodados = &db;
-        w->current_central = showroom();
+        auto w = std::make_unique<DevicesWorkflow>(services(software_type), *this);
+        session.current_central = showroom();
         showroom()->IP = u"127.0.0.1"_s;
         return w;
     }
+
+    bool showDeviceWaitDialog() override
+    {
+        if (duringDialog)
+            duringDialog();
+        return dialogClosedByRegistration;
+    }
+    void closeDeviceWaitDialog() override { dialogClosedByRegistration = true; }
+    void makeScrollBoxDispositivos(bool toEnd) override { rebuilds.append(toEnd); }
+    void openKeypadDialog(TDispositivos *) override {}
+    void openRemoteControls(Tiavs *blaster) override { openedBlaster = blaster; }
+    void openRadioMotors(TDispositivos *) override { ++radioPages; }
 
     TDispositivos *device(int tipo, int mac, int id = 0)
     {
@@ -48,9 +44,6 @@ protected:
         return d;
     }
 
-    QStringList sent;
-    int connectionRequests = 0;
-    bool connectionStarts = true;
     std::function<void()> duringDialog;
     bool dialogClosedByRegistration = false;
     QList<bool> rebuilds;
@@ -63,10 +56,10 @@ TEST_F(DevicesWorkflowTest, RegistrationDuringTheDialogCreatesTheDevice)
     auto w = makeWorkflow();
     duringDialog = [&] { w->registrationReceived(1, u"1"_s, 10); };
     w->AdicionarDispositivosClick();
-    EXPECT_EQ(sent, QStringList{u"REGISTER DEVICE@127.0.0.1"_s});
+    EXPECT_EQ(link.commands, QStringList{u"REGISTER DEVICE@127.0.0.1"_s});
     ASSERT_EQ(showroom()->ldispositivos.Count(), 1);
     TDispositivos *plug = showroom()->ldispositivos.Items(0);
-    EXPECT_EQ(w->dispositivoReconhecimento, plug);
+    EXPECT_EQ(session.dispositivoReconhecimento, plug);
     EXPECT_EQ(plug->id, 0);
     EXPECT_TRUE(plug->modificado);
     EXPECT_EQ(plug->user_central_local_id, 3);
@@ -74,7 +67,7 @@ TEST_F(DevicesWorkflowTest, RegistrationDuringTheDialogCreatesTheDevice)
     EXPECT_EQ(showroom()->step, 99);
     EXPECT_EQ(showroom()->objetivo, 99);
     EXPECT_TRUE(showroom()->enviar_configuracoes);
-    EXPECT_EQ(connectionRequests, 1);
+    EXPECT_EQ(link.connectionRequests.size(), 1);
     EXPECT_EQ(rebuilds, (QList<bool>{false, true})); // after the device, after the dialog
     EXPECT_FALSE(w->reconheceuDispositivo);
 }
@@ -85,7 +78,7 @@ TEST_F(DevicesWorkflowTest, RegistrationAfterTheDialogTimedOutAddsNothing)
     w->AdicionarDispositivosClick(); // nobody presses a button: the dialog times out
     w->registrationReceived(1, u"1"_s, 10);
     EXPECT_TRUE(showroom()->ldispositivos.isEmpty());
-    EXPECT_EQ(connectionRequests, 0);
+    EXPECT_TRUE(link.connectionRequests.isEmpty());
     EXPECT_TRUE(rebuilds.isEmpty());
 }
 
@@ -229,7 +222,7 @@ TEST_F(DevicesWorkflowTest, IrBlasterGetsItsRecordAndNoLoads)
 
     w->ScrollBoxDispositivosItensOnClick(d);
     EXPECT_EQ(openedBlaster, showroom()->liavs.Items(0));
-    EXPECT_EQ(w->current_iav, openedBlaster);
+    EXPECT_EQ(session.current_iav, openedBlaster);
 }
 
 TEST_F(DevicesWorkflowTest, DeletingCascadesToKeypadsAndIrBlasters)
@@ -263,11 +256,21 @@ TEST_F(DevicesWorkflowTest, DeletingCascadesToKeypadsAndIrBlasters)
     tv->id = 42;
     Tiavsirs *power = db.addIrCode(tv);
     power->id = 43;
+    // Only live rows become deletions: a pending one stays pending, a new one only
+    // leaves memory.
+    Tiavsirs *pending = db.addIrCode(tv);
+    pending->id = -44;
+    pending->modificado = true;
+    Tiavsirs *learnt = db.addIrCode(tv);
+    Tiavscanais *newChannel = db.addIrChannel(blaster);
     w->ApagaItemDispositivo(blasterDevice);
     EXPECT_EQ(blaster->id, -41);
     EXPECT_EQ(tv->id, -42);
     EXPECT_EQ(power->id, -43);
     EXPECT_TRUE(power->modificado);
+    EXPECT_EQ(pending->id, -44);
+    EXPECT_EQ(tv->liavsirs.IndexOf(learnt), -1);
+    EXPECT_EQ(blaster->liavscanais.IndexOf(newChannel), -1);
 
     // Never uploaded: gone at once, with its blaster and keypad records.
     TDispositivos *fresh = w->add_new_dispositivo(4, u"2"_s, 31);
@@ -280,7 +283,7 @@ TEST_F(DevicesWorkflowTest, DeletingCascadesToKeypadsAndIrBlasters)
     EXPECT_EQ(showroom()->ldispositivos.IndexOf(freshKeypad), -1);
     EXPECT_EQ(showroom()->liavs.Count(), 1);
     EXPECT_EQ(showroom()->lkeypads.Count(), 1);
-    EXPECT_EQ(w->ptodelete, nullptr);
+    EXPECT_EQ(session.ptodelete, nullptr);
 }
 
 TEST_F(DevicesWorkflowTest, NameFilterAndRename)
@@ -314,11 +317,11 @@ TEST_F(DevicesWorkflowTest, SendingToTheCentralStartsTheTransfer)
     w->SalvarDispositivosClick();
     EXPECT_EQ(showroom()->step, 1);
     EXPECT_EQ(showroom()->objetivo, 11);
-    EXPECT_EQ(connectionRequests, 1);
+    EXPECT_EQ(link.connectionRequests.size(), 1);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.at(0).text, u"Registrado"_s);
 
-    connectionStarts = false;
+    link.canListen = false;
     w->SalvarDispositivosClick();
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages.at(1).text, u"Erro ao registrar"_s);
@@ -330,9 +333,9 @@ TEST_F(DevicesWorkflowTest, OpeningTheRadioTransmitterAsksForRegistration)
     auto w = makeWorkflow();
     TDispositivos *mvx = device(10, 1, 1);
     w->ScrollBoxDispositivosItensOnClick(mvx);
-    EXPECT_EQ(sent, QStringList{u"REGISTER MVX@127.0.0.1"_s});
+    EXPECT_EQ(link.commands, QStringList{u"REGISTER MVX@127.0.0.1"_s});
     EXPECT_EQ(radioPages, 1);
-    EXPECT_EQ(w->current_dispositivo, mvx);
+    EXPECT_EQ(session.current_dispositivo, mvx);
 }
 
 } // namespace

@@ -18,6 +18,8 @@ void PagesFixture::SetUp()
     MSG_DISP_CHEIO = u"Limite de dispositivos atingido"_s;
     MSG_ATUALIZACAO_FIRMWARE_DISPONIVEL = u"Firmware novo"_s;
     SISTEMA_MENSAGEM_ERRO_SYNC = u"Erro de sincronismo"_s;
+    session.login.Id_Usuario = 2;
+    session.login.Nome_Usuario = u"kivo"_s;
     fillAccount();
 }
 
@@ -65,13 +67,13 @@ void PagesFixture::startSimulator(const QStringList &faults)
     sync = std::make_unique<AccountSync>(*account, u"kivo"_s, digest, 2);
 }
 
-PageContext PagesFixture::context(const QString &software_type, bool full)
+PageServices PagesFixture::services(const QString &software_type, bool full)
 {
-    PageContext ctx(ui, pacer, sync ? static_cast<SyncService &>(*sync) : m_noSync);
-    ctx.software_type = software_type;
-    ctx.VersaoFull = full;
-    ctx.alfa_atualiza_ordem_central = true;
-    return ctx;
+    state.settings.sistema = software_type;
+    state.settings.VersaoFull = full;
+    session.current_parametros.alfa_atualiza_ordem_central = true;
+    return {session, link, ui, pacer, state, sync ? static_cast<SyncService &>(*sync) : m_noSync,
+            {}};
 }
 
 void PagesFixture::fillAccount()

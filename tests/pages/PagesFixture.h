@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/RunState.h"
 #include "cloud/SoapPortType.h"
 #include "cloud/hellowsdlPortType.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "model/SyncService.h"
-#include "pages/PageContext.h"
+#include "pages/PageServices.h"
+#include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/VirtualPacer.h"
 #include "tools/cloudsim/CloudSimulator.h"
@@ -56,8 +59,9 @@ public:
 };
 
 // The cloud simulator with the demo seed on 127.0.0.1 (ephemeral port, own thread), and
-// the account of the demo user "kivo" as the login leaves it: its central "Showroom
-// Kivo" (id 3, V1.50) with its link (id 3), and the device types of the seed.
+// the session of the demo user "kivo" (id 2) as the login leaves it: its central
+// "Showroom Kivo" (id 3, V1.50) with its link (id 3), and the device types of the seed.
+// The central link records instead of sending.
 class PagesFixture : public ::testing::Test
 {
 protected:
@@ -66,11 +70,15 @@ protected:
 
     // Starts the simulator with faults given as on its command line.
     void startSimulator(const QStringList &faults = {});
-    PageContext context(const QString &software_type = QStringLiteral("0"), bool full = true);
+    // The services of a page workflow under the brand and mode given.
+    PageServices services(const QString &software_type = QStringLiteral("0"), bool full = true);
 
     TCentral *showroom() { return db.lcentrais.Items(0); }
 
-    TBancoDados db;
+    Session session;
+    TBancoDados &db = session.newDatabase({2, 0});
+    RunState state;
+    RecordingCentralLink link;
     RecordingUserInteraction ui;
     VirtualPacer pacer;
     std::unique_ptr<SoapPortType> account;

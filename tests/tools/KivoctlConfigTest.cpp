@@ -1,5 +1,6 @@
 #include "tests/support/TestPaths.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,15 +76,29 @@ nlohmann::json withoutClockTime(nlohmann::json list)
     return list;
 }
 
+// The local time a clock message carries, from its bytes in hexadecimal; the century is
+// taken from `near`.
+QDateTime clockTime(const std::string &hex, const QDateTime &near)
+{
+    const QByteArray b = QByteArray::fromHex(QByteArray::fromStdString(hex));
+    if (b.size() != 11)
+        return {};
+    const int year = (near.date().year() & ~0xFF) | uchar(b[9]);
+    return QDateTime(QDate(year, b[8], b[7]), QTime(b[5], b[4], b[3]));
+}
+
 } // namespace
 
 TEST(KivoctlConfig, DryRunListsTheWholeTransferInWireOrder)
 {
     DemoCloud cloud;
     ASSERT_FALSE(cloud.base.isEmpty());
+    QDateTime before = QDateTime::currentDateTime();
+    before = before.addMSecs(-before.time().msec());
     const ToolRun run =
         kivoctl(cloud.base, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s, u"--central"_s,
                              u"00-1a-2b-3c-4d-5e"_s, u"--dry-run"_s});
+    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto list = nlohmann::ordered_json::parse(run.out);
     ASSERT_TRUE(list.is_array());
@@ -107,6 +122,16 @@ TEST(KivoctlConfig, DryRunListsTheWholeTransferInWireOrder)
               0);
     // The fixed pauses of the sequence and of the page, and more for the records.
     EXPECT_GT(total, 31500 + 2000);
+    // The preview's clock message shows the time of the preview, not a time half a
+    // minute of pauses later.
+    const auto clock = std::find_if(texts.begin(), texts.end(), [](const std::string &t) {
+        return t.rfind("#0B 00 03", 0) == 0;
+    });
+    ASSERT_NE(clock, texts.end());
+    const QDateTime shown = clockTime(clock->substr(1), before);
+    EXPECT_TRUE(shown >= before && shown <= after)
+        << clock->substr(1) << " not within " << before.toString(Qt::ISODate).toStdString()
+        << " .. " << after.toString(Qt::ISODate).toStdString();
 }
 
 TEST(KivoctlConfig, UnknownCentralFails)

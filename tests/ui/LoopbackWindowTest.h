@@ -1,52 +1,92 @@
 #pragma once
 
+#include "app/IniFile.h"
+#include "app/ProgramFolder.h"
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/VirtualPacer.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/MainWindowAssembly.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A fixture with the main window whose account service is a loopback server. Message
-// boxes are recorded in `messages` instead of shown, and the login page's start timer is
+// LAN endpoints for a window in a test: everything on loopback, ephemeral ports, and
+// broadcasts (discovery, trace lines) to a loopback port where nothing listens.
+inline LanEndpoints loopbackLan()
+{
+    LanEndpoints lan;
+    lan.broadcastAddress = QStringLiteral("127.0.0.1");
+    lan.centralPort = freePort(QHostAddress::LocalHost);
+    lan.listenAddress = QHostAddress::LocalHost;
+    lan.listenPort = 0;
+    lan.tcpAddress = QHostAddress::LocalHost;
+    lan.tcpPort = 0;
+    return lan;
+}
+
+// A fixture with the assembled desktop program whose web services are a loopback server.
+// Its program folder is a fresh one whose Sistema.ncs points the postal-code lookup at
+// the same server. Message boxes are recorded in `messages` and answered from `answers`
+// (Ok, or Yes for a question, when it is empty), and the login page's start timer is
 // stopped so that each test chooses its pages itself.
 class LoopbackWindowTest : public ::testing::Test
 {
 protected:
-    // Starts the server with `answer` and creates the window.
+    ~LoopbackWindowTest() override
+    {
+        program.reset();
+        setProgramFolder(m_previousFolder);
+    }
+
+    // Starts the server with `answer` and assembles the program.
     void openWindow(LoopbackHttpServer::Handler answer)
     {
         using namespace Qt::StringLiterals;
         server.setHandler(std::move(answer));
+        m_previousFolder = programFolder();
+        setProgramFolder(folder.path());
+        IniFile(folder.filePath(u"Sistema.ncs"_s))
+            .writeString(u"SERVERS"_s, u"postal_code"_s, server.baseUrl());
         http = std::make_shared<HttpClient>(std::chrono::milliseconds(3000));
         client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
         client->setWsdlLocation(server.baseUrl() + u"kivosistema/research/webservice.php?wsdl"_s);
 
-        MainWindowServices services;
-        services.state = &state;
-        services.pacer = &pacer;
-        services.messageBox = [this](const QString &text, MessageIcon, MessageButtons,
-                                     const QString &) {
+        AssemblyOptions options;
+        options.lan = loopbackLan();
+        options.pacer = &pacer;
+        options.workerPacer = &pacer;
+        options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
+                                    const QString &) {
             messages.append(text);
-            return MessageAnswer::Ok;
+            if (!answers.isEmpty())
+                return answers.takeFirst();
+            return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
         };
-        window = std::make_unique<TMainEstrutura>(services);
+        program = assembleMainWindow(state, *client, *client, std::move(options));
+        window = &program->window();
         window->findChild<QTimer *>(u"TimerInicioLogin"_s)->stop();
     }
 
     RunState state;
     VirtualPacer pacer;
     LoopbackHttpServer server;
+    QTemporaryDir folder;
     std::shared_ptr<HttpClient> http;
     std::unique_ptr<SoapClient> client;
-    std::unique_ptr<TMainEstrutura> window;
+    std::unique_ptr<MainProgram> program;
+    TMainEstrutura *window = nullptr;
     QStringList messages;
+    QList<MessageAnswer> answers;
+
+private:
+    QString m_previousFolder;
 };

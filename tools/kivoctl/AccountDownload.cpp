@@ -43,7 +43,7 @@ struct DownloadedAccount::Parts
     SoapClient client{std::make_shared<HttpSoapTransport>(http)};
     SilentInteraction ui; // its last message becomes the command's error
     QString reason;       // the last exception a trace line reported
-    LoginSession session;
+    Session session;
     std::unique_ptr<AccountLogin> login;
 };
 
@@ -53,6 +53,11 @@ DownloadedAccount::~DownloadedAccount() = default;
 TBancoDados &DownloadedAccount::database() const
 {
     return *m_parts->login->current_bancodados();
+}
+
+Session &DownloadedAccount::session() const
+{
+    return m_parts->session;
 }
 
 std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandContext &context,
@@ -94,7 +99,7 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
 void DownloadedAccount::downloadCentral(TCentral &central)
 {
     Parts &p = *m_parts;
-    if (!p.login->downloads().makeCentral(userCentralLocalId(central, p.session.Id_Usuario),
+    if (!p.login->downloads().makeCentral(userCentralLocalId(central, p.session.login.Id_Usuario),
                                           &central))
         throw failure();
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class Session;
 class TBancoDados;
 class TCentral;
 
@@ -26,6 +27,8 @@ public:
                                                        const QStringList &macs);
 
     TBancoDados &database() const;
+    // The session the login filled: the account database and the login.
+    Session &session() const;
     const StartupSettings &settings() const { return m_settings; }
     // Downloads the contents of one of the account's centrals; a failure becomes a
     // CommandError like a failed login.

@@ -6,9 +6,9 @@
 #include "tools/kivoctl/Command.h"
 
 std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
-                                               LoginSession &session,
-                                               const StartupSettings &settings, const QString &user,
-                                               const QString &password, TraceFunction trace)
+                                               Session &session, const StartupSettings &settings,
+                                               const QString &user, const QString &password,
+                                               TraceFunction trace)
 {
     LoginServices services;
     services.HTTPRIO1 = &client;

@@ -17,9 +17,9 @@ struct StartupSettings;
 // An account login set up as the program sets it up, from the program folder's settings,
 // ready for send_login(). Trace lines go to `trace` (kivoctl never sends them to the LAN).
 std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
-                                               LoginSession &session,
-                                               const StartupSettings &settings, const QString &user,
-                                               const QString &password, TraceFunction trace);
+                                               Session &session, const StartupSettings &settings,
+                                               const QString &user, const QString &password,
+                                               TraceFunction trace);
 
 // The account's central with this MAC (letter case ignored), or a CommandError naming
 // the MAC.

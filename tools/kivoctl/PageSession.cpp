@@ -10,7 +10,6 @@
 #include "cloud/SoapClient.h"
 #include "cloud/SoapSyncService.h"
 #include "cloud/SoapTransport.h"
-#include "cloud/hellowsdlPortType.h"
 #include "model/EstruturaDeDados.h"
 #include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/TerminalInteraction.h"
@@ -25,10 +24,9 @@ struct PageSession::Parts
     SoapClient account{std::make_shared<HttpSoapTransport>(http)};
     SoapClient firmwareClient{std::make_shared<HttpSoapTransport>(http)};
     TerminalInteraction ui;
-    LoginSession session;
+    Session session;
     std::unique_ptr<AccountLogin> login;
     std::unique_ptr<SoapSyncService> sync;
-    std::unique_ptr<hellowsdlPortType> firmware;
 };
 
 PageSession::PageSession() : m_parts(std::make_unique<Parts>()) {}
@@ -82,9 +80,9 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
     case LoginResult::Failed:
         throw CommandError("login failed");
     }
-    p.sync = std::make_unique<SoapSyncService>(&p.account, p.session.Nome_Usuario,
-                                               p.session.Senha_Usuario, p.session.Id_Usuario);
-    p.firmware = GethellowsdlPortType(true, {}, &p.firmwareClient);
+    p.sync = std::make_unique<SoapSyncService>(&p.account, p.session.login.Nome_Usuario,
+                                               p.session.login.Senha_Usuario,
+                                               p.session.login.Id_Usuario);
     return s;
 }
 
@@ -100,6 +98,11 @@ const TParametros &PageSession::parametros() const
 
 const LoginSession &PageSession::session() const
 {
+    return m_parts->session.login;
+}
+
+Session &PageSession::runSession() const
+{
     return m_parts->session;
 }
 
@@ -113,7 +116,7 @@ CentralDownload &PageSession::downloads() const
     return m_parts->login->downloads();
 }
 
-hellowsdlPortType &PageSession::firmware() const
+SoapClient &PageSession::firmwareClient() const
 {
-    return *m_parts->firmware;
+    return m_parts->firmwareClient;
 }

@@ -12,7 +12,7 @@ class SoapClient;
 class SyncService;
 class TBancoDados;
 class TParametros;
-class hellowsdlPortType;
+class Session;
 struct LoginSession;
 
 // A login as the program does it, for the commands that work like the centrals and
@@ -31,9 +31,11 @@ public:
     TBancoDados &database() const;
     const TParametros &parametros() const;
     const LoginSession &session() const;
+    // The run's account and selection, as the pages share it.
+    Session &runSession() const;
     SyncService &sync() const;
     CentralDownload &downloads() const;
-    hellowsdlPortType &firmware() const;
+    SoapClient &firmwareClient() const;
 
     // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
     static void trace(const QString &line);

@@ -1,10 +1,9 @@
-#include "app/Pacer.h"
-#include "cloud/LoginSession.h"
-#include "firmware/FirmwareCelora.h"
-#include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
-#include "pages/CentralsWorkflow.h"
+#include "pages/centrals/CentralsView.h"
+#include "pages/centrals/CentralsWorkflow.h"
+#include "pages/centrals/ServiceCentralsCloud.h"
 #include "tools/kivoctl/Command.h"
+#include "tools/kivoctl/HeadlessPages.h"
 #include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/PageJson.h"
 #include "tools/kivoctl/PageSession.h"
@@ -13,6 +12,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// kivoctl shows no tiles and stays where it is.
+class NoCentralsView final : public CentralsView
+{
+public:
+    void destroyTiles() override {}
+    void makeScrollBoxCentrais() override {}
+    void openDevicesPage() override {}
+    void openConfigurationPage() override {}
+    QString caption() const override { return {}; }
+    void setCaption(const QString &) override {}
+};
 
 // Logs in, runs one discovery pass and handles every answer as the centrals page does in
 // full mode: known centrals are marked found, new ones attached to the account with their
@@ -25,40 +36,16 @@ int attach(CommandContext &context)
         throw CommandError("--wait wants milliseconds");
 
     const std::unique_ptr<PageSession> account = PageSession::login(context);
+    HeadlessPages pages(context, *account);
     TerminalInteraction ui;
-    SleepingPacer pacer;
-    TMainKivo kivo(lanEndpoints(context), ui);
-    if (!kivo.listenerOpen())
-        throw CommandError(
-            toStd(u"cannot listen on UDP port %1: %2"_s.arg(kivo.endpoints().listenPort)
-                      .arg(kivo.listenerError())));
-
-    PageContext page(ui, pacer, account->sync());
-    page.trace = &PageSession::trace;
-    page.software_type = account->settings().sistema;
-    page.VersaoFull = true;
-    page.use_pre_wizard_mvx = account->settings().use_pre_wizard_mvx;
-    page.alfa_atualiza_ordem_central = account->parametros().alfa_atualiza_ordem_central;
-
-    CentralsWorkflow::Hooks hooks;
-    hooks.sendDiscovery = [&kivo] { kivo.FindUDPMessage(); };
-    hooks.firmwareCheck = [&](const QString &mac, int minor, int major, int produto,
-                              const QString &ip) {
-        QStringList image;
-        return FirmwareCelora(mac, minor, major, produto, ip, account->session().Nome_Usuario,
-                              account->firmware(), image, ui);
-    };
-    CentralsWorkflow workflow(page, hooks);
-    workflow.loggedIn(&account->database(), account->session().Id_Usuario,
-                      account->session().Nome_Usuario);
-
-    // Answers are handled once the datagram's own handling has returned.
+    ServiceCentralsCloud cloud(account->downloads(), account->firmwareClient(), account->session(),
+                               ui);
+    NoCentralsView view;
+    CentralsWorkflow workflow(pages.services(), view, cloud);
     QObject::connect(
-        &kivo, &TMainKivo::centralAnswered, &kivo,
-        [&](const QString &mac, const QString &ip, const QString &versao, const QString &nome) {
-            workflow.add_New_Central(mac, ip, versao, nome);
-        },
-        Qt::QueuedConnection);
+        &pages.link(), &CentralLink::centralAnswered, &pages.link(),
+        [&workflow](const QString &mac, const QString &ip, const QString &versao,
+                    const QString &nome) { workflow.add_New_Central(mac, ip, versao, nome); });
     workflow.reconhecer_central();
     runEventsFor(wait);
 

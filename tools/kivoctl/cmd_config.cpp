@@ -2,12 +2,14 @@
 #include "app/Pacer.h"
 #include "app/ProgramFolder.h"
 #include "lan/CentralCommands.h"
-#include "lan/MainWindowLan.h"
+#include "lan/CentralLink.h"
+#include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
 #include "lan/transfer/ConfigurationSendPage.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/CommandLogin.h"
@@ -78,6 +80,32 @@ ConfigurationSendPage::Services pageServices(UserInteraction &ui, TransferRecord
     return s;
 }
 
+// A central link that sends nothing: every connection request is taken as granted and
+// noted in the page's recorder.
+class DryRunLink final : public CentralLink
+{
+public:
+    explicit DryRunLink(TransferRecorder &page) : m_page(page) {}
+    void findCentrals() override {}
+    void sendCommand(const QString &, const QString &) override {}
+    bool SolicitaConexao(TCentral *central) override
+    {
+        m_page.send(central->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+        asked.append(central);
+        return true;
+    }
+    void SolicitaDesConexao(TCentral *) override {}
+    void deactivateTcpServer() override {}
+    bool Conectado() const override { return false; }
+    bool substituicao() const override { return false; }
+    void setSubstituicao(bool) override {}
+
+    QList<TCentral *> asked;
+
+private:
+    TransferRecorder &m_page;
+};
+
 // The same workflow as the conclusion page, with nothing sent: the connection request is
 // taken as answered at once and the worker runs to its end in this thread.
 QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &settings,
@@ -92,32 +120,28 @@ QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &se
     ts.threaded = false;
     ConfigurationTransfer transfer(ts);
 
-    QList<TCentral *> asked;
+    DryRunLink link(page);
     ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
-    ps.SolicitaConexao = [&](TCentral *central) {
-        page.send(central->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
-        asked.append(central);
-    };
+    ps.link = &link;
     ConfigurationSendPage sendPage(ps, transfer);
     sendPage.EnviarConfiguracoesClick(&db);
-    for (TCentral *central : asked) {
+    for (TCentral *central : link.asked) {
         central->conectado = true;
         transfer.startWorker(central);
     }
     return page.entries() + worker.entries();
 }
 
-QList<TransferRecorder::Entry> liveRun(const CommandContext &context, TBancoDados &db,
+QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &session,
                                        TCentral *central, const StartupSettings &settings,
                                        UserInteraction &ui)
 {
+    TBancoDados &db = *session.current_bancodados();
     TMainKivo kivo(lanEndpoints(context), ui);
     if (!kivo.listenerOpen())
         throw CommandError(
             toStd(u"cannot listen on UDP port %1: %2"_s.arg(kivo.endpoints().listenPort)
                       .arg(kivo.listenerError())));
-    MainWindowLan lan(kivo);
-    lan.current_bancodados = &db;
 
     if (central->IP.isEmpty()) {
         QObject::connect(&kivo, &TMainKivo::centralAnswered,
@@ -143,16 +167,38 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, TBancoDado
     ts.ui = &ui;
     ts.limit_channel_mvx = settings.limit_channel_mvx;
     ConfigurationTransfer transfer(ts);
-    lan.startTransferWorker = [&transfer](TCentral *c) { transfer.startWorker(c); };
+    LanCentralLink lan(kivo, session, transfer);
     bool finished = false;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
                      [&finished] { finished = true; });
 
+    // The connection requests are noted in the list as they go out.
+    class NotingLink final : public CentralLink
+    {
+    public:
+        NotingLink(CentralLink &link, TransferRecorder &page) : m_link(link), m_page(page) {}
+        void findCentrals() override { m_link.findCentrals(); }
+        void sendCommand(const QString &c, const QString &ip) override
+        {
+            m_link.sendCommand(c, ip);
+        }
+        bool SolicitaConexao(TCentral *c) override
+        {
+            m_page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+            return m_link.SolicitaConexao(c);
+        }
+        void SolicitaDesConexao(TCentral *c) override { m_link.SolicitaDesConexao(c); }
+        void deactivateTcpServer() override { m_link.deactivateTcpServer(); }
+        bool Conectado() const override { return m_link.Conectado(); }
+        bool substituicao() const override { return m_link.substituicao(); }
+        void setSubstituicao(bool on) override { m_link.setSubstituicao(on); }
+
+    private:
+        CentralLink &m_link;
+        TransferRecorder &m_page;
+    } noting(lan, page);
     ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
-    ps.SolicitaConexao = [&](TCentral *c) {
-        page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
-        lan.SolicitaConexao(c);
-    };
+    ps.link = &noting;
     ConfigurationSendPage sendPage(ps, transfer);
     QElapsedTimer clock;
     clock.start();
@@ -163,7 +209,6 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, TBancoDado
         throw CommandError(toStd(u"central "_s + central->mac + u" did not connect"_s));
     // A full transfer takes a little over half a minute of fixed pauses.
     runEventsFor(10 * 60 * 1000, [&finished] { return finished; });
-    lan.startTransferWorker = nullptr;
     std::cerr << "config send: " << clock.elapsed() << " ms, nominal pauses "
               << page.totalWait() + worker.totalWait() << " ms\n";
     return page.entries() + worker.entries();
@@ -226,7 +271,7 @@ int configCommand(CommandContext &context)
             central->IP = u"0.0.0.0"_s;
         printJson(commandList(dryRun(*db, settings, ui)));
     } else {
-        printJson(commandList(liveRun(context, *db, central, settings, ui)));
+        printJson(commandList(liveRun(context, account->session(), central, settings, ui)));
     }
     return 0;
 }

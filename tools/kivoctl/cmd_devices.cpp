@@ -1,19 +1,17 @@
-#include "app/Pacer.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/CentralSweep.h"
-#include "cloud/LoginSession.h"
 #include "cloud/RecordAccess.h"
-#include "lan/CentralAnswerView.h"
-#include "lan/MainWindowLan.h"
-#include "lan/Main_Form.h"
+#include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
-#include "pages/DevicesWorkflow.h"
+#include "model/Session.h"
+#include "pages/devices/DevicesView.h"
+#include "pages/devices/DevicesWorkflow.h"
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/CommandLogin.h"
+#include "tools/kivoctl/HeadlessPages.h"
 #include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/PageJson.h"
 #include "tools/kivoctl/PageSession.h"
-#include "tools/kivoctl/TerminalInteraction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,19 +19,24 @@ namespace {
 
 constexpr int kDeviceWaitMs = 20000;
 
-// The registration messages of the LAN link reach the devices workflow.
-class RegistrationView final : public CentralAnswerView
+// The device wait dialog as a wait of up to 20 s for a registration; no tiles, no pages.
+class WaitingDevicesView final : public DevicesView
 {
 public:
-    explicit RegistrationView(DevicesWorkflow &workflow) : m_workflow(workflow) {}
-    bool deviceWaitDialogOpen() const override { return m_workflow.reconheceuDispositivo; }
-    void addNewDispositivo(int ID, const QString &V, int MAC) override
+    bool showDeviceWaitDialog() override
     {
-        m_workflow.registrationReceived(ID, V, MAC);
+        m_registered = false;
+        runEventsFor(kDeviceWaitMs, [this] { return m_registered; });
+        return m_registered;
     }
+    void closeDeviceWaitDialog() override { m_registered = true; }
+    void makeScrollBoxDispositivos(bool) override {}
+    void openKeypadDialog(TDispositivos *) override {}
+    void openRemoteControls(Tiavs *) override {}
+    void openRadioMotors(TDispositivos *) override {}
 
 private:
-    DevicesWorkflow &m_workflow;
+    bool m_registered = false;
 };
 
 // Logs in, finds the central on the LAN, downloads its devices, then asks it for a
@@ -52,15 +55,8 @@ int registerDevices(CommandContext &context)
 
     const std::unique_ptr<PageSession> account = PageSession::login(context);
     TCentral *central = &requireCentral(account->database(), mac);
-
-    TerminalInteraction ui;
-    SleepingPacer pacer;
-    TMainKivo kivo(lanEndpoints(context), ui);
-    if (!kivo.listenerOpen())
-        throw CommandError(
-            toStd(u"cannot listen on UDP port %1: %2"_s.arg(kivo.endpoints().listenPort)
-                      .arg(kivo.listenerError())));
-    QObject::connect(&kivo, &TMainKivo::centralAnswered,
+    HeadlessPages pages(context, *account);
+    QObject::connect(&pages.link(), &CentralLink::centralAnswered, &pages.link(),
                      [central](const QString &answerMac, const QString &ip, const QString &versao,
                                const QString &) {
                          if (answerMac != central->mac)
@@ -69,7 +65,7 @@ int registerDevices(CommandContext &context)
                          central->versao_firmware = versao;
                          central->ativo = true;
                      });
-    kivo.FindUDPMessage();
+    pages.link().findCentrals();
     runEventsFor(3000, [central] { return central->ativo; });
     if (!central->ativo)
         throw CommandError("the central did not answer on the LAN");
@@ -78,45 +74,21 @@ int registerDevices(CommandContext &context)
     if (!account->downloads().makeCentralLogin(link, central, central))
         throw CommandError("the central's configuration could not be downloaded");
 
-    PageContext page(ui, pacer, account->sync());
-    page.trace = &PageSession::trace;
-    page.software_type = account->settings().sistema;
-    page.VersaoFull = true;
-
-    MainWindowLan lan(kivo);
-    lan.current_bancodados = &account->database();
-    lan.current_central = central;
-    kivo.setConnectionHost(&lan);
-
-    bool registered = false;
-    DevicesWorkflow::Hooks hooks;
-    hooks.sendToCentral = [&kivo](const QString &command, const QString &ip) {
-        kivo.DirectUDPIPMessage(command, ip);
-    };
-    hooks.SolicitaConexao = [&lan](TCentral *c) {
-        lan.SolicitaConexao(c);
-        return true;
-    };
-    hooks.substituicao = [&kivo] { return kivo.bSubstituicao; };
-    hooks.setSubstituicao = [&kivo](bool on) { kivo.bSubstituicao = on; };
-    hooks.showDeviceWaitDialog = [&registered] {
-        registered = false;
-        runEventsFor(kDeviceWaitMs, [&registered] { return registered; });
-        return registered;
-    };
-    hooks.closeDeviceWaitDialog = [&registered] { registered = true; };
-    DevicesWorkflow workflow(page, hooks);
-    workflow.current_bancodados = &account->database();
-    workflow.current_central = central;
-    RegistrationView view(workflow);
-    lan.setView(&view);
+    Session &session = account->runSession();
+    session.current_central = central;
+    WaitingDevicesView view;
+    DevicesWorkflow workflow(pages.services(), view);
+    QObject::connect(&pages.link(), &CentralLink::deviceRegistered, &pages.link(),
+                     [&workflow](int tipo, const QString &versao, int address) {
+                         workflow.registrationReceived(tipo, versao, address);
+                     });
 
     QList<TDispositivos *> created;
     for (int i = 0; i < count; ++i) {
-        workflow.dispositivoReconhecimento = nullptr;
+        session.dispositivoReconhecimento = nullptr;
         workflow.AdicionarDispositivosClick();
-        if (workflow.dispositivoReconhecimento)
-            created.append(workflow.dispositivoReconhecimento);
+        if (session.dispositivoReconhecimento)
+            created.append(session.dispositivoReconhecimento);
     }
     if (created.isEmpty())
         throw CommandError("no device registered within 20 s");

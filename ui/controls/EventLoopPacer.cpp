@@ -11,3 +11,8 @@ void EventLoopPacer::wait(int ms)
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
+
+void EventLoopPacer::later(int ms, std::function<void()> fn)
+{
+    QTimer::singleShot(ms, &m_timers, std::move(fn));
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/AdminCode.h"
+#include "pages/frame/AdminCode.h"
 
 #include <QDialog>
 

@@ -2,9 +2,11 @@
 
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
-#include "cloud/Login.h"
 #include "cloud/ServerRegion.h"
 #include "cloud/account/AccountRegistration.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/frame/MainPages.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
@@ -20,10 +22,16 @@ AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
     services.ui = &window;
     services.software_type = settings.software_type;
     services.language = settings.language;
-    services.newDatabase = std::move(settings.newDatabase);
+    Session *session = settings.session;
+    services.newDatabase = [session, language = settings.language]() -> TBancoDados * {
+        SessionDefaults defaults;
+        defaults.loggedInUserId = session->login.Id_Usuario;
+        defaults.language = language;
+        return &session->newDatabase(defaults);
+    };
     services.setLoginUser = [&window](const QString &text) { window.EditUsuario->setText(text); };
     services.setLoginPassword = [&window](const QString &text) { window.EditSenha->setText(text); };
-    services.Home = [&window] { window.flow().goToLogin(); };
+    services.Home = [&window] { window.goToPage(MainPages::TabSheetLogin); };
     m_account = std::make_unique<AccountRegistration>(std::move(services));
 
     CadastroPage::Services pageServices;
@@ -34,11 +42,6 @@ AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
     pageServices.ActiveControlNil = [&window] { window.ActiveControlNil(); };
     pageServices.openRecoveryDialog = [this] { RecuperarSenhaClick(); };
     m_page = new CadastroPage(&window, std::move(pageServices));
-
-    window.resetFormColours = [page = m_page] {
-        page->SetColorCadastroWhite();
-        page->SetColorAtualizacaoWhite();
-    };
 }
 
 AccountPages::~AccountPages() = default;
@@ -51,18 +54,13 @@ void AccountPages::RecuperarSenhaClick()
 }
 
 AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,
-                                            SoapClient &HTTPRIO1, AccountLogin *login)
+                                            Session &session, SoapClient &HTTPRIO1)
 {
     AccountPages::Settings settings;
     settings.HTTPRIO1 = &HTTPRIO1;
     settings.software_type = state.settings.sistema;
     settings.language = state.settings.lang;
     settings.postalCodeService = QUrl(readServerBases().postalCode);
-    if (login) {
-        settings.newDatabase = [login] {
-            login->deletAllOldItens();
-            return login->current_bancodados();
-        };
-    }
+    settings.session = &session;
     return new AccountPages(window, std::move(settings));
 }

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-class AccountLogin;
 class AccountRegistration;
 class CadastroPage;
 class HttpClient;
+class Session;
 class SoapClient;
 class TBancoDados;
 class TMainEstrutura;
@@ -29,8 +29,8 @@ public:
         QString software_type;
         int language = 0;
         QUrl postalCodeService; // base address of the postal-code lookup
-        // Replaces the account database by a new, empty one and answers it.
-        std::function<TBancoDados *()> newDatabase;
+        // The run's session: a registration replaces its account database by a new one.
+        Session *session = nullptr;
     };
 
     // How long leaving a postal-code box may wait for the lookup.
@@ -53,8 +53,8 @@ private:
 };
 
 // The account pages bound to the main window with the running settings: the brand, the
-// language, the postal-code service of section "SERVERS" of Sistema.ncs, and the login's
-// account database, which a registration replaces by a new one. Without a login the
-// registration keeps a database of its own. Main thread; the window owns the result.
+// language, the postal-code service of section "SERVERS" of Sistema.ncs, and the
+// session, whose account database a registration replaces by a new one. Main thread;
+// the window owns the result.
 AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,
-                                            SoapClient &HTTPRIO1, AccountLogin *login);
+                                            Session &session, SoapClient &HTTPRIO1);

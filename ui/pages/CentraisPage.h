@@ -1,37 +1,42 @@
 #pragma once
 
-#include "pages/CentralsWorkflow.h"
+#include "pages/centrals/CentralsView.h"
+#include "pages/centrals/CentralsWorkflow.h"
 
 #include <QObject>
 
-#include <functional>
-
+class CentralsCloud;
+class DispositivosPage;
 class QAction;
 class QMenu;
 class QPushButton;
-class QWidget;
+class TMainEstrutura;
 class TPanelCarrossel;
 
 // The centrals page of the main window: tiles of the account's centrals bound to the
-// centrals workflow, the buttons "RECONHECER" and "APAGAR", F5, the tile context menu and
-// the order dialog. The widgets are found by their object names under the window.
-class CentraisPage : public QObject
+// centrals workflow, the buttons "RECONHECER" and "APAGAR", the tile context menu and
+// the order dialog, and the discovery answers of the central link.
+class CentraisPage : public QObject, public CentralsView
 {
     Q_OBJECT
 public:
-    // hooks carries the LAN, firmware and download parts; the page fills in its own.
-    CentraisPage(QWidget *window, PageContext context, CentralsWorkflow::Hooks hooks,
-                 QObject *parent = nullptr);
+    CentraisPage(TMainEstrutura &window, PageServices services, CentralsCloud &cloud,
+                 DispositivosPage &devices);
 
     CentralsWorkflow &workflow() { return m_workflow; }
 
-    // Builds and opens the devices page of the opened central; set by the window.
-    std::function<void()> openDevicesPage;
+    // CentralsView
+    void destroyTiles() override;
+    void makeScrollBoxCentrais() override;
+    void openDevicesPage() override;
+    void openConfigurationPage() override;
+    QString caption() const override;
+    void setCaption(const QString &text) override;
 
-    void makeScrollBoxCentrais();
     // "RECONHECER" and F5: a discovery pass behind the timed wait pop-up.
     void ReconhecerCentrais();
-    // The automatic passes after login and on return to the page: no wait pop-up.
+    // The automatic passes after login and on return to the page: no wait pop-up; the
+    // tiles are rebuilt once the answers have had their time.
     void reconhecerSemEspera();
     void removeSelectedCentral();
     void hideSelectedCentral();
@@ -43,15 +48,15 @@ public:
     TPanelCarrossel *PanelCarrosselCentrais = nullptr;
     QMenu *pmCentral = nullptr;
     QAction *pmiAlterarIDCentral = nullptr;
-    QAction *pmiAtualizarFirmware = nullptr;
-    QAction *pmiSubstituircentral = nullptr;
 
 private:
     void OnCentralMouseDown(TCentral *central, Qt::MouseButton button);
     void pmiAlterarIDCentralClick();
-    QWidget *m_window;
+
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    DispositivosPage &m_devices;
     CentralsWorkflow m_workflow;
     QPushButton *m_apagar = nullptr;
     QPushButton *m_reconhecer = nullptr;
-    QPushButton *m_importar = nullptr;
 };

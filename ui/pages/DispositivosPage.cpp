@@ -1,17 +1,21 @@
 #include "ui/pages/DispositivosPage.h"
 
 #include "app/FuncoesKivo.h"
+#include "app/RunState.h"
+#include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/main/TMainEstrutura.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/Twaitdevices.h"
 
+#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -23,72 +27,38 @@ constexpr int kTileStep = 200;
 
 } // namespace
 
-DispositivosPage::DispositivosPage(QWidget *window, PageContext context,
-                                   DevicesWorkflow::Hooks hooks, QObject *parent)
-    : QObject(parent), m_window(window), m_workflow(context, [&] {
-          hooks.showDeviceWaitDialog = [this] { return showWaitDialog(); };
-          hooks.closeDeviceWaitDialog = [this] {
-              if (m_dialog)
-                  m_dialog->accept();
-          };
-          hooks.makeScrollBoxDispositivos = [this](bool toEnd) {
-              makeScrollBoxDispositivos();
-              if (!toEnd)
-                  return;
-              auto *strip = PanelCarrosselDispositivos->ScrollBoxCarrossel;
-              strip->setPosition(strip->tileCount() * kTileStep);
-              const bool many =
-                  m_workflow.current_central &&
-                  m_workflow.current_central->ldispositivos.Count() > kTilesWithoutArrow;
-              PanelCarrosselDispositivos->ImageSetaDireita->hide();
-              PanelCarrosselDispositivos->ImageSetaEsquerda->setVisible(many);
-          };
-          return hooks;
-      }())
+DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services)
+    : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
     PanelCarrosselDispositivos =
-        window->findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
-    m_search = window->findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
-    m_registrar = window->findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
-    pmDispositivos = new QMenu(window);
-    pmDispositivos->setObjectName(u"pmDispositivos"_s);
-    pmDispositivos->addAction(u"&Substituir dispositivo"_s)
-        ->setVisible(m_workflow.context().VersaoFull);
+        window.findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
+    m_search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
+    m_registrar = window.findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
 
-    const auto onClick = [window, this](const QString &name, void (DispositivosPage::*slot)()) {
-        if (auto *button = window->findChild<QPushButton *>(name))
-            connect(button, &QPushButton::clicked, this, slot);
+    const auto onClick = [&window, this](const QString &name, auto slot) {
+        connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, slot);
     };
-    if (auto *add = window->findChild<QPushButton *>(u"btnDispositivosAdicionar"_s))
-        connect(add, &QPushButton::clicked, this,
-                [this] { m_workflow.AdicionarDispositivosClick(); });
-    if (m_registrar)
-        connect(m_registrar, &QPushButton::clicked, this,
-                [this] { m_workflow.SalvarDispositivosClick(); });
-    onClick(u"btnDispositivosApagar"_s, &DispositivosPage::removeSelectedDispositivo);
-    onClick(u"btnPesquisarDispositivos"_s, &DispositivosPage::btnPesquisarDispositivosClick);
-    if (auto *clear = window->findChild<QPushButton *>(u"btnLimparDispositivos"_s)) {
-        connect(clear, &QPushButton::clicked, this, [this] {
-            if (m_search)
-                m_search->clear();
-            btnPesquisarDispositivosClick();
-        });
-    }
-    if (m_search)
-        connect(m_search, &QLineEdit::returnPressed, this,
-                &DispositivosPage::btnPesquisarDispositivosClick);
-    if (QWidget *sheet = window->findChild<QWidget *>(u"TabSheetDispositivos"_s)) {
-        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), sheet);
-        escape->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(escape, &QShortcut::activated, this, &DispositivosPage::hideSelectedDispositivo);
-    }
-}
-
-void DispositivosPage::showCentral(TBancoDados *database, TCentral *central)
-{
-    m_workflow.current_bancodados = database;
-    m_workflow.current_central = central;
-    makeScrollBoxDispositivos();
+    onClick(u"btnDispositivosAdicionar"_s, [this] {
+        m_window.ActiveControlNil();
+        m_workflow.AdicionarDispositivosClick();
+    });
+    onClick(u"btnDispositivosRegistrarCentral"_s, [this] { m_workflow.SalvarDispositivosClick(); });
+    onClick(u"btnDispositivosApagar"_s, [this] { removeSelectedDispositivo(); });
+    onClick(u"btnPesquisarDispositivos"_s, [this] { btnPesquisarDispositivosClick(); });
+    onClick(u"btnLimparDispositivos"_s, [this] {
+        m_search->clear();
+        btnPesquisarDispositivosClick();
+    });
+    connect(m_search, &QLineEdit::returnPressed, this,
+            &DispositivosPage::btnPesquisarDispositivosClick);
+    connect(&services.link, &CentralLink::deviceRegistered, this,
+            [this](int tipo, const QString &versao, int mac) {
+                m_workflow.registrationReceived(tipo, versao, mac);
+            });
+    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
+        if (index == MainPages::TabSheetDispositivos)
+            TabSheetDispositivosShow();
+    });
 }
 
 void DispositivosPage::TabSheetDispositivosShow()
@@ -97,13 +67,44 @@ void DispositivosPage::TabSheetDispositivosShow()
     PanelCarrosselDispositivos->ImageSetaEsquerda->hide();
     PanelCarrosselDispositivos->ImageSetaDireita->setVisible(m_workflow.liveDeviceCount() >
                                                              kTilesWithoutArrow);
-    if (m_registrar)
-        m_registrar->setVisible(m_workflow.current_central && m_workflow.current_central->ativo);
+    const TCentral *central = m_services.session.current_central;
+    m_registrar->setVisible(central && central->ativo);
+}
+
+void DispositivosPage::makeScrollBoxDispositivos(bool scrollToEnd)
+{
+    makeScrollBoxDispositivos();
+    if (!scrollToEnd)
+        return;
+    auto *strip = PanelCarrosselDispositivos->ScrollBoxCarrossel;
+    strip->setPosition(strip->tileCount() * kTileStep);
+    const TCentral *central = m_services.session.current_central;
+    PanelCarrosselDispositivos->ImageSetaDireita->hide();
+    PanelCarrosselDispositivos->ImageSetaEsquerda->setVisible(
+        central && central->ldispositivos.Count() > kTilesWithoutArrow);
+}
+
+void DispositivosPage::openKeypadDialog(TDispositivos *)
+{
+    // The keypad tuning dialog is not part of this program yet: opening a keypad shows
+    // nothing.
+}
+
+void DispositivosPage::openRemoteControls(Tiavs *)
+{
+    m_window.goToPage(MainPages::TabSheetControles);
+}
+
+void DispositivosPage::openRadioMotors(TDispositivos *device)
+{
+    if (auto *name = m_window.findChild<QLabel *>(u"TextNameCortinas"_s))
+        name->setText(device->nome);
+    m_window.goToPage(MainPages::TabCortinas);
 }
 
 void DispositivosPage::makeScrollBoxDispositivos()
 {
-    m_workflow.context().traceLine(u"making devices"_s);
+    m_services.traceLine(u"making devices"_s);
     buildTiles(m_workflow.devicesForTiles(), false);
     PanelCarrosselDispositivos->ImageSetaDireita->setVisible(m_workflow.liveDeviceCount() >
                                                              kTilesWithoutArrow);
@@ -112,7 +113,7 @@ void DispositivosPage::makeScrollBoxDispositivos()
 
 void DispositivosPage::btnPesquisarDispositivosClick()
 {
-    const QString text = m_search ? m_search->text() : QString();
+    const QString text = m_search->text();
     if (DevicesWorkflow::showsAll(text)) {
         makeScrollBoxDispositivos();
         return;
@@ -127,7 +128,7 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
     TVexAdvScrollBox *strip = PanelCarrosselDispositivos->ScrollBoxCarrossel;
     destroyTiles(strip);
     PanelCarrosselDispositivos->ImageSetaEsquerda->hide();
-    const TBancoDados *db = m_workflow.current_bancodados;
+    const TBancoDados *db = m_services.session.current_bancodados();
     int sumWidth = 0;
     for (TDispositivos *device : devices) {
         auto *tile = new TDispositivoGatewayIconPanel(device, strip->contents());
@@ -135,7 +136,7 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
         tile->move(sumWidth, kTileTop);
         sumWidth += tile->width();
         tile->setText(device->nome);
-        tile->SetColor(m_workflow.context().software_type);
+        tile->SetColor(m_services.state.settings.sistema);
         if (db) {
             const int icon = db->licones.getIndexById(device->icones_id);
             if (icon >= 0)
@@ -155,29 +156,25 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
             for (PictureBox *part : {tile->ImageFundo, tile->ImageIcone}) {
                 connect(part, &PictureBox::pressed, this, [this, device](Qt::MouseButton b) {
                     m_workflow.objDispositivoSubstituicao = nullptr;
-                    if (m_workflow.context().VersaoFull &&
+                    if (m_services.state.settings.VersaoFull &&
                         (b == Qt::RightButton || b == Qt::MiddleButton))
                         m_workflow.objDispositivoSubstituicao = device;
                 });
-                if (device->mac == 1)
-                    continue;
-                part->setContextMenuPolicy(Qt::CustomContextMenu);
-                connect(part, &QWidget::customContextMenuRequested, this,
-                        [this, part](const QPoint &at) {
-                            pmDispositivos->popup(part->mapToGlobal(at));
-                        });
             }
+            // A left click on the background picks the device a replacement would replace.
+            connect(tile->ImageFundo, &PictureBox::clicked, this,
+                    [this, device] { m_workflow.objDispositivoSubstituicao = device; });
         }
         tile->show();
         device->carousel_item = tile;
         tile->created = true;
-        m_workflow.context().traceLine(u"created device: "_s + device->nome);
+        m_services.traceLine(u"created device: "_s + device->nome);
     }
 }
 
 void DispositivosPage::removeSelectedDispositivo()
 {
-    m_workflow.context().traceLine(u"deleting device"_s);
+    m_services.traceLine(u"deleting device"_s);
     for (QWidget *tile : PanelCarrosselDispositivos->ScrollBoxCarrossel->tiles()) {
         auto *icon = qobject_cast<TDispositivoGatewayIconPanel *>(tile);
         if (icon && DevicesWorkflow::isDeletable(icon->device()))
@@ -198,21 +195,17 @@ Twaitdevices *DispositivosPage::waitDialog() const
     return m_dialog;
 }
 
-bool DispositivosPage::deviceWaitDialogOpen() const
+bool DispositivosPage::showDeviceWaitDialog()
 {
-    return m_workflow.reconheceuDispositivo;
-}
-
-void DispositivosPage::addNewDispositivo(int ID, const QString &V, int MAC)
-{
-    m_workflow.registrationReceived(ID, V, MAC);
-}
-
-bool DispositivosPage::showWaitDialog()
-{
-    Twaitdevices dialog(m_workflow.context().software_type, m_window);
+    Twaitdevices dialog(m_services.state.settings.sistema, &m_window);
     m_dialog = &dialog;
     const bool registered = dialog.exec() == QDialog::Accepted;
     m_dialog = nullptr;
     return registered;
+}
+
+void DispositivosPage::closeDeviceWaitDialog()
+{
+    if (m_dialog)
+        m_dialog->accept();
 }

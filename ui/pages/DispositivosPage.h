@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lan/CentralAnswerView.h"
-#include "pages/DevicesWorkflow.h"
+#include "pages/devices/DevicesView.h"
+#include "pages/devices/DevicesWorkflow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,46 +9,45 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QWidget;
+class TMainEstrutura;
 class TPanelCarrossel;
 class Twaitdevices;
 
 // The devices page of the main window: tiles of the opened central's devices bound to the
 // devices workflow, "ADICIONAR" with the device wait dialog, "APAGAR", "REGISTRAR NA
-// CENTRAL" and the name filter. It is also what the LAN link tells about registrations.
-class DispositivosPage : public QObject, public CentralAnswerView
+// CENTRAL", the name filter, and the registrations the central link reports.
+class DispositivosPage : public QObject, public DevicesView
 {
     Q_OBJECT
 public:
-    // hooks carries the LAN and the pages that devices open; the page fills in its own.
-    DispositivosPage(QWidget *window, PageContext context, DevicesWorkflow::Hooks hooks,
-                     QObject *parent = nullptr);
+    DispositivosPage(TMainEstrutura &window, PageServices services);
 
     DevicesWorkflow &workflow() { return m_workflow; }
 
-    // Opens the central's devices: rebuilds the tiles.
-    void showCentral(TBancoDados *database, TCentral *central);
     void makeScrollBoxDispositivos();
     void btnPesquisarDispositivosClick();
     void removeSelectedDispositivo();
     void hideSelectedDispositivo();
     void TabSheetDispositivosShow();
 
-    // CentralAnswerView
-    bool deviceWaitDialogOpen() const override;
-    void addNewDispositivo(int ID, const QString &V, int MAC) override;
+    // DevicesView
+    bool showDeviceWaitDialog() override;
+    void closeDeviceWaitDialog() override;
+    void makeScrollBoxDispositivos(bool scrollToEnd) override;
+    void openKeypadDialog(TDispositivos *device) override;
+    void openRemoteControls(Tiavs *blaster) override;
+    void openRadioMotors(TDispositivos *device) override;
 
-    // The dialog while it is shown (for tests and the LAN link).
+    // The dialog while it is shown (for tests).
     Twaitdevices *waitDialog() const;
 
     TPanelCarrossel *PanelCarrosselDispositivos = nullptr;
-    QMenu *pmDispositivos = nullptr;
 
 private:
     void buildTiles(const QList<TDispositivos *> &devices, bool filtered);
-    bool showWaitDialog();
 
-    QWidget *m_window;
+    TMainEstrutura &m_window;
+    PageServices m_services;
     DevicesWorkflow m_workflow;
     QPointer<Twaitdevices> m_dialog;
     QLineEdit *m_search = nullptr;

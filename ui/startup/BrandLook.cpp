@@ -145,7 +145,6 @@ void showWordmark(TMainEstrutura *w, const QString &name, const QString &tagline
 void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
 {
     const QString p = u"celo"_s;
-    w->trace(u"Celora System chosen"_s);
     applyColours(w, Qt::black, kCeloraStyle);
     w->setWindowTitle(celoraProductTitle());
     auto *ventrix = find<PictureBox>(w, "ImageLogoVentrix");
@@ -168,7 +167,6 @@ void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
 void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
 {
     const QString p = u"kivo"_s;
-    w->trace(u"Kivo system chosen"_s);
     applyColours(w, QColor(0x38, 0x48, 0x59), kKivoStyle);
     w->setWindowTitle(u"Kivo - Software de Configuração"_s);
     auto *logo = find<PictureBox>(w, "ImageLogoKivo");

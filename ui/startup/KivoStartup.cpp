@@ -12,16 +12,12 @@
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "cloud/kivoventrixPortType.h"
-#include "lan/MainWindowLan.h"
 #include "lan/Main_Form.h"
-#include "lan/transfer/ConfigurationTransferLink.h"
+#include "model/Session.h"
 #include "model/TDataModule1.h"
-#include "ui/login/MainWindowLogin.h"
-#include "ui/main/ConclusionPageHook.h"
 #include "ui/main/TfrmAbout.h"
-#include "ui/pages/AccountPages.h"
-#include "ui/pages/DispositivosPage.h"
-#include "ui/pages/MainWindowCentralPages.h"
+#include "ui/main/WindowFrame.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/startup/BrandLook.h"
 #include "ui/startup/IrConverterLibrary.h"
 #include "ui/startup/TSplashScreen.h"
@@ -47,32 +43,16 @@ const QString kUpdater = u"wyUpdate"_s;
 
 } // namespace
 
-KivoStartup::KivoStartup(StartupOptions options) : m_options(std::move(options))
-{
-    if (!m_options.pacer) {
-        m_ownPacer = std::make_unique<SleepingPacer>();
-        m_options.pacer = m_ownPacer.get();
-    }
-}
+KivoStartup::KivoStartup(StartupOptions options) : m_options(std::move(options)) {}
 
-KivoStartup::~KivoStartup()
-{
-    // The workflows are bound to the link and the window; the LAN link reports to the
-    // window, so it goes before it.
-    m_transfer.reset();
-    m_centralPages.reset();
-    m_login.reset();
-    m_lan.reset();
-    m_kivo.reset();
-    m_window.reset();
-}
+KivoStartup::~KivoStartup() = default;
 
 void KivoStartup::trace(const QString &line) const
 {
     if (m_options.traceObserver)
         m_options.traceObserver(line);
-    if (m_kivo)
-        m_kivo->BroadcastUDPMessage(line);
+    if (m_program)
+        m_program->kivo().BroadcastUDPMessage(line);
 }
 
 void KivoStartup::showStartupError(const QString &text)
@@ -129,88 +109,69 @@ bool KivoStartup::run()
     m_firmware = std::make_unique<SoapClient>(transport);
 
     try {
-        MainWindowServices services;
-        services.state = &m_state;
-        services.pacer = m_options.pacer;
-        services.irDatabase = m_dataModule.get();
-        services.trace = [this](const QString &line) { trace(line); };
-        services.messageBox = m_options.messageBox;
-        services.get_usuario_id = [this](const QString &nome, const QString &senha) {
-            return GetkivoventrixPortType(true, {}, m_account.get())->get_usuario_id(nome, senha);
-        };
-        m_window = std::make_unique<TMainEstrutura>(std::move(services));
-        m_window->cdsPropriedadesDimmer = &m_dimmers;
-        m_kivo = std::make_unique<TMainKivo>(m_options.lan, *m_window);
-        connectPages();
+        AssemblyOptions options;
+        options.lan = m_options.lan;
+        options.messageBox = m_options.messageBox;
+        options.traceObserver = m_options.traceObserver;
+        options.pacer = m_options.pacer;
+        options.irDatabase = m_dataModule.get();
+        m_program = assembleMainWindow(m_state, *m_account, *m_firmware, std::move(options));
     } catch (const std::exception &error) {
         showStartupError(SISTEMA_MENSAGEM_ERRO_SYNC);
-        if (m_kivo)
-            trace(u"Exception: "_s + QString::fromUtf8(error.what()));
-        m_transfer.reset();
-        m_centralPages.reset();
-        m_login.reset();
-        m_lan.reset();
-        m_kivo.reset();
-        m_window.reset();
+        if (m_options.traceObserver)
+            m_options.traceObserver(u"Exception: "_s + QString::fromUtf8(error.what()));
+        m_program.reset();
         m_splash.reset();
         return false;
     }
+    TMainEstrutura *window = &m_program->window();
     trace(u"Main Forms loaded"_s);
 
     // The theme notice of old systems never applies here: themes are always on.
-    TfrmAbout *about = m_window->frmAbout();
-    applyBrandLook(sistema, m_window.get(), about);
-    applyCommonLook(sistema, m_window.get(), about);
-    TransLateComponents(m_window.get());
-    m_window->markStep(m_window->pgcBody->currentIndex());
+    TfrmAbout *about = window->frmAbout();
+    if (sistema == u"1"_s)
+        trace(u"Celora System chosen"_s);
+    else if (sistema == u"0"_s)
+        trace(u"Kivo system chosen"_s);
+    applyBrandLook(sistema, window, about);
+    applyCommonLook(sistema, window, about);
+    TransLateComponents(window);
+    window->markStep(window->pgcBody->currentIndex());
 
-    auto *tmrWizardOrvin = new QTimer(m_window.get());
+    auto *tmrWizardOrvin = new QTimer(window);
     tmrWizardOrvin->setObjectName(u"tmrWizardOrvin"_s);
     tmrWizardOrvin->setInterval(100);
 
     trace(u"TCP defines ok"_s);
-    m_window->iEnvioFalho = 0;
+    m_state.iEnvioFalho = 0;
 
-    QString caption = m_window->windowTitle() + u"  "_s + FileVersion();
+    QString caption = window->windowTitle() + u"  "_s + FileVersion();
     trace(u"File version:"_s + FileVersion());
     if (m_state.settings.bHomologacao)
         caption += u"(  HOMOLOGATION VERSION  )"_s;
-    m_window->setWindowTitle(caption);
+    window->setWindowTitle(caption);
 
     chooseRegion();
 
-    m_window->SetParametros();
-    if (m_state.settings.VersaoFull || m_window->current_parametros.cliente_atualiza_software)
+    m_program->frame().SetParametros();
+    if (m_state.settings.VersaoFull ||
+        m_program->session().current_parametros.cliente_atualiza_software)
         startUpdater();
-    m_window->appTitle = m_window->windowTitle();
+    window->appTitle = window->windowTitle();
 
-    m_window->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)
-        ->setChecked(m_state.settings.bSavedUser);
+    window->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->setChecked(m_state.settings.bSavedUser);
     m_splash.reset();
 
-    m_window->show();
+    window->show();
     if (m_state.settings.bSavedUser) {
-        m_window->EditUsuario->setText(m_state.settings.Nome_Usuario);
-        m_window->EditSenha->setText(m_state.settings.Senha_Usuario);
-        m_window->loginSession.Nome_Usuario = m_state.settings.Nome_Usuario;
-        m_window->loginSession.Senha_Usuario = m_state.settings.Senha_Usuario;
-        m_window->LoginClick();
+        window->EditUsuario->setText(m_state.settings.Nome_Usuario);
+        window->EditSenha->setText(m_state.settings.Senha_Usuario);
+        LoginSession &login = m_program->session().login;
+        login.Nome_Usuario = m_state.settings.Nome_Usuario;
+        login.Senha_Usuario = m_state.settings.Senha_Usuario;
+        m_program->loginPage().LoginClick();
     }
     return true;
-}
-
-void KivoStartup::connectPages()
-{
-    const TraceFunction traceLine = [this](const QString &line) { trace(line); };
-    m_lan = std::make_unique<MainWindowLan>(*m_kivo);
-    m_login = connectMainWindowLogin(*m_window, m_state, *m_account, traceLine);
-    connectMainWindowAccountPages(*m_window, m_state, *m_account, m_login.get());
-    m_centralPages =
-        connectMainWindowCentralPages(*m_window, m_state, *m_options.pacer, *m_kivo, *m_lan,
-                                      *m_account, *m_firmware, m_login->downloads(), traceLine);
-    m_transfer =
-        connectConclusionPage(*m_window, m_state, *m_options.pacer, *m_kivo, *m_lan,
-                              &m_centralPages->dispositivos->workflow().dispositivoReconhecimento);
 }
 
 void KivoStartup::chooseRegion()
@@ -222,14 +183,17 @@ void KivoStartup::chooseRegion()
     // The geolocation services get a short limit of their own: start-up waits for them.
     HttpClient geolocation(m_options.geolocationTimeout);
     const HttpGet get = [&geolocation](const QUrl &url) { return geolocation.get(url); };
-    const RegionChoice choice = chooseServerRegion(get, settings, *m_options.pacer,
-                                                   [this](const QString &line) { trace(line); });
+    SleepingPacer sleeping;
+    Pacer &pacer = m_options.pacer ? *m_options.pacer : sleeping;
+    const RegionChoice choice =
+        chooseServerRegion(get, settings, pacer, [this](const QString &line) { trace(line); });
     m_state.country = choice.country;
     m_state.loc = choice.loc;
     m_state.city = choice.city;
     m_state.sigla_server = choice.sigla_server;
     pointClientsAt(*m_account, *m_firmware, choice.accountWsdl, choice.firmwareWsdl);
-    m_window->setWindowTitle(m_window->windowTitle() + choice.captionSuffix);
+    TMainEstrutura &window = m_program->window();
+    window.setWindowTitle(window.windowTitle() + choice.captionSuffix);
 }
 
 void KivoStartup::startUpdater()
@@ -244,11 +208,7 @@ int KivoStartup::exec()
 {
     const int code = QApplication::exec();
     m_dimmers.clear();
-    m_transfer.reset();
-    m_centralPages.reset();
-    m_login.reset();
-    m_lan.reset();
-    m_kivo.reset();
+    m_program.reset();
     TrimAppMemorySize();
     return code;
 }

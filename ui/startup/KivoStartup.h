@@ -3,7 +3,7 @@
 #include "app/RunState.h"
 #include "lan/LanEndpoints.h"
 #include "model/DimmerCatalogue.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/MainWindowAssembly.h"
 
 #include <QString>
 
@@ -12,17 +12,12 @@
 #include <memory>
 #include <vector>
 
-class AccountLogin;
-class AccountPages;
-class ConfigurationTransferLink;
 class HttpClient;
-class MainWindowLan;
 class Pacer;
 class SoapClient;
 class TDataModule1;
 class TMainKivo;
 class TSplashScreen;
-struct MainWindowCentralPages;
 
 // What start-up may be given instead of the real thing; tests use loopback addresses,
 // answer message boxes themselves and watch the trace lines.
@@ -33,7 +28,9 @@ struct StartupOptions
     LanEndpoints lan;
     MessageBoxFunction messageBox;
     std::function<void(const QString &)> traceObserver; // sees every trace line too
-    Pacer *pacer = nullptr;                             // a sleeping one when unset
+    // The waits of start-up (a sleeping pacer when unset) and of the window's work (an
+    // event-loop pacer when unset).
+    Pacer *pacer = nullptr;
     // Limit of each geolocation request, so a silent service cannot hold start-up.
     std::chrono::milliseconds geolocationTimeout{5000};
 };
@@ -53,8 +50,9 @@ public:
     int exec();
 
     RunState &state() { return m_state; }
-    TMainEstrutura *mainWindow() const { return m_window.get(); }
-    TMainKivo *lanLink() const { return m_kivo.get(); }
+    MainProgram *program() const { return m_program.get(); }
+    TMainEstrutura *mainWindow() const { return m_program ? &m_program->window() : nullptr; }
+    TMainKivo *lanLink() const { return m_program ? &m_program->kivo() : nullptr; }
     SoapClient *HTTPRIO1() const { return m_account.get(); }
     SoapClient *HTTPRIOFirmware() const { return m_firmware.get(); }
     TSplashScreen *splash() const { return m_splash.get(); }
@@ -66,10 +64,8 @@ private:
     void showStartupError(const QString &text);
     void chooseRegion();
     void startUpdater();
-    void connectPages();
 
     StartupOptions m_options;
-    std::unique_ptr<Pacer> m_ownPacer;
     RunState m_state;
     std::vector<DimmerCatalogueRow> m_dimmers;
     std::shared_ptr<HttpClient> m_http;
@@ -77,11 +73,5 @@ private:
     std::unique_ptr<SoapClient> m_firmware;
     std::unique_ptr<TSplashScreen> m_splash;
     std::unique_ptr<TDataModule1> m_dataModule;
-    std::unique_ptr<TMainEstrutura> m_window;
-    std::unique_ptr<TMainKivo> m_kivo;
-    // The window's workflows; they go before the link and the window they are bound to.
-    std::unique_ptr<MainWindowLan> m_lan;
-    std::unique_ptr<AccountLogin> m_login;
-    std::unique_ptr<MainWindowCentralPages> m_centralPages;
-    std::unique_ptr<ConfigurationTransferLink> m_transfer;
+    std::unique_ptr<MainProgram> m_program;
 };

@@ -63,7 +63,7 @@ AccountLogin &LoginFixture::makeLogin()
         hookThread = QThread::currentThread();
     };
     hooks.startCentralSearch = [this] { ++searchStarts; };
-    account = std::make_unique<AccountLogin>(services, hooks, session);
+    account = std::make_unique<AccountLogin>(services, hooks, runSession);
     return *account;
 }
 

@@ -2,8 +2,8 @@
 
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
-#include "cloud/LoginSession.h"
 #include "cloud/SoapClient.h"
+#include "model/Session.h"
 #include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"
@@ -58,7 +58,8 @@ protected:
     int searchStarts = 0;
     QStringList remembered; // "remember|user|digest" per write
     LoginPictureLists pictures;
-    LoginSession session;
+    Session runSession;
+    LoginSession &session = runSession.login;
 
     std::shared_ptr<HttpClient> http;
     std::unique_ptr<SoapClient> client;

@@ -1,8 +1,8 @@
 #include "RegistrationFixture.h"
 
 #include "cloud/Login.h"
-#include "cloud/LoginSession.h"
 #include "model/AccountRecords.h"
+#include "model/Session.h"
 
 #include <QCryptographicHash>
 
@@ -55,7 +55,7 @@ TEST_F(RegistrationFixture, NewAccountIsStoredAndLogsInUnderItsBrand)
         EXPECT_EQ(newDatabases, 1);
         newDatabases = 0;
 
-        LoginSession session;
+        Session session;
         LoginServices services;
         services.HTTPRIO1 = client.get();
         services.ui = &ui;

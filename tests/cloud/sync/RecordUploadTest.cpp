@@ -3,7 +3,9 @@
 #include "cloud/WebServiceError.h"
 #include "model/SyncService.h"
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -547,19 +549,14 @@ TEST_F(RecordUpload, CentralWhoseLinkIsRefusedStaysWithoutLink)
 
     EXPECT_GT(central->sync(service.get()), 0);
     EXPECT_EQ(central->user_central_local_ref.Count(), 0);
-    EXPECT_EQ(db.lusercentrallocals.Count(), 0);
+    EXPECT_EQ(db.lusercentrallocals.Count(), 1); // only the fixture's link
     EXPECT_EQ(central->ucl_id_temp, 0);
 }
 
 // A deleted central deletes each of its links on the service as well.
 TEST_F(RecordUpload, DeletedCentralTakesItsLinksAlong)
 {
-    Tusercentrallocal *link = db.addUserCentralLink();
-    link->id = 1;
-    link->user_id = 5;
-    link->central_id = 1;
-    link->local_id = 1;
-    C->user_central_local_ref.Add(link);
+    Tusercentrallocal *link = link1;
     C->id = -1;
     C->modificado = true;
 
@@ -606,7 +603,7 @@ TEST_F(RecordUpload, UserUploadsLanguageAndAccountUpdate)
     EXPECT_FALSE(user->modificado);
 }
 
-TEST_F(RecordUpload, NewUserIsInsertedWithItsLinkAndATakenNameStillClearsTheFlag)
+TEST_F(RecordUpload, NewUserIsInsertedWithItsLinkAndATakenNameIsRefused)
 {
     Tusuario *user = db.addUser();
     user->nome = u"novato"_s;
@@ -630,7 +627,7 @@ TEST_F(RecordUpload, NewUserIsInsertedWithItsLinkAndATakenNameStillClearsTheFlag
     again->modificado = true;
     EXPECT_EQ(again->sync(service.get()), 0);
     EXPECT_EQ(again->id, 0);
-    EXPECT_FALSE(again->modificado);
+    EXPECT_TRUE(again->modificado);
 }
 
 // A scriptable service without a network, for the answers and failures of one upload.
@@ -640,10 +637,12 @@ public:
     int answer = 0;
     bool raise = false;
     int callsMade = 0;
+    QVariantList lastArgs;
 
-    int call(const QString &, const QVariantList &) override
+    int call(const QString &, const QVariantList &args) override
     {
         ++callsMade;
+        lastArgs = args;
         if (raise)
             throw WebServiceError(u"connection refused"_s);
         return answer;
@@ -653,56 +652,98 @@ public:
     int Id_Usuario() const override { return 5; }
 };
 
-// An answer of 0 changes nothing, except that six classes still clear their flag (they
-// are not offered again); an exception leaves every record as it was, apart from the
-// sign of a deletion's id.
-TEST(RecordUploadFailures, ZeroAnswersAndExceptions)
+// Every class that uploads itself: the record classes of the table above, plus the
+// central, the user and the user-central link.
+std::vector<UploadCase> everyUploadingClass()
 {
-    const QStringList clearingOnZero{u"sync_charge_monitor"_s, u"sync_scene_task"_s,
-                                     u"sync_scene_charge_block"_s, u"sync_iat_senhas"_s};
-    for (const UploadCase &c : uploadCases()) {
-        SCOPED_TRACE(c.operation.toStdString());
-        TBancoDados db{SessionDefaults{5, 0}};
-        TCentral *C = db.addCentral();
-        ScriptedService service;
+    std::vector<UploadCase> all = uploadCases();
+    all.push_back({u"sync_central"_s,
+                   [](TBancoDados &db, TCentral *) -> TIdObject * { return db.addCentral(); },
+                   listedIn<TCentral, TabelaCentral>(
+                       [](TCentral *c) -> TabelaCentral & { return c->bancodados_pai->lcentrais; }),
+                   {}});
+    all.push_back({u"sync_user_client"_s,
+                   [](TBancoDados &db, TCentral *) -> TIdObject * { return db.addUser(); },
+                   listedIn<Tusuario, TabelaUsuarios>([](Tusuario *u) -> TabelaUsuarios & {
+                       return u->bancodados_pai->lusuarios;
+                   }),
+                   {}});
+    all.push_back(
+        {u"sync_user_central_local"_s,
+         [](TBancoDados &db, TCentral *) -> TIdObject * { return db.addUserCentralLink(); },
+         listedIn<Tusercentrallocal, TabelaUserCentralLocal>(
+             [](Tusercentrallocal *l) -> TabelaUserCentralLocal & {
+                 return l->bancodados_pai->lusercentrallocals;
+             }),
+         {}});
+    return all;
+}
 
-        TIdObject *deleted = c.make(db, C);
-        deleted->id = -57;
-        deleted->modificado = true;
-        EXPECT_EQ(deleted->sync(&service), 0);
-        EXPECT_TRUE(c.listed(deleted));
-        EXPECT_EQ(deleted->id, 57);
-        EXPECT_EQ(deleted->modificado, !clearingOnZero.contains(c.operation));
+// For every class, an insert, an update and a delete that the service refuses (answer
+// 0) or that raises leave the record as it was and pending: no new id, a deletion still
+// marked (negative, in its table) and sent with the server id. A deletion is offered
+// again as a deletion: once the service takes it, the record leaves its table.
+TEST(RecordUploadFailures, RefusedOrFailedUploadsStayPendingForEveryClass)
+{
+    struct Failure
+    {
+        const char *name;
+        int answer;
+        bool raise;
+    };
+    for (const UploadCase &c : everyUploadingClass()) {
+        for (const Failure &f : {Failure{"answer 0", 0, false}, Failure{"exception", 0, true}}) {
+            for (const int id : {0, 57, -57}) {
+                SCOPED_TRACE(c.operation.toStdString() + ", " + f.name + ", id " +
+                             std::to_string(id));
+                TBancoDados db{SessionDefaults{5, 0}};
+                TCentral *C = db.addCentral();
+                ScriptedService service;
+                service.answer = f.answer;
+                service.raise = f.raise;
+                TIdObject *record = c.make(db, C);
+                record->id = id;
+                record->modificado = true;
 
-        TIdObject *fresh = c.make(db, C);
-        fresh->modificado = true;
-        service.raise = true;
-        EXPECT_THROW(fresh->sync(&service), WebServiceError);
-        EXPECT_EQ(fresh->id, 0);
-        EXPECT_TRUE(fresh->modificado);
+                if (f.raise)
+                    EXPECT_THROW(record->sync(&service), WebServiceError);
+                else
+                    EXPECT_EQ(record->sync(&service), 0);
+                EXPECT_EQ(service.callsMade, 1);
+                EXPECT_EQ(service.lastArgs.value(0).toInt(), std::abs(id));
+                EXPECT_EQ(record->id, id);
+                EXPECT_TRUE(record->modificado);
+                EXPECT_TRUE(c.listed(record));
+                if (c.operation == u"sync_central"_s || c.operation == u"sync_user_client"_s) {
+                    EXPECT_EQ(db.lusercentrallocals.Count(), 0); // no link for a failed insert
+                }
+                if (id >= 0)
+                    continue;
 
-        deleted->id = -57;
-        deleted->modificado = true;
-        EXPECT_THROW(deleted->sync(&service), WebServiceError);
-        EXPECT_EQ(deleted->id, 57);
-        EXPECT_TRUE(deleted->modificado);
-        EXPECT_TRUE(c.listed(deleted));
+                service.raise = false;
+                service.answer = 57;
+                EXPECT_EQ(record->sync(&service), 57);
+                EXPECT_EQ(service.lastArgs.value(0).toInt(), 57);
+                EXPECT_FALSE(c.listed(record));
+                EXPECT_EQ(record->id, 57);
+                EXPECT_FALSE(record->modificado);
+            }
+        }
     }
+}
 
+// A page deletes a central at once, without marking it modified; when the service
+// refuses, the central stays marked for deletion and is flagged pending.
+TEST(RecordUploadFailures, RefusedCentralDeletionIsFlaggedPending)
+{
     TBancoDados db{SessionDefaults{5, 0}};
-    ScriptedService service;
-    for (TIdObject *record :
-         std::initializer_list<TIdObject *>{db.addUser(), db.addUserCentralLink()}) {
-        record->id = 3;
-        record->modificado = true;
-        EXPECT_EQ(record->sync(&service), 0);
-        EXPECT_FALSE(record->modificado);
-    }
     TCentral *central = db.addCentral();
-    central->id = 3;
-    central->modificado = true;
+    central->id = -3;
+    ScriptedService service;
     EXPECT_EQ(central->sync(&service), 0);
+    EXPECT_EQ(central->id, -3);
     EXPECT_TRUE(central->modificado);
+    EXPECT_EQ(db.lcentrais.IndexOf(central), 0);
 }
 
 // The user's own scenes belong to no central; a deleted one leaves the database's list.

@@ -1,4 +1,4 @@
-#include "SyncFixture.h"
+#include "SweepFixture.h"
 
 #include "app/Messages.h"
 #include "cloud/SyncCounters.h"
@@ -11,104 +11,16 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class RecordingWindow : public SyncWindow
-{
-public:
-    void setSyncProgressVisible(bool visible) override
-    {
-        progressVisible = visible;
-        changes.append(visible);
-    }
-    bool progressVisible = false;
-    QList<bool> changes;
-};
-
-class Sweep : public SyncFixture
-{
-protected:
-    void SetUp() override
-    {
-        SyncFixture::SetUp();
-        MSG_SINCRONIZANDO = u"Sincronizando"_s;
-        SISTEMA_MENSAGEM_ERRO_SYNC = u"Erro de sincronização"_s;
-        MSG_SALVO_COM_SUCESSO = u"Salvo"_s;
-        MSG_SINCRONIZACAO_EXECUTANDO = u"Sincronização em andamento"_s;
-        MSG_MODIFICACOES_PENDENTES_SALVAMENTO = u"Salvar?"_s;
-        MSG_ATENCAO = u"Atenção"_s;
-    }
-    void TearDown() override
-    {
-        sync.reset();
-        ClearMessages();
-        SyncFixture::TearDown();
-    }
-
-    TDispositivos *device(int id, int tipo = 2)
-    {
-        TDispositivos *d = db.addDevice(C);
-        d->id = id;
-        d->tipo = tipo;
-        d->user_central_local_id = 1;
-        d->nome = u"dev%1"_s.arg(id);
-        d->modificado = true;
-        return d;
-    }
-    TCargas *load(TDispositivos *d, int id, const QString &nome)
-    {
-        TCargas *l = db.addLoad(d);
-        l->id = id;
-        l->nome = nome;
-        l->modificado = true;
-        return l;
-    }
-
-    // Runs the event loop until the background sweep reports its end.
-    bool runBackgroundSweep()
-    {
-        QEventLoop loop;
-        bool result = false;
-        QObject::connect(sync.get(), &UploadSync::backgroundSyncFinished, &loop,
-                         [&](bool succeeded) {
-                             result = succeeded;
-                             loop.quit();
-                         });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        EXPECT_TRUE(sync->btnDispositivosSyncClick());
-        EXPECT_FALSE(sync->btnDispositivosSyncClick()); // one background sweep at a time
-        loop.exec();
-        // The thread ends right after it has reported.
-        QDeadlineTimer deadline(5000);
-        while (sync->backgroundSyncRunning() && !deadline.hasExpired())
-            QThread::msleep(1);
-        return result;
-    }
-
-    QList<int> ids(const QString &operation)
-    {
-        QList<int> out;
-        for (const LoggedCall &c : calls(operation))
-            out.append(c.value(u"id"_s).toInt());
-        return out;
-    }
-
-    RecordingUserInteraction ui;
-    RecordingWindow window;
-    std::atomic<bool> bCanClose{true};
-    std::atomic<bool> bSyncVoltar{false};
-    QStringList traces;
-    std::unique_ptr<UploadSync> sync = std::make_unique<UploadSync>(UploadSync::Context{
-        ui, window, bCanClose, bSyncVoltar, [this] { return C; },
-        [this]() -> std::unique_ptr<SyncService> {
-            return std::make_unique<SoapSyncService>(HTTPRIO1.get(), service->Nome_Usuario(),
-                                                     service->Senha_Usuario(),
-                                                     service->Id_Usuario());
-        },
-        [this](const QString &line) { traces.append(line); }});
-};
+class Sweep : public SweepFixture
+{};
 
 // The walk order: cameras, devices from the lowest id up (deletions, then new, then
 // changed) each followed by its loads from the highest id down, then IR blasters with
@@ -347,6 +259,172 @@ TEST_F(Sweep, MainThreadKeepsWorkingOnTheRecordsDuringABackgroundSweep)
     EXPECT_EQ(ids(u"sync_device"_s), QList<int>{4});
     EXPECT_TRUE(dropped->modificado);
     EXPECT_EQ(calls(u"sync_charge"_s).size(), 3);
+}
+
+// A parent whose upload fails keeps its children back for that sweep: they are not
+// sent and their parent id stays as it was, so nothing is filed under a parent id of 0.
+// After a refusal (answer 0) the sweep goes on with the other rows; either way it ends
+// with the sync error. The next sweep uploads the children under the parent's new id.
+struct RefusedParentCase
+{
+    const char *rule;
+    const char *parent;
+    QStringList children; // the operations that must not be called
+};
+
+void PrintTo(const RefusedParentCase &c, std::ostream *os)
+{
+    *os << c.rule;
+}
+
+class RefusedParent : public SweepFixture, public ::testing::WithParamInterface<RefusedParentCase>
+{};
+
+TEST_P(RefusedParent, ChildrenWaitWithTheirParentIdUntouched)
+{
+    const RefusedParentCase &c = GetParam();
+    constexpr int Stale = 77;
+    TDispositivos *D = device(0);
+    TCargas *L = load(D, 0, u"l"_s);
+    Tiavs *B = db.addIrBlaster(C);
+    B->user_central_local_id = 1;
+    Tiavscanais *H = db.addIrChannel(B);
+    Tiavsirs *R = db.addIrCode(H);
+    Tkeypad *K = db.addKeypad(C);
+    K->user_central_local_id = 1;
+    Tkeypadkey *KK = db.addKeypadKey(K);
+    Tsenhakey *PW = db.addKeypadPassword(K);
+    L->dispositivos_id = H->iavs_id = R->iavs_canais_id = KK->keypad_id = PW->keypad_id = Stale;
+    struct Row
+    {
+        const char *name;
+        TIdObject *record;
+        const int *parentId; // null for a row of the central
+    };
+    const Row rows[] = {
+        {"device", D, nullptr},      {"load", L, &L->dispositivos_id}, {"iav", B, nullptr},
+        {"channel", H, &H->iavs_id}, {"code", R, &R->iavs_canais_id},  {"keypad", K, nullptr},
+        {"key", KK, &KK->keypad_id}, {"password", PW, &PW->keypad_id}};
+    for (const Row &r : rows)
+        r.record->modificado = true;
+    addFault(QString::fromLatin1(c.rule));
+
+    EXPECT_FALSE(sync->SyncAll()); // the forward sweep does not move on
+    EXPECT_TRUE(ui.pages.isEmpty());
+    EXPECT_FALSE(ui.waitVisible);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, SISTEMA_MENSAGEM_ERRO_SYNC);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    for (const QString &operation : c.children)
+        EXPECT_TRUE(calls(operation).isEmpty()) << operation.toStdString();
+    const bool refused = QString::fromLatin1(c.rule).endsWith(u"=zero"_s);
+    bool inFailedTree = false;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!r.parentId)
+            inFailedTree = false;
+        if (QLatin1String(r.name) == QLatin1String(c.parent)) {
+            inFailedTree = true;
+            EXPECT_EQ(r.record->id, 0);
+        } else if (inFailedTree && r.parentId) {
+            EXPECT_EQ(*r.parentId, Stale);
+        }
+        if (inFailedTree) {
+            EXPECT_TRUE(r.record->modificado);
+        } else if (refused) {
+            EXPECT_FALSE(r.record->modificado); // the sweep went on with the others
+        }
+    }
+
+    clearFaults();
+    EXPECT_TRUE(sync->SyncAll());
+    EXPECT_EQ(L->dispositivos_id, D->id);
+    EXPECT_EQ(H->iavs_id, B->id);
+    EXPECT_EQ(R->iavs_canais_id, H->id);
+    EXPECT_EQ(KK->keypad_id, K->id);
+    EXPECT_EQ(PW->keypad_id, K->id);
+    for (const Row &r : rows) {
+        EXPECT_GT(r.record->id, 0) << r.name;
+        EXPECT_FALSE(r.record->modificado) << r.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParentInserts, RefusedParent,
+    ::testing::Values(
+        RefusedParentCase{"sync_device=zero", "device", {u"sync_charge"_s}},
+        RefusedParentCase{"sync_iav=zero", "iav", {u"sync_iav_channel"_s, u"sync_iav_ir"_s}},
+        RefusedParentCase{"sync_iav_channel=zero", "channel", {u"sync_iav_ir"_s}},
+        RefusedParentCase{
+            "sync_keypad=zero", "keypad", {u"sync_iat_senhas"_s, u"sync_keypad_key"_s}},
+        RefusedParentCase{"sync_device=soap-fault", "device", {u"sync_charge"_s}},
+        RefusedParentCase{"sync_iav_channel=soap-fault", "channel", {u"sync_iav_ir"_s}}),
+    [](const ::testing::TestParamInfo<RefusedParentCase> &info) {
+        std::string name = info.param.rule;
+        for (char &ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
+
+// A central whose link was refused when it was created gets it from a later sweep: the
+// link is uploaded first, and the rows filed under no link are filed under it before
+// they are uploaded. While the link is refused, those rows wait with their children.
+TEST_F(Sweep, CentralWithoutLinkGetsItOnTheNextSweep)
+{
+    addFault(u"sync_user_central_local=zero:1"_s);
+    addFault(u"sync_user_central_local=zero:2"_s);
+    TCentral *central = db.addCentral();
+    central->mac = u"00-1A-2B-3C-4D-77"_s;
+    central->nome = u"Nova"_s;
+    central->modificado = true;
+    ASSERT_GT(central->sync(service.get()), 0);
+    ASSERT_EQ(central->ucl_id_temp, 0);
+    C = central;
+
+    TDispositivos *d = device(0);
+    d->user_central_local_id = 0;
+    TCargas *l = load(d, 0, u"l"_s);
+    Tiavs *blaster = db.addIrBlaster(C);
+    Tkeypad *keypad = db.addKeypad(C);
+    TCameraJSONRecognized *camera = db.addCamera(C); // an unset link key: -1
+    for (TIdObject *r : std::initializer_list<TIdObject *>{blaster, keypad, camera})
+        r->modificado = true;
+
+    bSyncVoltar = true;
+    EXPECT_FALSE(sync->SyncAll()); // the link is refused once more
+    EXPECT_EQ(calls(u"sync_user_central_local"_s).size(), 2);
+    for (const QString &operation : {u"sync_device"_s, u"sync_charge"_s, u"sync_iav"_s,
+                                     u"sync_keypad"_s, u"sync_security_new"_s})
+        EXPECT_TRUE(calls(operation).isEmpty()) << operation.toStdString();
+    EXPECT_EQ(d->user_central_local_id, 0);
+    EXPECT_TRUE(l->modificado);
+    EXPECT_EQ(ui.messages.last().text, SISTEMA_MENSAGEM_ERRO_SYNC);
+
+    EXPECT_TRUE(sync->SyncAll());
+    const LoggedCall linkCall = calls(u"sync_user_central_local"_s).last();
+    EXPECT_EQ(linkCall.value(u"user_id"_s), u"5"_s);
+    EXPECT_EQ(linkCall.value(u"central_id"_s), QString::number(central->id));
+    EXPECT_EQ(linkCall.value(u"opc"_s), u"1"_s);
+    ASSERT_EQ(central->user_central_local_ref.Count(), 1);
+    const int link = central->user_central_local_ref[0]->id;
+    EXPECT_GT(link, 0);
+    EXPECT_EQ(central->ucl_id_temp, link);
+    EXPECT_GE(db.lusercentrallocals.IndexOf(central->user_central_local_ref[0]), 0);
+    const QString linkText = QString::number(link);
+    EXPECT_EQ(calls(u"sync_device"_s).last().value(u"user_central_local_id"_s), linkText);
+    EXPECT_EQ(calls(u"sync_iav"_s).last().value(u"user_central_local_id"_s), linkText);
+    EXPECT_EQ(calls(u"sync_keypad"_s).last().value(u"user_central_local_id"_s), linkText);
+    EXPECT_EQ(calls(u"sync_security_new"_s).last().value(u"user_central_local_id"_s), linkText);
+    EXPECT_EQ(camera->UserCentralLocal, link);
+    EXPECT_EQ(calls(u"sync_charge"_s).last().value(u"dispositivos_id"_s), QString::number(d->id));
+    for (TIdObject *r : std::initializer_list<TIdObject *>{d, l, blaster, keypad, camera})
+        EXPECT_FALSE(r->modificado);
+
+    // A central that has its link gets no other.
+    EXPECT_TRUE(sync->SyncAll());
+    EXPECT_EQ(calls(u"sync_user_central_local"_s).size(), 3);
 }
 
 TEST(SyncProgress, LabelTextCyclesThroughThreeSteps)

@@ -55,6 +55,12 @@ void SyncFixture::SetUp()
     C->id = 1;
     C->nome = u"Casa Principal"_s;
     C->mac = u"00-1A-2B-3C-4D-5E"_s;
+    link1 = db.addUserCentralLink();
+    link1->id = 1;
+    link1->user_id = 5;
+    link1->central_id = 1;
+    link1->local_id = 1;
+    C->user_central_local_ref.Add(link1);
 }
 
 void SyncFixture::TearDown()
@@ -76,6 +82,16 @@ void SyncFixture::addFault(const QString &rule)
 {
     QString error;
     ASSERT_TRUE(m_simulator->faults().add(rule, &error)) << error.toStdString();
+}
+
+void SyncFixture::clearFaults()
+{
+    m_simulator->faults().clear();
+}
+
+void SyncFixture::setClientTimeout(std::chrono::milliseconds timeout)
+{
+    m_http->setTimeout(timeout);
 }
 
 QList<LoggedCall> SyncFixture::calls(const QString &operation) const

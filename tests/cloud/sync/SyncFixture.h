@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -29,7 +30,7 @@ struct LoggedCall
 // The demo-seeded cloud simulator on 127.0.0.1 (ephemeral port, on a thread of its own,
 // since service calls block the calling thread), an account client pointing at it, the
 // upload service logged in as the demo user (id 5), and an account database holding the
-// demo user's stored central 1 under link 1.
+// demo user's stored central 1 under link 1 (listed as after a login).
 class SyncFixture : public ::testing::Test
 {
 protected:
@@ -38,6 +39,9 @@ protected:
 
     // OP=KIND[:N], as the simulator's --fault option.
     void addFault(const QString &rule);
+    void clearFaults();
+    // The account client's limit for a whole call (a time-out raises).
+    void setClientTimeout(std::chrono::milliseconds timeout);
     // Every service call logged since the start of the test, or only those of one
     // operation, in order.
     QList<LoggedCall> calls(const QString &operation = {}) const;
@@ -46,6 +50,7 @@ protected:
     std::unique_ptr<SoapSyncService> service;
     TBancoDados db{SessionDefaults{5, 0}};
     TCentral *C = nullptr;
+    Tusercentrallocal *link1 = nullptr; // the demo user's link to C
 
 private:
     // The simulator lives on a thread of its own with an event loop. The threads meet

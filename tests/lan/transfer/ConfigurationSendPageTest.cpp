@@ -1,5 +1,7 @@
 #include "lan/transfer/ConfigurationSendPage.h"
 #include "app/Messages.h"
+#include "app/Pacer.h"
+#include "lan/CentralLink.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "tests/lan/transfer/TransferFixture.h"
 #include "tests/support/RecordingUserInteraction.h"
@@ -32,13 +34,62 @@ struct TimedBoxRecorder : RecordingUserInteraction
     }
 };
 
+// The page's pauses run what is posted meanwhile at once, as the window's pauses do.
+struct PostedEventsPacer : Pacer
+{
+    void wait(int) override { QCoreApplication::processEvents(); }
+};
+
+// Notes each connection request in the page's list; unless listening fails, the central
+// connects once the request has returned, as over the LAN, and gets its worker. One at a
+// ".99" address never connects.
+class RequestingLink final : public CentralLink
+{
+public:
+    RequestingLink(TransferRecorder &page, ConfigurationTransfer &transfer)
+        : m_page(page), m_transfer(transfer)
+    {}
+
+    void findCentrals() override {}
+    void sendCommand(const QString &, const QString &) override {}
+    bool SolicitaConexao(TCentral *c) override
+    {
+        asked.append(c);
+        if (!canListen)
+            return false;
+        m_page.send(c->IP, TransferMessage::udp(u"GET CONFIG DATA TCP"_s));
+        if (!c->IP.endsWith(u".99"_s)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, c] {
+                    c->conectado = true;
+                    m_transfer.startWorker(c);
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
+    void SolicitaDesConexao(TCentral *) override {}
+    void deactivateTcpServer() override {}
+    bool Conectado() const override { return false; }
+    bool substituicao() const override { return false; }
+    void setSubstituicao(bool) override {}
+
+    QList<TCentral *> asked;
+    bool canListen = true;
+
+private:
+    TransferRecorder &m_page;
+    ConfigurationTransfer &m_transfer;
+};
+
 struct Page
 {
     TimedBoxRecorder ui;
-    TransferRecorder page;   // load types and connection requests
-    TransferRecorder worker; // what connected centrals were sent
-    QList<TCentral *> asked;
-    bool connects = true;
+    PostedEventsPacer events;
+    // The load types and connection requests; what connected centrals were sent.
+    TransferRecorder page{nullptr, &events};
+    TransferRecorder worker;
     ConfigurationTransfer transfer{[this] {
         ConfigurationTransfer::Services s;
         s.ui = &ui;
@@ -47,25 +98,20 @@ struct Page
         s.threaded = false;
         return s;
     }()};
-    ConfigurationSendPage sendPage{
-        [this] {
-            ConfigurationSendPage::Services s;
-            s.ui = &ui;
-            s.pacer = &page;
-            s.transport = &page;
-            s.software_type = u"0"_s;
-            s.noConnectionNoticeMs = 20;
-            s.SolicitaConexao = [this](TCentral *c) {
-                asked.append(c);
-                page.send(c->IP, TransferMessage::udp(u"GET CONFIG DATA TCP"_s));
-                if (connects && !c->IP.endsWith(u".99"_s)) {
-                    c->conectado = true;
-                    transfer.startWorker(c);
-                }
-            };
-            return s;
-        }(),
-        transfer};
+    RequestingLink link{page, transfer};
+    ConfigurationSendPage sendPage{pageServices(), transfer};
+
+    ConfigurationSendPage::Services pageServices()
+    {
+        ConfigurationSendPage::Services s;
+        s.ui = &ui;
+        s.pacer = &page;
+        s.transport = &page;
+        s.link = &link;
+        s.software_type = u"0"_s;
+        s.noConnectionNoticeMs = 20;
+        return s;
+    }
 };
 
 void pumpFor(int ms)
@@ -127,7 +173,7 @@ TEST_F(ConclusionPage, MarkedCentralsAreAskedInOrder)
                                           u"udp GET CONFIG DATA TCP / 2000"_s,
                                           u"udp CENTRAL%3 SEND ID%2 MAC%12 CHAN%1 = %251 / 500"_s,
                                           u"udp GET CONFIG DATA TCP / 2000"_s}));
-    EXPECT_EQ(p.asked, (QList<TCentral *>{a, c}));
+    EXPECT_EQ(p.link.asked, (QList<TCentral *>{a, c}));
     EXPECT_EQ(b->step, 0);
     // Both connected and ran their whole sequence; the status followed the workers.
     EXPECT_EQ(a->objetivo, -1);
@@ -160,6 +206,28 @@ TEST_F(ConclusionPage, CentralThatNeverConnectsIsReportedOnce)
     EXPECT_EQ(p.ui.messages[0].text, u"LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE"_s);
     EXPECT_EQ(p.ui.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(db.lcentrais[1]->objetivo, 11); // the request itself stands
+}
+
+// The program cannot listen for the centrals' connections: the first marked central got
+// its load types but no request, the user is told once, and no further central is asked.
+TEST_F(ConclusionPage, ListeningFailureStopsTheRequests)
+{
+    TCentral *a = add(u"10.0.0.10"_s, true);
+    TCentral *b = add(u"10.0.0.11"_s, true);
+    Page p;
+    p.link.canListen = false;
+    p.sendPage.EnviarConfiguracoesClick(&db);
+    EXPECT_EQ(p.link.asked, QList<TCentral *>{a});
+    EXPECT_EQ(lines(p.page), QStringList{u"udp CENTRAL%1 SEND ID%2 MAC%12 CHAN%1 = %251 / 500"_s});
+    EXPECT_EQ(b->step, 0);
+    EXPECT_TRUE(p.worker.entries().isEmpty());
+    ASSERT_EQ(p.ui.messages.size(), 1);
+    EXPECT_EQ(p.ui.messages[0].text, u"SISTEMA_MENSAGEM_ERRO_REG_DISP"_s);
+    EXPECT_EQ(p.ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(p.ui.statusTexts, (QStringList{u"LB_AGUARDANDO_CONEXAO"_s, QString()}));
+    // Nothing is waited for: no notice about centrals that never connected.
+    pumpFor(60);
+    EXPECT_EQ(p.ui.messages.size(), 1);
 }
 
 TEST(ConclusionPageCaption, FollowsTheSoftwareType)

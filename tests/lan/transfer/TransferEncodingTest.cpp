@@ -308,12 +308,20 @@ TEST(TableEncoding, AccessInterfacesAndSchedules)
     task->semana = 254;
     task->key = 9;
     db.addScene(c)->agendamento = 0;
-    const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
-    const auto tasks = TE::send_task_cenas(*c, now);
+    const auto tasks = TE::send_task_cenas(*c);
     ASSERT_EQ(tasks.size(), 2);
-    EXPECT_EQ(tasks[0].binary, CentralCommands::clockMessage(now));
+    // The list holds the clock message without a time; the sender stamps it.
+    EXPECT_TRUE(tasks[0].isClock);
+    EXPECT_FALSE(tasks[0].isBinary());
     EXPECT_EQ(tasks[0].waitAfter, 1000);
+    const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
+    const TransferMessage sent = TE::stamped(tasks[0], now);
+    EXPECT_EQ(sent.transport, TransferMessage::Transport::Udp);
+    EXPECT_EQ(sent.binary, CentralCommands::clockMessage(now));
+    EXPECT_EQ(sent.waitAfter, 1000);
     EXPECT_EQ(tasks[1].text, u"CONFIG TASK: TH%7 TM%30 RD%254 SCN%9"_s);
+    EXPECT_FALSE(tasks[1].isClock);
+    EXPECT_EQ(TE::stamped(tasks[1], now).text, tasks[1].text);
 }
 
 TEST(TableEncoding, LoadTypes)

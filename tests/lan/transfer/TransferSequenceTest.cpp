@@ -6,6 +6,8 @@
 #include "tests/lan/transfer/TransferFixture.h"
 #include "tests/support/RecordingUserInteraction.h"
 
+#include <QMutex>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,6 +44,35 @@ struct WorkerRun
         worker.setCentral(central);
         worker.Execute();
     }
+};
+
+// A local clock that moves on by every pause the transfer asks for, as the real one does
+// while the worker sleeps; each transport send notes the time it was made at.
+class AdvancingClock final : public Pacer, public TransferTransport
+{
+public:
+    void wait(int ms) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_now = m_now.addMSecs(ms);
+    }
+    void send(const QString &, const TransferMessage &message) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (message.isBinary())
+            sentAt.append({message.binary, m_now});
+    }
+    QDateTime now() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_now;
+    }
+
+    QList<std::pair<QByteArray, QDateTime>> sentAt;
+
+private:
+    mutable QMutex m_mutex;
+    QDateTime m_now = kNow;
 };
 
 TCentral *connectedCentral(TBancoDados &db, int step, int objetivo)
@@ -267,4 +298,45 @@ TEST_F(TransferSequence, SeveralCentralsAtOnceOnWorkerThreads)
     for (TCentral *c : liveDb.lcentrais)
         EXPECT_EQ(c->objetivo, -1);
     EXPECT_EQ(liveUi.statusTexts.count(u"LB_CONCLUIDO"_s), 2);
+}
+
+// The clock message carries the local time at which it goes on the wire: 14.5 s of
+// pauses into the sequence, not the time the transfer or its step began. Alone in this
+// thread and on a worker thread that hands its sends to this one.
+TEST_F(TransferSequence, ClockMessageCarriesTheTimeOfItsSend)
+{
+    for (const bool threaded : {false, true}) {
+        TBancoDados db;
+        TCentral *c = connectedCentral(db, 1, 11);
+        Tcenas *task = db.addScene(c);
+        task->agendamento = 1;
+        task->hora = 6;
+        task->minuto = 45;
+        task->semana = 127;
+        task->key = 4;
+
+        AdvancingClock clock;
+        TransferRecorder recorder(&clock, &clock);
+        ConfigurationTransfer::Services s;
+        s.clock = [&clock] { return clock.now(); };
+        s.threaded = threaded;
+        s.channelFor = [&recorder](TCentral *) {
+            return ConfigurationTransfer::Channel{&recorder, &recorder};
+        };
+        ConfigurationTransfer transfer(s);
+        transfer.startWorker(c);
+        ASSERT_TRUE(transfer.waitForWorkers(10000)) << threaded;
+
+        const QDateTime expected = kNow.addMSecs(14500);
+        ASSERT_EQ(clock.sentAt.size(), 1) << threaded;
+        EXPECT_EQ(clock.sentAt[0].second, expected) << threaded;
+        EXPECT_EQ(clock.sentAt[0].first, CentralCommands::clockMessage(expected)) << threaded;
+        const QStringList t = texts(recorder);
+        const qsizetype at = t.indexOf(
+            QString::fromLatin1(CentralCommands::clockMessage(expected).toHex(' ').toUpper()));
+        ASSERT_GE(at, 1) << t.join(u'\n').toStdString();
+        EXPECT_EQ(t[at - 1], u"DELETE TASKCONFIG"_s);
+        EXPECT_EQ(t[at + 1], u"CONFIG TASK: TH%6 TM%45 RD%127 SCN%4"_s);
+        EXPECT_EQ(clock.now(), kNow.addMSecs(31500 + 200)) << threaded;
+    }
 }

@@ -1,15 +1,16 @@
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "cloud/ServiceOperations.h"
+#include "cloud/SoapEnvelope.h"
+#include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
-#include "model/SyncService.h"
-#include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/VirtualPacer.h"
+#include "tests/ui/LoopbackWindowTest.h"
 #include "tests/ui/controls/ControlsFixture.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/MainWindowPages.h"
+#include "ui/main/WindowFrame.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/DispositivosPage.h"
 #include "ui/pages/GatewayIconPanels.h"
@@ -17,12 +18,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -30,47 +33,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every upload succeeds; nothing leaves the process.
-class AcceptingSync final : public SyncService
-{
-public:
-    int call(const QString &operation, const QVariantList &) override
-    {
-        operations.append(operation);
-        return 1;
-    }
-    QString Nome_Usuario() const override { return u"kivo"_s; }
-    QString Senha_Usuario() const override { return {}; }
-    int Id_Usuario() const override { return 2; }
-    QStringList operations;
-};
-
-// The main window's pages with the centrals and devices pages bound to an account.
-class PagesGuiTest : public ::testing::Test
+// The centrals and devices pages of the assembled program on an account of its own: the
+// account service on loopback accepts every upload (answer 1) and records it.
+class PagesGuiTest : public LoopbackWindowTest
 {
 protected:
     void SetUp() override
     {
         STR_CARGA_NOVA = u"Carga Nova "_s;
+        state.settings.sistema = u"0"_s;
+        state.settings.VersaoFull = true;
+        openWindow([this](const LoopbackHttpServer::Request &request) { return accept(request); });
+        // Tiles take their pictures from the shipped program folder.
         setProgramFolder(TestPaths::programDir());
-        window.resize(1024, 700);
-        body = buildMainWindowPages(&window);
-        PageContext context(ui, pacer, sync);
-        context.software_type = u"0"_s;
-        context.VersaoFull = true;
-        context.alfa_atualiza_ordem_central = true;
-        centrais = std::make_unique<CentraisPage>(&window, context, CentralsWorkflow::Hooks{});
-        centrais->workflow().loggedIn(&db, 2, u"kivo"_s);
-        DevicesWorkflow::Hooks hooks;
-        hooks.SolicitaConexao = [](TCentral *) { return true; };
-        dispositivos = std::make_unique<DispositivosPage>(&window, context, hooks);
+        window->resize(1024, 700);
+        body = window->pgcBody;
+        Session &session = program->session();
+        session.login.Id_Usuario = 2;
+        session.current_parametros.alfa_atualiza_ordem_central = true;
+        program->frame().SetParametros();
+        db = &session.newDatabase({2, 0});
+        centrais = &program->centraisPage();
+        dispositivos = &program->dispositivosPage();
     }
 
     void TearDown() override { ClearMessages(); }
 
+    LoopbackHttpServer::Answer accept(const LoopbackHttpServer::Request &request)
+    {
+        const SoapRequest call = parseSoapRequest(accountService(), request.body);
+        operations.append(call.operation);
+        const SoapOperation *operation = accountService().find(call.operation);
+        return {200, "OK", "text/xml; charset=utf-8",
+                buildSoapResponse(accountService(), *operation,
+                                  operation->result == SoapType::Int ? QVariant(1)
+                                                                     : QVariant(QString()))};
+    }
+
+    // Opens the central's devices page as a double click on its tile would, without the
+    // download.
+    void openDevices(TCentral *c)
+    {
+        program->session().current_central = c;
+        dispositivos->makeScrollBoxDispositivos();
+        show(2);
+    }
+
+    // A datagram from a central on loopback to the program's listener.
+    void fromCentral(const QByteArray &text)
+    {
+        QUdpSocket central;
+        central.writeDatagram(text, QHostAddress::LocalHost, program->kivo().listenerPort());
+    }
+
     TCentral *central(int id, const QString &mac, bool ativo, int ordem)
     {
-        TCentral *c = db.addCentral();
+        TCentral *c = db->addCentral();
         c->id = id;
         c->mac = mac;
         c->nome = u"Central "_s + QString::number(id);
@@ -82,13 +100,13 @@ protected:
     TDispositivos *device(TCentral *c, int mac, const QString &nome, int tipo = 1)
     {
         // The tile's picture comes from the account's icon of the device.
-        Ticone *icon = db.addIcon();
+        Ticone *icon = db->addIcon();
         icon->id = 500 + mac;
         icon->arquivo = tipo == 10  ? u"icon_radio_motor.png"_s
                         : tipo == 4 ? u"icon_ir_blaster.png"_s
                         : tipo == 2 ? u"icon_keypad_dimmer.png"_s
                                     : u"icon_plug.png"_s;
-        TDispositivos *d = db.addDevice(c);
+        TDispositivos *d = db->addDevice(c);
         d->icones_id = icon->id;
         d->id = 100 + mac;
         d->mac = mac;
@@ -112,24 +130,21 @@ protected:
     {
         const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
         QDir().mkpath(folder);
-        window.grab().save(folder + u"/"_s + name + u".png"_s);
+        window->grab().save(folder + u"/"_s + name + u".png"_s);
     }
 
     void show(int page)
     {
-        body->setCurrentIndex(page);
-        window.show();
+        window->goToPage(page);
+        window->show();
         QApplication::processEvents();
     }
 
-    TBancoDados db;
-    RecordingUserInteraction ui;
-    VirtualPacer pacer;
-    AcceptingSync sync;
-    QMainWindow window;
+    TBancoDados *db = nullptr;
+    QStringList operations;
     QTabWidget *body = nullptr;
-    std::unique_ptr<CentraisPage> centrais;
-    std::unique_ptr<DispositivosPage> dispositivos;
+    CentraisPage *centrais = nullptr;
+    DispositivosPage *dispositivos = nullptr;
 };
 
 TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
@@ -159,14 +174,16 @@ TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
     // "APAGAR" shows every delete marker, Escape hides them again, nothing is deleted.
     show(1);
     screenshot(u"pages_centrais"_s);
-    window.findChild<QPushButton *>(u"btnCentraisApagar"_s)->click();
+    window->findChild<QPushButton *>(u"btnCentraisApagar"_s)->click();
     for (auto *tile : tiles<TCentralGatewayIconPanel>(strip))
         EXPECT_FALSE(tile->ImageBotaoExclui->isHidden());
     screenshot(u"pages_centrais_apagar"_s);
-    centrais->hideSelectedCentral();
+    // Escape acts on the shown page wherever the focus is.
+    QKeyEvent escape(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &escape);
     for (auto *tile : tiles<TCentralGatewayIconPanel>(strip))
         EXPECT_TRUE(tile->ImageBotaoExclui->isHidden());
-    EXPECT_EQ(db.lcentrais.Count(), 5);
+    EXPECT_EQ(db->lcentrais.Count(), 5);
 }
 
 TEST_F(PagesGuiTest, DeletingACentralFromItsMarker)
@@ -178,8 +195,8 @@ TEST_F(PagesGuiTest, DeletingACentralFromItsMarker)
     centrais->removeSelectedCentral();
     UserInput::click(tile->ImageBotaoExclui);
     QApplication::processEvents();
-    EXPECT_EQ(sync.operations, QStringList{u"sync_central"_s});
-    EXPECT_EQ(db.lcentrais.Count(), 1);
+    EXPECT_EQ(operations, QStringList{u"sync_central"_s});
+    EXPECT_EQ(db->lcentrais.Count(), 1);
     EXPECT_EQ(tiles<TCentralGatewayIconPanel>(centrais->PanelCarrosselCentrais).size(), 1);
 }
 
@@ -191,29 +208,28 @@ TEST_F(PagesGuiTest, DeviceTilesMarkersAndFilter)
     device(c, 10, u"Tomada Sala"_s);
     device(c, 11, u"Tomada Quarto"_s);
     device(c, 12, u"Keypad Cozinha"_s, 2);
-    dispositivos->showCentral(&db, c);
-    show(2);
-    dispositivos->TabSheetDispositivosShow();
+    openDevices(c);
     TPanelCarrossel *strip = dispositivos->PanelCarrosselDispositivos;
     ASSERT_EQ(tiles<TDispositivoGatewayIconPanel>(strip).size(), 5);
     EXPECT_FALSE(strip->ImageSetaDireita->isHidden());
-    EXPECT_FALSE(window.findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s)->isHidden());
+    EXPECT_FALSE(
+        window->findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s)->isHidden());
 
-    window.findChild<QPushButton *>(u"btnDispositivosApagar"_s)->click();
+    window->findChild<QPushButton *>(u"btnDispositivosApagar"_s)->click();
     for (auto *tile : tiles<TDispositivoGatewayIconPanel>(strip))
         EXPECT_EQ(tile->ImageBotaoExclui->isHidden(), tile->device()->mac <= 2)
             << tile->device()->mac;
     screenshot(u"pages_dispositivos"_s);
 
-    auto *search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
+    auto *search = window->findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
     search->setText(u"  TOMADA "_s);
-    window.findChild<QPushButton *>(u"btnPesquisarDispositivos"_s)->click();
+    window->findChild<QPushButton *>(u"btnPesquisarDispositivos"_s)->click();
     QApplication::processEvents();
     EXPECT_EQ(tiles<TDispositivoGatewayIconPanel>(strip).size(), 2);
     EXPECT_TRUE(strip->ImageSetaDireita->isHidden());
     for (const QString &all : {u"*"_s, u"   "_s}) {
         search->setText(all);
-        window.findChild<QPushButton *>(u"btnPesquisarDispositivos"_s)->click();
+        window->findChild<QPushButton *>(u"btnPesquisarDispositivos"_s)->click();
         QApplication::processEvents();
         EXPECT_EQ(tiles<TDispositivoGatewayIconPanel>(strip).size(), 5);
     }
@@ -222,25 +238,25 @@ TEST_F(PagesGuiTest, DeviceTilesMarkersAndFilter)
 TEST_F(PagesGuiTest, DeviceWaitDialogTakesARegistrationOnlyWhileShown)
 {
     TCentral *c = central(3, u"00-00-00-00-00-03"_s, true, 1);
-    Tusercentrallocal *link = db.addUserCentralLink();
+    Tusercentrallocal *link = db->addUserCentralLink();
     link->id = 3;
     link->central_id = 3;
-    Tgerador *plug = db.addDeviceType();
+    Tgerador *plug = db->addDeviceType();
     plug->nome = u"Plug On Off"_s;
     plug->tipo = 1;
     plug->device = 1;
     plug->versao = u"1"_s;
     plug->out_qtd = 1;
-    dispositivos->showCentral(&db, c);
-    show(2);
+    c->IP = u"127.0.0.1"_s;
+    openDevices(c);
 
     // The device presses its button while the dialog is shown.
     QTimer::singleShot(50, [&] {
         ASSERT_NE(dispositivos->waitDialog(), nullptr);
-        EXPECT_TRUE(dispositivos->deviceWaitDialogOpen());
-        dispositivos->addNewDispositivo(1, u"1"_s, 20);
+        EXPECT_TRUE(dispositivos->workflow().reconheceuDispositivo);
+        fromCentral("REGISTERED: MAC%20 V%1 ID%1");
     });
-    window.findChild<QPushButton *>(u"btnDispositivosAdicionar"_s)->click();
+    window->findChild<QPushButton *>(u"btnDispositivosAdicionar"_s)->click();
     ASSERT_EQ(c->ldispositivos.Count(), 1);
     EXPECT_EQ(dispositivos->waitDialog(), nullptr);
     EXPECT_EQ(tiles<TDispositivoGatewayIconPanel>(dispositivos->PanelCarrosselDispositivos).size(),
@@ -248,9 +264,10 @@ TEST_F(PagesGuiTest, DeviceWaitDialogTakesARegistrationOnlyWhileShown)
 
     // Nobody presses a button: the dialog times out, a late registration adds nothing.
     QTimer::singleShot(50, [&] { dispositivos->waitDialog()->tmrTimeout->start(1); });
-    window.findChild<QPushButton *>(u"btnDispositivosAdicionar"_s)->click();
-    EXPECT_FALSE(dispositivos->deviceWaitDialogOpen());
-    dispositivos->addNewDispositivo(1, u"1"_s, 21);
+    window->findChild<QPushButton *>(u"btnDispositivosAdicionar"_s)->click();
+    EXPECT_FALSE(dispositivos->workflow().reconheceuDispositivo);
+    fromCentral("REGISTERED: MAC%21 V%1 ID%1");
+    waitUntil([] { return false; }, 100);
     EXPECT_EQ(c->ldispositivos.Count(), 1);
 }
 

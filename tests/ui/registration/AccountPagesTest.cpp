@@ -6,6 +6,7 @@
 #include "cloud/SoapClient.h"
 #include "cloud/SoapEnvelope.h"
 #include "cloud/SoapTransport.h"
+#include "pages/frame/MainPages.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
@@ -13,7 +14,6 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
-#include "ui/shell/MainPages.h"
 #include "ui/startup/TransLateComponents.h"
 
 #include <QApplication>
@@ -74,20 +74,17 @@ protected:
     {
         for (const MessageEntry &entry : messageTable())
             *entry.text = QString::fromLatin1(entry.key);
+        state.settings.sistema = u"0"_s;
         openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
-        AccountPages::Settings settings;
-        settings.HTTPRIO1 = client.get();
-        settings.software_type = u"0"_s;
-        settings.postalCodeService = QUrl(server.baseUrl());
-        pages = new AccountPages(*window, settings);
+        pages = &program->accountPages();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(waitForActive(window.get()));
+        ASSERT_TRUE(waitForActive(window));
     }
 
     void TearDown() override
     {
-        window.reset();
+        program.reset();
         ClearMessages();
     }
 
@@ -303,7 +300,7 @@ TEST_F(AccountPagesTest, RecoveryDialogStaysOpenUntilTheRequestsAreSent)
             asked.append(email);
             return sent;
         },
-        window.get());
+        window);
     EXPECT_EQ(dialog.btnEnviar->text(), u"BT_ENVIAR"_s);
     EXPECT_EQ(dialog.btnCancelar->text(), u"BT_FECHAR"_s);
     dialog.show();
@@ -317,7 +314,7 @@ TEST_F(AccountPagesTest, RecoveryDialogStaysOpenUntilTheRequestsAreSent)
     EXPECT_EQ(asked, QStringList({u"a@b.com"_s, u"a@b.com"_s}));
 
     // Through the login page's button, with an invalid address: one message, still open.
-    QTimer::singleShot(0, window.get(), [this] {
+    QTimer::singleShot(0, window, [this] {
         auto *open = qobject_cast<TfrmRecuperarSenha *>(QApplication::activeModalWidget());
         ASSERT_NE(open, nullptr);
         open->edtEmail->setText(u"nobody"_s);
@@ -338,7 +335,7 @@ TEST_F(AccountPagesTest, Screenshots)
     setProgramFolder(TestPaths::dataDir());
     ASSERT_TRUE(TranslateMessages(0));
     setProgramFolder(previousFolder);
-    TransLateComponents(window.get());
+    TransLateComponents(window);
     showPage(MainPages::TabCadastro);
     box(u"EditCadastroNome"_s)->setText(u"Maria Souza"_s);
     box(u"EditCadastroUsuario"_s)->setText(u"maria"_s);
@@ -360,7 +357,7 @@ TEST_F(AccountPagesTest, Screenshots)
     enter(u"editAtualizacaoUF"_s);
     EXPECT_TRUE(window->grab().save(folder + u"/update_page.png"_s));
 
-    TfrmRecuperarSenha dialog([](const QString &) { return false; }, window.get());
+    TfrmRecuperarSenha dialog([](const QString &) { return false; }, window);
     dialog.edtEmail->setText(u"kivo@kivo.example"_s);
     EXPECT_TRUE(dialog.grab().save(folder + u"/recovery_dialog.png"_s));
 }

@@ -4,6 +4,7 @@
 #include "cloud/ServiceOperations.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapEnvelope.h"
+#include "pages/frame/MainPages.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
@@ -11,7 +12,7 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmAbout.h"
 #include "ui/main/TfrmPassword.h"
-#include "ui/shell/MainPages.h"
+#include "ui/main/WindowFrame.h"
 #include "ui/startup/IrConverterLibrary.h"
 #include "ui/startup/KivoStartup.h"
 
@@ -169,8 +170,9 @@ TEST_F(StartupTest, ReachesTheLoginPageWithBrandVersionRegionAndLocation)
     EXPECT_TRUE(boxes.messages.isEmpty());
 
     // The brand list was read from the IR code database, names in upper case.
-    ASSERT_GE(window->current_listamarcasir.Count(), 15);
-    EXPECT_EQ(window->current_listamarcasir.GetMarcaIR(0)->nome, u"AUREVIA"_s);
+    const TIRMarcas &marcas = startup->program()->current_listamarcasir();
+    ASSERT_GE(marcas.Count(), 15);
+    EXPECT_EQ(marcas.GetMarcaIR(0)->nome, u"AUREVIA"_s);
 
     // Captions come from the message table; the trace lines went out on the LAN link.
     EXPECT_EQ(window->findChild<QPushButton *>(u"btnCentraisVoltar"_s)->text(), BT_VOLTAR);
@@ -245,8 +247,9 @@ TEST_F(StartupTest, AdministratorCodeTogglesTheFullMode)
     bool opened = false;
     for (const auto key : {Qt::Key_F11, Qt::Key_F11, Qt::Key_F7})
         keyRelease(window->EditUsuario, key);
-    EXPECT_FALSE(window->flow().bF11);
-    EXPECT_TRUE(window->flow().bF7);
+    MainFrameFlow &flow = startup->program()->frame().flow();
+    EXPECT_FALSE(flow.bF11);
+    EXPECT_TRUE(flow.bF7);
 
     adminId = 7;
     answerAdminDialog(u" secret "_s, &opened);

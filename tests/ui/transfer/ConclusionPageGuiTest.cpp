@@ -1,12 +1,14 @@
 #include "app/Messages.h"
 #include "app/RunState.h"
-#include "lan/MainWindowLan.h"
+#include "cloud/HttpClient.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapTransport.h"
 #include "lan/Main_Form.h"
-#include "lan/transfer/ConfigurationTransferLink.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "tests/support/VirtualPacer.h"
-#include "ui/main/ConclusionPageHook.h"
-#include "ui/main/TMainEstrutura.h"
+#include "tests/ui/LoopbackWindowTest.h"
+#include "ui/MainWindowAssembly.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,20 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool waitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 // The real window: "ENVIAR CONFIGURAÇÕES" asks, sends the load types and the connection
 // request to a central on loopback, and when that central connects its worker writes the
@@ -51,26 +40,24 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
     VirtualPacer pagePacer;
     VirtualPacer workerPacer;
     QStringList boxes;
-    MainWindowServices services;
-    services.state = &state;
-    services.pacer = &pagePacer;
-    services.messageBox = [&boxes](const QString &text, MessageIcon, MessageButtons,
-                                   const QString &caption) {
+    AssemblyOptions options;
+    options.lan = loopbackLan();
+    options.lan.centralPort = central.localPort();
+    options.pacer = &pagePacer;
+    options.workerPacer = &workerPacer;
+    options.messageBox = [&boxes](const QString &text, MessageIcon, MessageButtons,
+                                  const QString &caption) {
         boxes.append(text + u'|' + caption);
         return MessageAnswer::Yes;
     };
-    TMainEstrutura window(services);
+    // The web services are never called here.
+    SoapClient client(std::make_shared<HttpSoapTransport>(std::make_shared<HttpClient>()));
+    const std::unique_ptr<MainProgram> program =
+        assembleMainWindow(state, client, client, std::move(options));
+    TMainEstrutura &window = program->window();
     window.findChild<QTimer *>(u"TimerInicioLogin"_s)->stop();
 
-    LanEndpoints endpoints;
-    endpoints.centralPort = central.localPort();
-    endpoints.listenAddress = QHostAddress::LocalHost;
-    endpoints.listenPort = 0;
-    endpoints.tcpAddress = QHostAddress::LocalHost;
-    endpoints.tcpPort = 0;
-    TMainKivo kivo(endpoints, window);
-    MainWindowLan lan(kivo);
-    TBancoDados db;
+    TBancoDados &db = program->session().newDatabase({});
     TCentral *c = db.addCentral();
     c->IP = u"127.0.0.1"_s;
     c->indice = 5;
@@ -81,10 +68,6 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
     TCargas *load = db.addLoad(plug);
     load->tipo = 1;
     load->set_acionamento = 1;
-    lan.current_bancodados = &db;
-    window.current_bancodados = &db;
-    TDispositivos *pending = nullptr;
-    auto link = connectConclusionPage(window, state, pagePacer, kivo, lan, &pending, &workerPacer);
 
     window.findChild<QPushButton *>(u"btnConclusaoEnviarConfiguracoes"_s)->click();
     EXPECT_EQ(boxes, QStringList{u"MSG_DESEJA_ENVIAR_CONFIG|MSG_NOME_SYS_CELORA"_s})
@@ -103,7 +86,7 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
 
     // The central connects back from its address.
     QTcpSocket connection;
-    connection.connectToHost(QHostAddress::LocalHost, kivo.tcpServerPort());
+    connection.connectToHost(QHostAddress::LocalHost, program->kivo().tcpServerPort());
     QByteArray received;
     ASSERT_TRUE(waitUntil([&] {
         received += connection.readAll();
@@ -114,6 +97,5 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
     EXPECT_TRUE(waitUntil([&] { return c->objetivo == -1; }));
     EXPECT_EQ(status->text(), u"LB_CONCLUIDO"_s);
     EXPECT_EQ(workerPacer.total(), 31500 + 200);
-    link.reset();
     ClearMessages();
 }

@@ -1,0 +1,141 @@
+#include "lan/LanCentralLink.h"
+
+#include "lan/CentralCommands.h"
+#include "lan/Main_Form.h"
+#include "lan/transfer/TransferWorkers.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+
+#include <QList>
+
+LanCentralLink::LanCentralLink(TMainKivo &kivo, Session &session, TransferWorkers &transfer,
+                               QObject *parent)
+    : CentralLink(parent), m_kivo(kivo), m_session(session), m_transfer(transfer)
+{
+    connect(&m_kivo, &TMainKivo::textReceived, this, &LanCentralLink::ProcessaTCPMsg);
+    // Handled once the datagram's own handling has returned.
+    connect(&m_kivo, &TMainKivo::centralAnswered, this, &CentralLink::centralAnswered,
+            Qt::QueuedConnection);
+    m_kivo.setConnectionHost(this);
+}
+
+LanCentralLink::~LanCentralLink()
+{
+    m_kivo.setConnectionHost(nullptr);
+}
+
+void LanCentralLink::findCentrals()
+{
+    m_kivo.FindUDPMessage();
+}
+
+void LanCentralLink::sendCommand(const QString &command, const QString &ip)
+{
+    m_kivo.DirectUDPIPMessage(command, ip);
+}
+
+bool LanCentralLink::SolicitaConexao(TCentral *aCentral)
+{
+    if (!m_kivo.tcpServerListening() && !m_kivo.startTcpServer())
+        return false;
+    m_kivo.DirectUDPIPMessage(CentralCommands::getConfigDataTcp(), aCentral->IP);
+    return true;
+}
+
+void LanCentralLink::SolicitaDesConexao(TCentral *aCentral)
+{
+    m_kivo.DirectTCPMessage(aCentral->IP, CentralCommands::exitConfig());
+}
+
+void LanCentralLink::deactivateTcpServer()
+{
+    m_kivo.stopTcpServer();
+}
+
+bool LanCentralLink::Conectado() const
+{
+    return m_session.current_central && m_session.current_central->conectado;
+}
+
+bool LanCentralLink::substituicao() const
+{
+    return m_kivo.bSubstituicao;
+}
+
+void LanCentralLink::setSubstituicao(bool on)
+{
+    m_kivo.bSubstituicao = on;
+}
+
+void LanCentralLink::ProcessaTCPMsg(const QString &ip, const QString &msg)
+{
+    const CentralAnswer answer = CentralAnswers::classify(msg);
+    if (const auto *device = std::get_if<RegisteredDevice>(&answer)) {
+        registrationReceived(*device);
+    } else if (const auto *mvx = std::get_if<RegisterMvxAnswer>(&answer)) {
+        emit radioMotorAnswer(mvx->ok);
+    } else if (std::holds_alternative<CaptureIrError>(answer)) {
+        emit irCaptureFailed();
+    } else if (const auto *deleteAll = std::get_if<DeleteAllIrAnswer>(&answer)) {
+        // During a replacement the replacement worker reads the IR answers itself.
+        if (!m_kivo.bSubstituicao)
+            emit deleteAllIrAnswer(deleteAll->ok);
+    }
+}
+
+void LanCentralLink::registrationReceived(const RegisteredDevice &device)
+{
+    m_ultimoDispositivo = device;
+    if (m_kivo.bSubstituicao) {
+        emit replacementDeviceRegistered(device.id, device.mac, device.versao);
+        return;
+    }
+    // The device is added after the datagram's handling has returned, with the values of
+    // the last answer by then; answers arriving before that add it once.
+    if (m_registrationPending)
+        return;
+    m_registrationPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_registrationPending = false;
+            emit deviceRegistered(m_ultimoDispositivo.id,
+                                  QString::number(m_ultimoDispositivo.versao),
+                                  m_ultimoDispositivo.mac);
+        },
+        Qt::QueuedConnection);
+}
+
+TcpConnectionHost::ConnectResult LanCentralLink::IdTCPServerConnect(const QString &peerIp)
+{
+    ConnectResult result;
+    TBancoDados *db = m_session.current_bancodados();
+    if (!db)
+        return result;
+    QList<TCentral *> rfTables;
+    for (TCentral *central : db->lcentrais) {
+        if (central->IP != peerIp)
+            continue;
+        central->conectado = true;
+        if (central->enviar_configuracoes) {
+            m_transfer.startWorker(central);
+            result.workerStarted = true;
+        }
+        if (central->step == 999 && SendTabelaRX)
+            rfTables.append(central);
+    }
+    if (!rfTables.isEmpty()) {
+        result.onConnectionThread = [send = SendTabelaRX, rfTables] {
+            for (TCentral *central : rfTables)
+                send(central);
+        };
+    }
+    return result;
+}
+
+void LanCentralLink::IdTCPServerDisconnect(const QString &peerIp)
+{
+    TCentral *current = m_session.current_central;
+    if (current && current->IP == peerIp && current->objetivo == -1)
+        current->conectado = false;
+}

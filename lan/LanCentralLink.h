@@ -1,0 +1,62 @@
+#pragma once
+
+#include "lan/CentralAnswers.h"
+#include "lan/CentralLink.h"
+#include "lan/TcpConnectionHost.h"
+
+#include <QString>
+
+#include <functional>
+
+class TransferWorkers;
+class Session;
+class TCentral;
+class TMainKivo;
+
+// The central link over the LAN objects: commands through TMainKivo, the configuration
+// connections matched to the session's centrals, the centrals' texts turned into the
+// link's answers. Lives on the main thread and is the only code that touches the
+// account's records for the link, so the connection threads never do.
+class LanCentralLink final : public CentralLink, public TcpConnectionHost
+{
+    Q_OBJECT
+
+public:
+    // A central that connects while marked to receive its configuration gets a worker of
+    // `transfer`; the centrals are looked up in the session's current account.
+    LanCentralLink(TMainKivo &kivo, Session &session, TransferWorkers &transfer,
+                   QObject *parent = nullptr);
+    ~LanCentralLink() override;
+
+    void findCentrals() override;
+    void sendCommand(const QString &command, const QString &ip) override;
+    bool SolicitaConexao(TCentral *aCentral) override;
+    void SolicitaDesConexao(TCentral *aCentral) override;
+    void deactivateTcpServer() override;
+    bool Conectado() const override;
+    bool substituicao() const override;
+    void setSubstituicao(bool on) override;
+
+    // Sends the RF table waiting for this central (step 999). Runs on the connection's own
+    // thread and may wait there; it must hand any record change to the main thread. Set
+    // by the firmware update.
+    std::function<void(TCentral *)> SendTabelaRX;
+
+    // Every text datagram of a central.
+    void ProcessaTCPMsg(const QString &ip, const QString &msg);
+
+    // The device that answered "REGISTER DEVICE" last.
+    RegisteredDevice ultimoDispositivo() const { return m_ultimoDispositivo; }
+
+    ConnectResult IdTCPServerConnect(const QString &peerIp) override;
+    void IdTCPServerDisconnect(const QString &peerIp) override;
+
+private:
+    void registrationReceived(const RegisteredDevice &device);
+
+    TMainKivo &m_kivo;
+    Session &m_session;
+    TransferWorkers &m_transfer;
+    RegisteredDevice m_ultimoDispositivo;
+    bool m_registrationPending = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class TCentral;
+
+// Whoever starts the configuration transfer of a central that has just connected (the
+// connect handler of the central link calls it on the main thread).
+class TransferWorkers
+{
+public:
+    virtual ~TransferWorkers() = default;
+    virtual void startWorker(TCentral *central) = 0;
+};

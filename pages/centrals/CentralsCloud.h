@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class TCentral;
+
+// What the centrals workflow asks of the account and firmware services besides record
+// uploads.
+class CentralsCloud
+{
+public:
+    virtual ~CentralsCloud() = default;
+    // Whether a newer firmware exists for a central that answered: reversed MAC text,
+    // minor, major, firmware system code, the central's IP.
+    virtual bool firmwareAvailable(const QString &mac, int minor, int major, int produto,
+                                   const QString &ip) = 0;
+    // Downloads a central's configuration through its user-central link; false when it
+    // failed (the user has been told).
+    virtual bool makeCentralLogin(int ucl_id, TCentral *central, TCentral *current_central) = 0;
+};

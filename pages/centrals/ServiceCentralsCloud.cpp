@@ -1,0 +1,27 @@
+#include "pages/centrals/ServiceCentralsCloud.h"
+
+#include "cloud/CentralDownload.h"
+#include "cloud/hellowsdlPortType.h"
+#include "firmware/FirmwareCelora.h"
+#include "model/LoginSession.h"
+
+#include <QStringList>
+
+ServiceCentralsCloud::ServiceCentralsCloud(CentralDownload &downloads, SoapClient &HTTPRIOFirmware,
+                                           const LoginSession &login, UserInteraction &ui)
+    : m_downloads(downloads), m_firmware(HTTPRIOFirmware), m_login(login), m_ui(ui)
+{}
+
+bool ServiceCentralsCloud::firmwareAvailable(const QString &mac, int minor, int major, int produto,
+                                             const QString &ip)
+{
+    QStringList image;
+    const auto rio = GethellowsdlPortType(true, {}, &m_firmware);
+    return FirmwareCelora(mac, minor, major, produto, ip, m_login.Nome_Usuario, *rio, image, m_ui);
+}
+
+bool ServiceCentralsCloud::makeCentralLogin(int ucl_id, TCentral *central,
+                                            TCentral *current_central)
+{
+    return m_downloads.makeCentralLogin(ucl_id, central, current_central);
+}

@@ -1,0 +1,298 @@
+#include "pages/devices/DevicesWorkflow.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "app/RunState.h"
+#include "app/UserInteraction.h"
+#include "lan/CentralCommands.h"
+#include "lan/CentralLink.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/devices/DeviceCreation.h"
+#include "pages/devices/DevicesView.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Tiavs *liveBlasterAt(const TCentral *central, int mac)
+{
+    for (Tiavs *blaster : central->liavs) {
+        if (blaster->mac == mac && blaster->id >= 0)
+            return blaster;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DevicesWorkflow::DevicesWorkflow(PageServices services, DevicesView &view)
+    : m_services(std::move(services)), m_view(view)
+{}
+
+TCentral *DevicesWorkflow::central() const
+{
+    return m_services.session.current_central;
+}
+
+void DevicesWorkflow::AdicionarDispositivosClick()
+{
+    TCentral *opened = central();
+    if (!opened)
+        return;
+    m_services.link.setSubstituicao(false);
+    m_services.traceLine(u"recognizing device"_s);
+    m_services.pacer.wait(200);
+    m_services.link.sendCommand(CentralCommands::registerDevice(), opened->IP);
+
+    reconheceuDispositivo = true;
+    const bool registered = m_view.showDeviceWaitDialog();
+    reconheceuDispositivo = false;
+    if (registered)
+        m_services.pacer.later(1000, [this] { m_view.makeScrollBoxDispositivos(true); });
+}
+
+void DevicesWorkflow::registrationReceived(int tipo, const QString &versao, int mac)
+{
+    if (reconheceuDispositivo)
+        addNewDispositivo(tipo, versao, mac);
+}
+
+void DevicesWorkflow::addNewDispositivo(int tipo, const QString &versao, int mac)
+{
+    TDispositivos *device = add_new_dispositivo(tipo, versao, mac);
+    TCentral *opened = central();
+    if (device && opened) {
+        opened->step = 99;
+        opened->objetivo = 99;
+        opened->enviar_configuracoes = true;
+        m_services.session.dispositivoReconhecimento = device;
+        if (!m_services.link.SolicitaConexao(opened))
+            m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
+        m_services.pacer.wait(3000);
+        m_services.state.iEnvioFalho = 0;
+    }
+    m_view.makeScrollBoxDispositivos(false);
+}
+
+int DevicesWorkflow::linkIdOf(const TCentral *central) const
+{
+    for (const Tusercentrallocal *link :
+         m_services.session.current_bancodados()->lusercentrallocals) {
+        if (link->central_id == central->id)
+            return link->id;
+    }
+    return 0;
+}
+
+TDispositivos *DevicesWorkflow::add_new_dispositivo(int tipo, const QString &versao, int mac)
+{
+    m_services.traceLine(u"adding new device"_s);
+    reconheceuDispositivo = false;
+    m_view.closeDeviceWaitDialog();
+    m_services.pacer.wait(100);
+    TCentral *current_central = central();
+    TBancoDados *current_bancodados = m_services.session.current_bancodados();
+    if (!current_central || !current_bancodados)
+        return nullptr;
+
+    if (!isDispositivoDisponivel(*current_central, tipo)) {
+        m_services.ui.showMessage(MSG_DISP_CHEIO, MessageIcon::Error, MessageButtons::Ok, u""_s);
+        return nullptr;
+    }
+    if (tipo < 0 || mac < 0 || versao.isEmpty())
+        return nullptr;
+    for (const TDispositivos *existing : current_central->ldispositivos) {
+        if (existing->mac == mac && existing->id >= 0)
+            return nullptr;
+    }
+    const Tgerador *row = findGerador(*current_bancodados, tipo, versao);
+    if (!row)
+        return nullptr;
+    const int linkId = linkIdOf(current_central);
+    if (linkId == 0)
+        return nullptr;
+    return createDevice(*current_bancodados, *current_central, *row, mac, linkId,
+                        m_services.state.settings.sistema);
+}
+
+void DevicesWorkflow::SalvarDispositivosClick()
+{
+    TCentral *opened = central();
+    if (!opened)
+        return;
+    m_services.traceLine(u"registering at the box"_s);
+    m_services.pacer.wait(200);
+    opened->step = 1;
+    opened->objetivo = 11;
+    if (!m_services.link.SolicitaConexao(opened)) {
+        m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
+        return;
+    }
+    m_services.pacer.wait(2000);
+    m_services.state.iEnvioFalho = 0;
+    if (!m_services.link.substituicao())
+        m_services.ui.showMessage(SISTEMA_MENSAGEM_DISP_REGISTRADO, MessageIcon::Information);
+}
+
+void DevicesWorkflow::ScrollBoxDispositivosItensOnClick(TDispositivos *device)
+{
+    Session &session = m_services.session;
+    session.old_dispositivo = session.current_dispositivo;
+    session.current_dispositivo = device;
+    switch (device->tipo) {
+    case 2:
+    case 24:
+        m_view.openKeypadDialog(device);
+        break;
+    case 4: {
+        Tiavs *blaster =
+            device->central_pai ? liveBlasterAt(device->central_pai, device->mac) : nullptr;
+        session.current_iav = blaster;
+        if (!blaster)
+            break;
+        blaster->nome = device->nome;
+        m_services.pacer.wait(700);
+        m_view.openRemoteControls(blaster);
+        break;
+    }
+    case 10:
+        if (device->central_pai)
+            m_services.link.sendCommand(CentralCommands::registerMvx(), device->central_pai->IP);
+        m_view.openRadioMotors(device);
+        break;
+    default:
+        break;
+    }
+    session.old_dispositivo = nullptr;
+}
+
+void DevicesWorkflow::removeIrBlaster(Tiavs *blaster)
+{
+    if (blaster->id != 0) {
+        blaster->id = -blaster->id;
+        blaster->modificado = true;
+        // Only live rows become deletions: one already pending stays so (negating it
+        // again would send it as an update), and one never uploaded only leaves memory.
+        const auto remove = [](auto *row) {
+            if (row->id > 0) {
+                row->id = -row->id;
+                row->modificado = true;
+            }
+            return row->id == 0;
+        };
+        for (Tiavscanais *channel : blaster->liavscanais) {
+            for (int i = channel->liavsirs.Count() - 1; i >= 0; --i) {
+                if (remove(channel->liavsirs.Items(i)))
+                    channel->liavsirs.Delete(i);
+            }
+        }
+        for (int i = blaster->liavscanais.Count() - 1; i >= 0; --i) {
+            if (remove(blaster->liavscanais.Items(i)))
+                blaster->liavscanais.Delete(i);
+        }
+        return;
+    }
+    for (Tiavscanais *channel : blaster->liavscanais)
+        channel->liavsirs.Clear();
+    blaster->liavscanais.Clear();
+    if (blaster->central_pai)
+        blaster->central_pai->liavs.Remove(blaster);
+}
+
+bool DevicesWorkflow::isDeletable(const TDispositivos *device)
+{
+    return device->mac > 2;
+}
+
+void DevicesWorkflow::ApagaItemDispositivo(TDispositivos *device)
+{
+    if (!isDeletable(device))
+        return;
+    Session &session = m_services.session;
+    session.ptodelete = device;
+    session.old_central = session.current_central;
+    session.current_central = device->central_pai;
+    TCentral *current_central = session.current_central;
+    Tiavs *blaster = nullptr;
+    if (device->tipo == 4 && current_central)
+        blaster = liveBlasterAt(current_central, device->mac);
+
+    const bool uploaded = device->id != 0;
+    device->id = -device->id;
+    device->modificado = true;
+    m_services.traceLine(u"deleting device: "_s + device->nome);
+    if (current_central) {
+        if (uploaded) {
+            for (Tkeypad *keypad : current_central->lkeypads) {
+                if (keypad->mac == device->mac) {
+                    keypad->id = -keypad->id;
+                    keypad->modificado = true;
+                }
+            }
+        } else {
+            // A keypad that never reached the service would otherwise be uploaded later
+            // for a device that no longer exists.
+            current_central->ldispositivos.Remove(device);
+            for (int i = current_central->lkeypads.Count() - 1; i >= 0; --i) {
+                const Tkeypad *keypad = current_central->lkeypads.Items(i);
+                if (keypad->mac == device->mac && keypad->id == 0)
+                    current_central->lkeypads.Delete(i);
+            }
+        }
+    }
+    if (blaster)
+        removeIrBlaster(blaster);
+
+    m_services.pacer.later(300, [this] {
+        m_view.makeScrollBoxDispositivos(false);
+        m_services.session.ptodelete = nullptr;
+    });
+}
+
+void DevicesWorkflow::renameDevice(TDispositivos *device, const QString &nome)
+{
+    device->nome = nome;
+    device->modificado = true;
+    if (!device->central_pai)
+        return;
+    for (Tkeypad *keypad : device->central_pai->lkeypads) {
+        if (keypad->mac == device->mac) {
+            keypad->nome = nome;
+            keypad->modificado = true;
+        }
+    }
+}
+
+bool DevicesWorkflow::showsAll(const QString &search)
+{
+    const QString text = search.trimmed();
+    return text.isEmpty() || text == u"*"_s;
+}
+
+QList<TDispositivos *> DevicesWorkflow::devicesForTiles(const QString &search) const
+{
+    QList<TDispositivos *> shown;
+    const TCentral *current_central = central();
+    if (!current_central)
+        return shown;
+    const bool all = showsAll(search);
+    const QString wanted = search.trimmed().toLower();
+    for (TDispositivos *device : current_central->ldispositivos) {
+        if (device->id < 0 && device->modificado)
+            continue;
+        if (all || device->nome.trimmed().toLower().contains(wanted))
+            shown.append(device);
+    }
+    return shown;
+}
+
+int DevicesWorkflow::liveDeviceCount() const
+{
+    const TCentral *current_central = central();
+    if (!current_central)
+        return 0;
+    return static_cast<int>(std::count_if(current_central->ldispositivos.begin(),
+                                          current_central->ldispositivos.end(),
+                                          [](const TDispositivos *d) { return d->id >= 0; }));
+}

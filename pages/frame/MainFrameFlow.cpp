@@ -1,0 +1,261 @@
+#include "pages/frame/MainFrameFlow.h"
+
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "app/RunState.h"
+#include "app/UserInteraction.h"
+#include "cloud/SyncCounters.h"
+#include "cloud/UploadSync.h"
+#include "lan/CentralLink.h"
+#include "model/Session.h"
+#include "pages/frame/FrameView.h"
+#include "pages/frame/MainPages.h"
+
+#include <QHash>
+#include <Qt>
+
+using namespace Qt::StringLiterals;
+
+std::optional<NavigationAction> navigationActionFor(const QString &buttonName)
+{
+    using A = NavigationAction;
+    static const QHash<QString, NavigationAction> table = {
+        {u"btnLoginCadastrese"_s, A::ShowCadastro},
+        {u"btnLoginAtualizarCadastro"_s, A::ShowAtualizacao},
+        {u"btnCadastroVoltar"_s, A::BackToLogin},
+        {u"btnAtualizacaoVoltar"_s, A::BackToLogin},
+        {u"btnCentraisVoltar"_s, A::PreviousPage},
+        {u"btnDispositivosVoltar"_s, A::GoCentrais},
+        {u"btnConclusaoInicio"_s, A::GoCentrais},
+        {u"btnCortinaVoltar"_s, A::GoDispositivos},
+        {u"btnIAVInicio"_s, A::GoDispositivos},
+        {u"btnControlesVoltar"_s, A::GoDispositivos},
+        {u"btnCameraVoltar"_s, A::GoDispositivos},
+        {u"btnCameraInicio"_s, A::GoDispositivos},
+        {u"btnDispositivosAvancar"_s, A::GoCameras},
+        {u"btnCortinaAvancar"_s, A::GoCameras},
+        {u"btnIAVAvancar"_s, A::GoCameras},
+        {u"btnControlesAvancar"_s, A::GoCameras},
+        {u"btnIRsAvancar"_s, A::GoCameras},
+        {u"btnIAVVoltar"_s, A::PreviousPageButton},
+        {u"btnIRsVoltar"_s, A::PreviousPageButton},
+        {u"btnConclusaoVoltar"_s, A::PreviousPageButton},
+        {u"btnCameraAvancar"_s, A::NextPageButton},
+        {u"btnDispositivosSync"_s, A::Sync},
+        {u"btnCortinasSync"_s, A::Sync},
+        {u"btnControlesSync"_s, A::Sync},
+        {u"btnIRSSync"_s, A::Sync},
+    };
+    const auto it = table.constFind(buttonName);
+    if (it == table.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+MainFrameFlow::MainFrameFlow(RunState &state, Session &session, UserInteraction &ui, Pacer &pacer,
+                             CentralLink &link, UploadSync &upload, FrameView &view)
+    : m_state(state), m_session(session), m_ui(ui), m_pacer(pacer), m_link(link), m_upload(upload),
+      m_view(view)
+{}
+
+void MainFrameFlow::GoToPage(int index)
+{
+    m_ui.goToPage(index);
+}
+
+void MainFrameFlow::tab_next()
+{
+    GoToPage((m_view.currentPage() + 1) % MainPages::Count);
+}
+
+void MainFrameFlow::tab_prev()
+{
+    if (m_view.currentPage() > 0)
+        GoToPage(m_view.currentPage() - 1);
+}
+
+void MainFrameFlow::leaveBrowserAndGo(int index)
+{
+    m_view.destroyBrowser();
+    GoToPage(index);
+}
+
+void MainFrameFlow::goToLogin()
+{
+    leaveBrowserAndGo(MainPages::TabSheetLogin);
+}
+void MainFrameFlow::goToCentral()
+{
+    leaveBrowserAndGo(MainPages::TabSheetCentrais);
+}
+void MainFrameFlow::goToDispositivo()
+{
+    leaveBrowserAndGo(MainPages::TabSheetDispositivos);
+}
+void MainFrameFlow::goToIAV()
+{
+    leaveBrowserAndGo(MainPages::TabSheetIAV);
+}
+void MainFrameFlow::goToCanal()
+{
+    leaveBrowserAndGo(MainPages::TabSheetControles);
+}
+void MainFrameFlow::goToCortina()
+{
+    leaveBrowserAndGo(MainPages::TabCortinas);
+}
+void MainFrameFlow::goToIR()
+{
+    leaveBrowserAndGo(MainPages::TabSheetIR);
+}
+void MainFrameFlow::goToCamera()
+{
+    leaveBrowserAndGo(MainPages::TabCameras);
+}
+void MainFrameFlow::goToConfiguracao()
+{
+    leaveBrowserAndGo(MainPages::TabSheetConfiguracoes);
+}
+void MainFrameFlow::goToConcluir()
+{
+    leaveBrowserAndGo(MainPages::TabSheetConclusao);
+}
+
+bool MainFrameFlow::navigate(const QString &buttonName)
+{
+    const auto action = navigationActionFor(buttonName);
+    if (!action)
+        return false;
+    run(*action);
+    return true;
+}
+
+void MainFrameFlow::run(NavigationAction action)
+{
+    switch (action) {
+    case NavigationAction::ShowCadastro:
+        GoToPage(MainPages::TabCadastro);
+        break;
+    case NavigationAction::ShowAtualizacao:
+        GoToPage(MainPages::tsAtualizarCadastro);
+        break;
+    case NavigationAction::BackToLogin:
+        m_view.resetFormColours();
+        goToLogin();
+        break;
+    case NavigationAction::PreviousPage:
+        tab_prev();
+        break;
+    case NavigationAction::GoCentrais:
+        goCentrais();
+        break;
+    case NavigationAction::GoDispositivos:
+        goDispositivos();
+        break;
+    case NavigationAction::GoCameras:
+        goCameras();
+        break;
+    case NavigationAction::PreviousPageButton:
+        PreviousPageButtonClick();
+        break;
+    case NavigationAction::NextPageButton:
+        NextPageButtonClick();
+        break;
+    case NavigationAction::Sync:
+        btnDispositivosSyncClick();
+        break;
+    }
+}
+
+void MainFrameFlow::goCentrais()
+{
+    switch (m_upload.goCentrais()) {
+    case UploadSync::LeaveCentral::Stay:
+        return;
+    case UploadSync::LeaveCentral::LeaveAfterUpload:
+        goToCentral();
+        m_view.rebuildCentrais();
+        m_ui.closeWait();
+        return;
+    case UploadSync::LeaveCentral::Leave:
+        break;
+    }
+    goToCentral();
+    m_view.rebuildCentrais();
+    m_ui.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
+    m_view.startCentralSearchTimer();
+}
+
+void MainFrameFlow::goDispositivos()
+{
+    if (m_state.settings.VersaoFull) {
+        m_view.rebuildDispositivos();
+        goToDispositivo();
+    } else {
+        m_view.rebuildCentrais();
+        goToCentral();
+    }
+}
+
+void MainFrameFlow::goCameras()
+{
+    m_view.rebuildCameras();
+    goToCamera();
+}
+
+void MainFrameFlow::PreviousPageButtonClick()
+{
+    m_pacer.wait(1000);
+    m_link.deactivateTcpServer();
+    if (m_state.settings.VersaoFull) {
+        tab_prev();
+    } else {
+        goToCentral();
+        m_view.rebuildCentrais();
+    }
+}
+
+void MainFrameFlow::NextPageButtonClick()
+{
+    m_upload.NextPageButtonClick();
+}
+
+void MainFrameFlow::btnDispositivosSyncClick()
+{
+    if (!m_upload.btnDispositivosSyncClick())
+        m_ui.showMessage(MSG_SINCRONIZACAO_EXECUTANDO, MessageIcon::Error);
+}
+
+bool MainFrameFlow::FormCloseQuery()
+{
+    if (!m_state.bCanClose) {
+        m_ui.showMessage(MSG_SINCRONIZACAO_EXECUTANDO, MessageIcon::Error);
+        return false;
+    }
+    const int pending = CountNeedSync(m_session.current_bancodados());
+    if (pending <= 0)
+        return true;
+    return m_ui.showMessage(LB_CONFIRMAR_SAIDA_SEM_SYNC, MessageIcon::Question,
+                            MessageButtons::YesNoCancel, u""_s) == MessageAnswer::Yes;
+}
+
+void MainFrameFlow::keyReleased(int key)
+{
+    const int page = m_view.currentPage();
+    if ((key == Qt::Key_F11 || key == Qt::Key_F7) && page == MainPages::TabSheetLogin) {
+        if (key == Qt::Key_F11)
+            bF11 = !bF11;
+        else
+            bF7 = !bF7;
+        if (bF11 && bF7) {
+            bF11 = false;
+            bF7 = false;
+            m_view.openAdminCodeDialog();
+            m_view.afterAdminCodeDialog();
+        }
+    } else if (key == Qt::Key_F5 && page == MainPages::TabSheetCentrais) {
+        m_view.searchCentrals();
+    } else if (key == Qt::Key_Escape) {
+        m_view.clearSelections();
+    }
+}

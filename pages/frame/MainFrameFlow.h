@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class CentralLink;
+class FrameView;
+class Pacer;
+class Session;
+class UploadSync;
+class UserInteraction;
+struct RunState;
+
+// Where a button of the frame leads.
+enum class NavigationAction {
+    ShowCadastro,
+    ShowAtualizacao,
+    BackToLogin, // from the registration or update page
+    PreviousPage,
+    GoCentrais,
+    GoDispositivos,
+    GoCameras,
+    PreviousPageButton,
+    NextPageButton,
+    Sync, // the SYNC buttons of the item pages
+};
+std::optional<NavigationAction> navigationActionFor(const QString &buttonName);
+
+// The main window's page flow without widgets: navigation, the upload triggers, going
+// back to the centrals with pending changes, closing, and the hidden keys.
+class MainFrameFlow
+{
+public:
+    MainFrameFlow(RunState &state, Session &session, UserInteraction &ui, Pacer &pacer,
+                  CentralLink &link, UploadSync &upload, FrameView &view);
+
+    void GoToPage(int index);
+    void select_tab(int index) { GoToPage(index); }
+    void tab_next();
+    void tab_prev();
+    void tav_home() { GoToPage(0); }
+
+    // Each leaves the embedded web page first.
+    void goToLogin();
+    void goToCentral();
+    void goToDispositivo();
+    void goToIAV();
+    void goToCanal();
+    void goToCortina();
+    void goToIR();
+    void goToCamera();
+    void goToConfiguracao();
+    void goToConcluir();
+
+    // A frame button's click; false for a button that is not one.
+    bool navigate(const QString &buttonName);
+    void run(NavigationAction action);
+
+    void goCentrais();
+    void goDispositivos();
+    void goCameras();
+    void PreviousPageButtonClick();
+    void NextPageButtonClick();
+    // The SYNC buttons: a background upload of the current central.
+    void btnDispositivosSyncClick();
+
+    // Whether the window may close now.
+    bool FormCloseQuery();
+
+    // A key released anywhere in the window (Qt::Key values).
+    void keyReleased(int key);
+
+    bool bF11 = false;
+    bool bF7 = false;
+
+private:
+    void leaveBrowserAndGo(int index);
+
+    RunState &m_state;
+    Session &m_session;
+    UserInteraction &m_ui;
+    Pacer &m_pacer;
+    CentralLink &m_link;
+    UploadSync &m_upload;
+    FrameView &m_view;
+};

@@ -1,0 +1,315 @@
+#include "pages/frame/MainFrameFlow.h"
+#include "app/Messages.h"
+#include "app/RunState.h"
+#include "cloud/UploadSync.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "model/SyncService.h"
+#include "model/TParametros.h"
+#include "pages/frame/AdminCode.h"
+#include "pages/frame/FrameView.h"
+#include "pages/frame/MainPages.h"
+#include "pages/frame/SetParametros.h"
+#include "tests/support/EventLoopWaits.h"
+#include "tests/support/RecordingCentralLink.h"
+#include "tests/support/RecordingUserInteraction.h"
+#include "tests/support/VirtualPacer.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A record upload that must not happen.
+class NoUploads final : public SyncService
+{
+public:
+    int call(const QString &operation, const QVariantList &) override
+    {
+        ADD_FAILURE() << "unexpected upload " << operation.toStdString();
+        return 0;
+    }
+    QString Nome_Usuario() const override { return {}; }
+    QString Senha_Usuario() const override { return {}; }
+    int Id_Usuario() const override { return 0; }
+};
+
+// A frame whose page changes land in the recorder and whose window logs the calls it
+// gets; the uploads are the real sweeps over a session without anything to upload
+// unless a test marks records.
+class MainFrameFlowTest : public ::testing::Test, public FrameView, public SyncWindow
+{
+protected:
+    MainFrameFlowTest()
+    {
+        MSG_SINCRONIZANDO = u"Sincronizando"_s;
+        MSG_PROCURANDO_CENTRAIS = u"Procurando centrais"_s;
+        MSG_MODIFICACOES_PENDENTES_SALVAMENTO = u"Salvar?"_s;
+        MSG_SINCRONIZACAO_EXECUTANDO = u"Sincronização em andamento"_s;
+        LB_CONFIRMAR_SAIDA_SEM_SYNC = u"Sair sem enviar?"_s;
+        MSG_SALVO_COM_SUCESSO = u"Salvo"_s;
+        central = db.addCentral();
+        session.current_central = central;
+    }
+    ~MainFrameFlowTest() override { ClearMessages(); }
+
+    MainFrameFlow &flow()
+    {
+        if (!m_flow) {
+            m_upload = std::make_unique<UploadSync>(
+                UploadSync::Context{ui,
+                                    *this,
+                                    state.bCanClose,
+                                    state.bSyncVoltar,
+                                    [this] { return session.current_central; },
+                                    [] { return std::make_unique<NoUploads>(); },
+                                    {}});
+            m_flow =
+                std::make_unique<MainFrameFlow>(state, session, ui, pacer, link, *m_upload, *this);
+        }
+        return *m_flow;
+    }
+
+    // n modified devices of the current central.
+    void modify(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            db.addDevice(central)->modificado = true;
+    }
+
+    int currentPage() const override { return ui.pages.isEmpty() ? page : ui.pages.last(); }
+    void rebuildCentrais() override { calls << u"rebuild centrals"_s; }
+    void rebuildDispositivos() override { calls << u"rebuild devices"_s; }
+    void rebuildCameras() override { calls << u"rebuild cameras"_s; }
+    void searchCentrals() override { calls << u"search"_s; }
+    void startCentralSearchTimer() override { calls << u"search timer"_s; }
+    void clearSelections() override { calls << u"clear selections"_s; }
+    void openAdminCodeDialog() override { calls << u"admin dialog"_s; }
+    void afterAdminCodeDialog() override {}
+    void destroyBrowser() override { calls << u"browser gone"_s; }
+    void resetFormColours() override { calls << u"colours"_s; }
+    void setSyncProgressVisible(bool visible) override
+    {
+        calls << (visible ? u"progress shown"_s : u"progress hidden"_s);
+    }
+
+    RunState state;
+    Session session;
+    TBancoDados &db = session.newDatabase({});
+    TCentral *central = nullptr;
+    RecordingCentralLink link;
+    RecordingUserInteraction ui;
+    VirtualPacer pacer;
+    QStringList calls;
+    int page = MainPages::TabSheetLogin;
+
+private:
+    std::unique_ptr<UploadSync> m_upload;
+    std::unique_ptr<MainFrameFlow> m_flow;
+};
+
+TEST_F(MainFrameFlowTest, NavigationButtonsLeadToTheirPages)
+{
+    using namespace MainPages;
+    struct Case
+    {
+        const char *button;
+        int from;
+        bool full;
+        int to;
+    };
+    const Case cases[] = {
+        {"btnLoginCadastrese", TabSheetLogin, false, TabCadastro},
+        {"btnLoginAtualizarCadastro", TabSheetLogin, false, tsAtualizarCadastro},
+        {"btnCadastroVoltar", TabCadastro, false, TabSheetLogin},
+        {"btnAtualizacaoVoltar", tsAtualizarCadastro, false, TabSheetLogin},
+        {"btnCentraisVoltar", TabSheetCentrais, false, TabSheetLogin},
+        {"btnDispositivosVoltar", TabSheetDispositivos, false, TabSheetCentrais},
+        {"btnConclusaoInicio", TabSheetConclusao, false, TabSheetCentrais},
+        {"btnCortinaVoltar", TabCortinas, true, TabSheetDispositivos},
+        {"btnCameraInicio", TabCameras, false, TabSheetCentrais},
+        {"btnControlesVoltar", TabSheetControles, true, TabSheetDispositivos},
+        {"btnIRsAvancar", TabSheetIR, false, TabCameras},
+        {"btnDispositivosAvancar", TabSheetDispositivos, false, TabCameras},
+        {"btnIRsVoltar", TabSheetIR, false, TabSheetCentrais},
+        {"btnIRsVoltar", TabSheetIR, true, TabSheetControles},
+        {"btnConclusaoVoltar", TabSheetConclusao, true, TabSheetConfiguracoes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        ui.pages = {c.from};
+        state.settings.VersaoFull = c.full;
+        ASSERT_TRUE(flow().navigate(QLatin1String(c.button)));
+        EXPECT_EQ(ui.pages.last(), c.to);
+    }
+    EXPECT_FALSE(flow().navigate(u"btnCentraisApagar"_s));
+}
+
+TEST_F(MainFrameFlowTest, BackToTheCentralsWithPendingChanges)
+{
+    ui.pages = {MainPages::TabSheetDispositivos};
+    modify(3);
+    ui.setNextAnswer(MessageAnswer::Cancel);
+    flow().goCentrais();
+    EXPECT_EQ(ui.pages.last(), MainPages::TabSheetDispositivos);
+    EXPECT_TRUE(calls.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(ui.messages[0].caption, MSG_ATENCAO);
+
+    ui.setNextAnswer(MessageAnswer::Yes);
+    flow().goCentrais();
+    EXPECT_EQ(ui.waitTexts.last(), MSG_SINCRONIZANDO);
+    EXPECT_EQ(ui.waitTimes.last(), 9000);
+    EXPECT_TRUE(state.bSyncVoltar);
+    EXPECT_EQ(calls, (QStringList{u"browser gone"_s, u"rebuild centrals"_s}));
+    EXPECT_EQ(ui.pages.last(), MainPages::TabSheetCentrais);
+    EXPECT_FALSE(ui.waitVisible);
+
+    calls.clear();
+    ui.setNextAnswer(MessageAnswer::No);
+    flow().goCentrais();
+    EXPECT_EQ(calls, (QStringList{u"browser gone"_s, u"rebuild centrals"_s, u"search timer"_s}));
+    EXPECT_EQ(ui.waitTexts.last(), MSG_PROCURANDO_CENTRAIS);
+    EXPECT_EQ(ui.waitTimes.last(), 3000);
+}
+
+TEST_F(MainFrameFlowTest, PreviousPageButtonWaitsAndStopsTheTcpServer)
+{
+    ui.pages = {MainPages::TabSheetIR};
+    flow().PreviousPageButtonClick();
+    EXPECT_EQ(pacer.waits(), QList<int>{1000});
+    EXPECT_EQ(link.tcpServerStops, 1);
+}
+
+TEST_F(MainFrameFlowTest, NextPageButtonStartsTheSweepOnlyWhenNoneRuns)
+{
+    state.bCanClose = false;
+    flow().NextPageButtonClick();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, MSG_SINCRONIZACAO_EXECUTANDO);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(calls.isEmpty());
+
+    // The sweep runs once the click has been handled, then moves on to the web page.
+    state.bCanClose = true;
+    state.bSyncVoltar = true;
+    flow().NextPageButtonClick();
+    EXPECT_FALSE(state.bSyncVoltar);
+    EXPECT_TRUE(ui.pages.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.pages, QList<int>{MainPages::TabSheetConfiguracoes});
+}
+
+TEST_F(MainFrameFlowTest, SyncButtonsUploadInTheBackground)
+{
+    for (const char *button :
+         {"btnDispositivosSync", "btnCortinasSync", "btnControlesSync", "btnIRSSync"}) {
+        SCOPED_TRACE(button);
+        calls.clear();
+        ui.messages.clear();
+        ASSERT_TRUE(flow().navigate(QLatin1String(button)));
+        waitUntil([this] { return !ui.messages.isEmpty(); });
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text, MSG_SALVO_COM_SUCESSO);
+        EXPECT_EQ(calls, (QStringList{u"progress shown"_s, u"progress hidden"_s}));
+        EXPECT_TRUE(state.bCanClose);
+    }
+}
+
+TEST_F(MainFrameFlowTest, CloseIsRefusedDuringASweepAndAskedWithUnsentChanges)
+{
+    state.bCanClose = false;
+    EXPECT_FALSE(flow().FormCloseQuery());
+    EXPECT_EQ(ui.messages.last().text, MSG_SINCRONIZACAO_EXECUTANDO);
+
+    state.bCanClose = true;
+    EXPECT_TRUE(flow().FormCloseQuery());
+    EXPECT_EQ(ui.messages.size(), 1);
+
+    modify(2);
+    for (const auto answer : {MessageAnswer::No, MessageAnswer::Cancel, MessageAnswer::Yes}) {
+        ui.setNextAnswer(answer);
+        EXPECT_EQ(flow().FormCloseQuery(), answer == MessageAnswer::Yes);
+        EXPECT_EQ(ui.messages.last().text, LB_CONFIRMAR_SAIDA_SEM_SYNC);
+        EXPECT_TRUE(ui.messages.last().caption.isEmpty());
+        EXPECT_FALSE(ui.messages.last().caption.isNull());
+    }
+}
+
+TEST_F(MainFrameFlowTest, HiddenKeySequenceOpensTheAdministratorDialog)
+{
+    flow().keyReleased(Qt::Key_F11);
+    flow().keyReleased(Qt::Key_F11);
+    flow().keyReleased(Qt::Key_F7);
+    EXPECT_FALSE(flow().bF11);
+    EXPECT_TRUE(flow().bF7);
+    EXPECT_TRUE(calls.isEmpty());
+
+    flow().keyReleased(Qt::Key_F11);
+    EXPECT_EQ(calls, QStringList{u"admin dialog"_s});
+    EXPECT_FALSE(flow().bF11);
+    EXPECT_FALSE(flow().bF7);
+
+    // Elsewhere F7 does nothing, F5 searches on the centrals page, Esc works everywhere.
+    calls.clear();
+    page = MainPages::TabSheetCentrais;
+    flow().keyReleased(Qt::Key_F7);
+    EXPECT_FALSE(flow().bF7);
+    flow().keyReleased(Qt::Key_F5);
+    flow().keyReleased(Qt::Key_Escape);
+    EXPECT_EQ(calls, (QStringList{u"search"_s, u"clear selections"_s}));
+}
+
+TEST(SetParametros, MenusFollowTheParametersAndTheFullMode)
+{
+    struct Case
+    {
+        bool firmware, clientFirmware, replace, order, full;
+        MenuVisibility expected;
+    };
+    const Case cases[] = {
+        {false, true, false, false, false, {false, false, false, false, false}},
+        {true, false, false, false, true, {true, false, false, false, true}},
+        {true, false, false, false, false, {false, false, false, false, false}},
+        {true, true, false, false, false, {true, false, false, false, false}},
+        {false, false, true, true, false, {false, true, true, true, false}},
+    };
+    for (const Case &c : cases) {
+        TParametros p;
+        p.alfa_atualiza_firmware = c.firmware;
+        p.cliente_atualiza_firmware = c.clientFirmware;
+        p.alfa_substitui_dispositivo = c.replace;
+        p.alfa_atualiza_ordem_central = c.order;
+        const MenuVisibility m = SetParametros(p, c.full);
+        EXPECT_EQ(m.pmiAtualizarFirmware, c.expected.pmiAtualizarFirmware);
+        EXPECT_EQ(m.pmiSubstituirdispositivo, c.expected.pmiSubstituirdispositivo);
+        EXPECT_EQ(m.pmiSubstituirMVX, c.expected.pmiSubstituirMVX);
+        EXPECT_EQ(m.pmiAlterarIDCentral, c.expected.pmiAlterarIDCentral);
+        EXPECT_EQ(m.pmiSubstituircentral, c.expected.pmiSubstituircentral);
+    }
+}
+
+TEST(AdminCode, EmptyCodeClosesWithoutAskingTheService)
+{
+    RunState state;
+    RecordingUserInteraction ui;
+    bool asked = false;
+    EXPECT_TRUE(checkAdminCode(
+        u"   "_s,
+        [&](const QString &, const QString &) {
+            asked = true;
+            return 1;
+        },
+        state, ui));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+} // namespace

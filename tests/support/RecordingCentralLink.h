@@ -1,0 +1,39 @@
+#pragma once
+
+#include "lan/CentralLink.h"
+
+#include <QList>
+#include <QStringList>
+
+class TCentral;
+
+// A central link that sends nothing: it records every request, grants connection
+// requests unless told otherwise, and lets a test play the centrals' answers through the
+// link's signals.
+class RecordingCentralLink final : public CentralLink
+{
+public:
+    void findCentrals() override { ++discoveries; }
+    void sendCommand(const QString &command, const QString &ip) override
+    {
+        commands.append(command + QLatin1Char('@') + ip);
+    }
+    bool SolicitaConexao(TCentral *central) override
+    {
+        connectionRequests.append(central);
+        return canListen;
+    }
+    void SolicitaDesConexao(TCentral *central) override { disconnections.append(central); }
+    void deactivateTcpServer() override { ++tcpServerStops; }
+    bool Conectado() const override { return false; }
+    bool substituicao() const override { return replacement; }
+    void setSubstituicao(bool on) override { replacement = on; }
+
+    int discoveries = 0;
+    QStringList commands; // "COMMAND@ip"
+    QList<TCentral *> connectionRequests;
+    QList<TCentral *> disconnections;
+    int tcpServerStops = 0;
+    bool canListen = true;
+    bool replacement = false;
+};

@@ -1,0 +1,143 @@
+#include "ui/pages/LoginPage.h"
+
+#include "app/Messages.h"
+#include "app/ProgramFolder.h"
+#include "app/RememberedLogin.h"
+#include "app/RunState.h"
+#include "cloud/HttpClient.h"
+#include "cloud/Login.h"
+#include "cloud/ServiceOperations.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapEnvelope.h"
+#include "cloud/SoapTransport.h"
+#include "model/EstruturaDeDados.h"
+#include "pages/frame/MainPages.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/VirtualPacer.h"
+#include "tests/ui/LoopbackWindowTest.h"
+#include "tests/ui/controls/ControlsFixture.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/TPanelCarrossel.h"
+#include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/main/TMainEstrutura.h"
+#include "ui/pages/CentraisPage.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The login page of the assembled program against a loopback account service that
+// knows one user, "ana" with the password "segredo", and one central linked to her. The
+// login writes the remembered-login keys into the fixture's program folder.
+class LoginPageTest : public LoopbackWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        for (const MessageEntry &entry : messageTable())
+            *entry.text = QString::fromLatin1(entry.key);
+        state.settings.sistema = u"0"_s;
+        openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
+    }
+
+    void TearDown() override { ClearMessages(); }
+
+    Session &session() { return program->session(); }
+    int centralTiles()
+    {
+        return program->centraisPage().PanelCarrosselCentrais->ScrollBoxCarrossel->tileCount();
+    }
+
+    LoopbackHttpServer::Answer answer(const LoopbackHttpServer::Request &request)
+    {
+        const SoapService &service = accountService();
+        const SoapRequest call = parseSoapRequest(service, request.body);
+        const SoapOperation &operation = *service.find(call.operation);
+        QVariant result = 0;
+        if (call.operation == u"get_usuario_id"_s)
+            result = call.args.value(0) == u"ana"_s && call.args.value(1) == digest ? 5 : 0;
+        else if (call.operation == u"get_um_usuario"_s)
+            result = u"<u><i id=\"5\" nome=\"ana\" client=\"1\"/></u>"_s;
+        else if (call.operation == u"sync_user_lang"_s)
+            result = 5;
+        else if (call.operation == u"get_user_central_local"_s)
+            result = u"<l><i id=\"9\" user_id=\"5\" central_id=\"3\" local_id=\"1\"/></l>"_s;
+        else if (call.operation == u"get_tabela_icones"_s)
+            result = u"<c><i id=\"1\" file=\"a.png\" botao_controle=\"1\" cortina=\"1\"/></c>"_s;
+        else if (call.operation == u"get_tabela_centrais"_s)
+            result = u"<c><i id=\"3\" nome=\"Casa\" mac=\"00-11-22-33-44-55\"/></c>"_s;
+        else if (operation.result == SoapType::String)
+            result = u"<x/>"_s;
+        return {200, "OK", "text/xml; charset=utf-8",
+                buildSoapResponse(service, operation, result)};
+    }
+
+    // Clicks the login button; the login runs once the event loop gets to it.
+    void clickLoginAndWait(const std::function<bool()> &done)
+    {
+        UserInput::click(window->findChild<PictureBox *>(u"btnLogin"_s));
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash("segredo", QCryptographicHash::Md5).toHex());
+};
+
+} // namespace
+
+TEST_F(LoginPageTest, LoginFillsTheWindowAndOpensTheCentralsPage)
+{
+    window->EditUsuario->setText(u"ana"_s);
+    window->EditSenha->setText(u"segredo"_s);
+    clickLoginAndWait([this] { return centralTiles() > 0; });
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(session().login.Id_Usuario, 5);
+    TBancoDados *db = session().current_bancodados();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db, program->loginPage().login().current_bancodados());
+    ASSERT_EQ(db->lcentrais.Count(), 1);
+    EXPECT_EQ(db->lcentrais[0]->user_central_local_ref.Count(), 1);
+    EXPECT_EQ(window->pgcBody->currentIndex(), int(MainPages::TabSheetCentrais));
+    EXPECT_EQ(centralTiles(), 1);
+    EXPECT_TRUE(window->findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->isActive());
+    EXPECT_TRUE(window->findChild<QLabel *>(u"lblValidaLogin"_s)->text().isEmpty());
+    ASSERT_EQ(window->imageList.count(), 1);
+    EXPECT_EQ(window->imageList.item(0).arquivo, u"a.png"_s);
+    EXPECT_TRUE(window->imageList.item(0).pngimage.isNull()); // no such picture file
+    EXPECT_EQ(window->imageListCortina.count(), 1);
+}
+
+TEST_F(LoginPageTest, WrongPasswordStaysOnTheLoginPageAndRemembersNothing)
+{
+    window->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->setChecked(false);
+    window->EditUsuario->setText(u"ana"_s);
+    window->EditSenha->setText(u"errada"_s);
+    QLabel *valida = window->findChild<QLabel *>(u"lblValidaLogin"_s);
+    clickLoginAndWait([valida] { return !valida->text().isEmpty(); });
+
+    EXPECT_EQ(session().login.Id_Usuario, 0);
+    EXPECT_EQ(window->findChild<QLabel *>(u"lblValidaLogin"_s)->text(), MSG_USUARIO_SENHA_INVALIDO);
+    EXPECT_EQ(window->pgcBody->currentIndex(), int(MainPages::TabSheetLogin));
+    EXPECT_FALSE(window->findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->isActive());
+    // The remembered-login keys were written as blanks.
+    const RememberedLogin stored = readRememberedLogin();
+    EXPECT_FALSE(stored.bSavedUser);
+}

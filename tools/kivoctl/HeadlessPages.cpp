@@ -1,0 +1,37 @@
+#include "tools/kivoctl/HeadlessPages.h"
+
+#include "tools/kivoctl/LanOptions.h"
+#include "tools/kivoctl/PageSession.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+LanSide::Settings lanSettings(const StartupSettings &settings, Pacer &pacer)
+{
+    LanSide::Settings s;
+    s.software_type = settings.sistema;
+    s.limit_channel_mvx = settings.limit_channel_mvx;
+    s.pagePacer = &pacer;
+    return s;
+}
+
+} // namespace
+
+HeadlessPages::HeadlessPages(const CommandContext &context, PageSession &account)
+    : m_account(account), m_kivo(lanEndpoints(context), m_ui),
+      m_lan(m_kivo, account.runSession(), m_ui, lanSettings(account.settings(), m_pacer))
+{
+    if (!m_kivo.listenerOpen())
+        throw CommandError(
+            toStd(u"cannot listen on UDP port %1: %2"_s.arg(m_kivo.endpoints().listenPort)
+                      .arg(m_kivo.listenerError())));
+    m_state.settings = account.settings();
+    m_state.settings.VersaoFull = true;
+}
+
+PageServices HeadlessPages::services()
+{
+    return {m_account.runSession(), m_lan.link(),       m_ui, m_pacer, m_state,
+            m_account.sync(),       &PageSession::trace};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/Pacer.h"
+#include "app/RunState.h"
+#include "lan/LanSide.h"
+#include "lan/Main_Form.h"
+#include "pages/PageServices.h"
+#include "tools/kivoctl/Command.h"
+#include "tools/kivoctl/TerminalInteraction.h"
+
+class PageSession;
+
+// The pages' workflows without windows, for the commands that work like the centrals and
+// devices pages: the logged-in session, the LAN side of the program (link object, central
+// link, configuration transfer), the terminal for messages and real waits. Full mode.
+class HeadlessPages
+{
+public:
+    // Opens the LAN listener (a CommandError when it cannot) for a logged-in account.
+    HeadlessPages(const CommandContext &context, PageSession &account);
+
+    PageServices services();
+    CentralLink &link() { return m_lan.link(); }
+    PageSession &account() { return m_account; }
+
+private:
+    PageSession &m_account;
+    RunState m_state;
+    TerminalInteraction m_ui;
+    SleepingPacer m_pacer;
+    TMainKivo m_kivo;
+    LanSide m_lan;
+};

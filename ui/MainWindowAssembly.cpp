@@ -1,0 +1,148 @@
+#include "ui/MainWindowAssembly.h"
+
+#include "app/Messages.h"
+#include "app/RunState.h"
+#include "cloud/CentralDownload.h"
+#include "cloud/LoginSyncService.h"
+#include "cloud/SoapSyncService.h"
+#include "cloud/UploadSync.h"
+#include "cloud/kivoventrixPortType.h"
+#include "lan/LanSide.h"
+#include "lan/Main_Form.h"
+#include "model/TDataModule1.h"
+#include "pages/centrals/ServiceCentralsCloud.h"
+#include "ui/controls/EventLoopPacer.h"
+#include "ui/main/WindowFrame.h"
+#include "ui/pages/AccountPages.h"
+#include "ui/pages/CentraisPage.h"
+#include "ui/pages/ConclusaoPage.h"
+#include "ui/pages/ConfiguracaoPage.h"
+#include "ui/pages/DispositivosPage.h"
+#include "ui/pages/LoginPage.h"
+
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Controls of work areas that this program does not offer yet. They are taken out of
+// the window, so that no button shows that does nothing.
+const char *const kControlsOfAreasToCome[] = {
+    // import of another user's configuration
+    "btnCentraisImportarConfiguracoesUsuario",
+    // radio motors
+    "btnCortinaApagar", "btnCortinaAdicionar", "btnCortinaAdicionarVarios", "edtPesquisarCortinas",
+    "btnPesquisarCortinas", "btnLimparCortinas",
+    // remote controls and IR codes
+    "btnControlesApagar", "btnControlesApagarTudo", "btnControlesAdicionar",
+    "edtPesquisarControles", "btnPesquisarControles", "btnLimparControles", "btnIRsApagar",
+    "btnIRsAdicionar", "btnIRsAdicionarVarios", "edtPesquisarBotoesControles",
+    "btnPesquisarBotoesControles", "btnLimparBotoesControles",
+    // cameras
+    "btnCameraApagar", "btnCameraReconhecer",
+    // the embedded web page
+    "btnConfiguracaoRecarregar"};
+
+void removeControlsOfAreasToCome(QWidget &window)
+{
+    for (const char *name : kControlsOfAreasToCome)
+        delete window.findChild<QWidget *>(QLatin1String(name));
+}
+
+} // namespace
+
+MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTPRIOFirmware,
+                         AssemblyOptions options)
+    : m_state(state), m_options(std::move(options))
+{
+    m_pacer = m_options.pacer;
+    if (!m_pacer) {
+        m_ownPacer = std::make_unique<EventLoopPacer>();
+        m_pacer = m_ownPacer.get();
+    }
+    m_window = std::make_unique<TMainEstrutura>(state, m_session, m_options.messageBox);
+    TMainEstrutura &window = *m_window;
+    removeControlsOfAreasToCome(window);
+    if (m_options.irDatabase)
+        loadIrBrands(*m_options.irDatabase);
+
+    m_kivo = std::make_unique<TMainKivo>(m_options.lan, window, m_options.clock);
+    LanSide::Settings lanSettings;
+    lanSettings.software_type = state.settings.sistema;
+    lanSettings.limit_channel_mvx = state.settings.limit_channel_mvx;
+    lanSettings.workerPacer = m_options.workerPacer;
+    lanSettings.pagePacer = m_pacer;
+    lanSettings.ActiveControlNil = [&window] { window.ActiveControlNil(); };
+    lanSettings.clock = m_options.clock;
+    m_lan = std::make_unique<LanSide>(*m_kivo, m_session, window, lanSettings);
+
+    const auto traceLine = [this](const QString &line) { trace(line); };
+    m_sync = std::make_unique<LoginSyncService>(HTTPRIO1, m_session.login);
+    UploadSync::Context uploads{window,
+                                window,
+                                state.bCanClose,
+                                state.bSyncVoltar,
+                                [this] { return m_session.current_central; },
+                                [this, &HTTPRIO1]() -> std::unique_ptr<SyncService> {
+                                    const LoginSession &login = m_session.login;
+                                    return std::make_unique<SoapSyncService>(
+                                        &HTTPRIO1, login.Nome_Usuario, login.Senha_Usuario,
+                                        login.Id_Usuario);
+                                },
+                                traceLine};
+    m_upload = std::make_unique<UploadSync>(std::move(uploads));
+    m_downloads = std::make_unique<CentralDownload>(HTTPRIO1, m_session.login, window, traceLine);
+    m_centralsCloud = std::make_unique<ServiceCentralsCloud>(*m_downloads, HTTPRIOFirmware,
+                                                             m_session.login, window);
+
+    const PageServices services{m_session, m_lan->link(), window,   *m_pacer,
+                                state,     *m_sync,       traceLine};
+    m_dispositivos = new DispositivosPage(window, services);
+    m_centrais = new CentraisPage(window, services, *m_centralsCloud, *m_dispositivos);
+    m_loginPage = new LoginPage(window, state, m_session, HTTPRIO1, *m_centrais, traceLine);
+    m_configuracao =
+        new ConfiguracaoPage(window, services, *m_downloads, *m_centrais, *m_dispositivos);
+    m_conclusao = new ConclusaoPage(window, m_session, m_lan->page());
+    m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
+    const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
+        return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
+    };
+    m_frame = new WindowFrame(window, services, *m_upload,
+                              {*m_centrais, *m_dispositivos, m_accountPages->page()}, getUsuarioId);
+    m_frame->SetParametros();
+}
+
+MainProgram::~MainProgram()
+{
+    // A running upload and the transfer workers report to the window: they stop first.
+    // The pages and the frame go with the window, before the link object and the
+    // session they use.
+    m_upload.reset();
+    m_lan.reset();
+    m_window.reset();
+    m_kivo.reset();
+}
+
+void MainProgram::trace(const QString &line) const
+{
+    if (m_options.traceObserver)
+        m_options.traceObserver(line);
+    if (m_kivo)
+        m_kivo->BroadcastUDPMessage(line);
+}
+
+void MainProgram::loadIrBrands(TDataModule1 &irDatabase)
+{
+    if (!irDatabase.loadBrands(m_marcas))
+        m_window->showMessage(SISTEMA_MENSAGEM_ERRO_OPEN_BD + u"\r\r\r"_s + irDatabase.lastError(),
+                              MessageIcon::Error, MessageButtons::Ok, {});
+    irDatabase.disconnect();
+}
+
+std::unique_ptr<MainProgram> assembleMainWindow(RunState &state, SoapClient &HTTPRIO1,
+                                                SoapClient &HTTPRIOFirmware,
+                                                AssemblyOptions options)
+{
+    return std::make_unique<MainProgram>(state, HTTPRIO1, HTTPRIOFirmware, std::move(options));
+}

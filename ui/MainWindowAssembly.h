@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/Pacer.h"
+#include "lan/LanEndpoints.h"
+#include "model/IrCodeDatabaseRecords.h"
+#include "model/Session.h"
+#include "pages/frame/AdminCode.h"
+#include "ui/main/TMainEstrutura.h"
+
+#include <functional>
+#include <memory>
+
+class AccountPages;
+class CentraisPage;
+class CentralDownload;
+class ConclusaoPage;
+class ConfiguracaoPage;
+class DispositivosPage;
+class LanSide;
+class LoginPage;
+class LoginSyncService;
+class ServiceCentralsCloud;
+class SoapClient;
+class TDataModule1;
+class TMainKivo;
+class UploadSync;
+class WindowFrame;
+struct RunState;
+
+// What the desktop program is assembled with besides the run's state and the two web
+// service clients. Start-up leaves the defaults; tests give loopback endpoints, answer
+// message boxes themselves, pace with a virtual pacer and watch the trace lines.
+struct AssemblyOptions
+{
+    LanEndpoints lan;
+    MessageBoxFunction messageBox;
+    // Sees every trace line too (they are also broadcast on the LAN).
+    std::function<void(const QString &)> traceObserver;
+    // The waits of the window's own work; an event-loop pacer when unset.
+    Pacer *pacer = nullptr;
+    // The pauses of the configuration transfer's workers; real sleeps when unset.
+    Pacer *workerPacer = nullptr;
+    // The IR code database; the IR brand list is read from it when given.
+    TDataModule1 *irDatabase = nullptr;
+    // The local time of the clock message; the system clock when unset.
+    std::function<QDateTime()> clock;
+};
+
+// The assembled desktop program: one Session, one central link over the LAN objects,
+// the main window, and every page bound to its workflow. Everything the pages use is
+// owned here and outlives them. Main thread.
+class MainProgram
+{
+public:
+    MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTPRIOFirmware,
+                AssemblyOptions options);
+    ~MainProgram();
+    MainProgram(const MainProgram &) = delete;
+    MainProgram &operator=(const MainProgram &) = delete;
+
+    RunState &state() { return m_state; }
+    Session &session() { return m_session; }
+    TMainEstrutura &window() { return *m_window; }
+    TMainKivo &kivo() { return *m_kivo; }
+    LanSide &lan() { return *m_lan; }
+    UploadSync &upload() { return *m_upload; }
+    WindowFrame &frame() { return *m_frame; }
+    LoginPage &loginPage() { return *m_loginPage; }
+    CentraisPage &centraisPage() { return *m_centrais; }
+    DispositivosPage &dispositivosPage() { return *m_dispositivos; }
+    AccountPages &accountPages() { return *m_accountPages; }
+    const TIRMarcas &current_listamarcasir() const { return m_marcas; }
+
+    // A trace line: to the observer and as a broadcast on the LAN.
+    void trace(const QString &line) const;
+
+private:
+    void loadIrBrands(TDataModule1 &irDatabase);
+
+    RunState &m_state;
+    AssemblyOptions m_options;
+    std::unique_ptr<Pacer> m_ownPacer;
+    Pacer *m_pacer = nullptr;
+    Session m_session;
+    TIRMarcas m_marcas;
+    std::unique_ptr<TMainEstrutura> m_window;
+    std::unique_ptr<TMainKivo> m_kivo;
+    std::unique_ptr<LanSide> m_lan;
+    std::unique_ptr<LoginSyncService> m_sync;
+    std::unique_ptr<UploadSync> m_upload;
+    std::unique_ptr<CentralDownload> m_downloads;
+    std::unique_ptr<ServiceCentralsCloud> m_centralsCloud;
+    // Pages are children of the window and go with it.
+    DispositivosPage *m_dispositivos = nullptr;
+    CentraisPage *m_centrais = nullptr;
+    LoginPage *m_loginPage = nullptr;
+    ConfiguracaoPage *m_configuracao = nullptr;
+    ConclusaoPage *m_conclusao = nullptr;
+    AccountPages *m_accountPages = nullptr;
+    WindowFrame *m_frame = nullptr;
+};
+
+// The one place that puts the desktop program together; start-up and every GUI test
+// use it.
+std::unique_ptr<MainProgram> assembleMainWindow(RunState &state, SoapClient &HTTPRIO1,
+                                                SoapClient &HTTPRIOFirmware,
+                                                AssemblyOptions options = {});

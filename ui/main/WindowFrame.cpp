@@ -1,0 +1,165 @@
+#include "ui/main/WindowFrame.h"
+
+#include "app/Messages.h"
+#include "app/RunState.h"
+#include "cloud/UploadSync.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/frame/MainPages.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/main/TMainEstrutura.h"
+#include "ui/main/TfrmPassword.h"
+#include "ui/pages/CadastroPage.h"
+#include "ui/pages/CentraisPage.h"
+#include "ui/pages/DispositivosPage.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload,
+                         Pages pages, GetUsuarioId get_usuario_id)
+    : QObject(&window), m_window(window), m_services(services), m_upload(upload), m_pages(pages),
+      m_getUsuarioId(std::move(get_usuario_id)),
+      m_flow(services.state, services.session, window, services.pacer, services.link, upload, *this)
+{
+    connectButtons();
+    createTimers();
+    connect(&window, &TMainEstrutura::keyReleased, this,
+            [this](int key) { m_flow.keyReleased(key); });
+    connect(&window, &TMainEstrutura::pageShown, this, &WindowFrame::pageShown);
+    connect(window.tmrSincronizando, &QTimer::timeout, this, [this] {
+        m_window.findChild<QLabel *>(u"lblSincronizando"_s)
+            ->setText(m_upload.tmrSincronizandoTimer());
+    });
+    window.installEventFilter(this);
+}
+
+void WindowFrame::connectButtons()
+{
+    const auto buttons = m_window.pgcBody->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        const QString name = button->objectName();
+        if (!navigationActionFor(name))
+            continue;
+        connect(button, &QPushButton::clicked, this, [this, name] {
+            m_window.ActiveControlNil();
+            m_flow.navigate(name);
+        });
+    }
+    // Clicks on the backgrounds and the step pictures only take the focus away.
+    const auto pictures = m_window.findChildren<PictureBox *>();
+    for (PictureBox *picture : pictures) {
+        const QString name = picture->objectName();
+        if (name.startsWith(u"imgFundo"_s) || name.startsWith(u"ImageNav"_s))
+            connect(picture, &PictureBox::clicked, &m_window, &TMainEstrutura::ActiveControlNil);
+    }
+}
+
+void WindowFrame::createTimers()
+{
+    const auto oneShot = [this](const QString &name, int interval, auto action) {
+        auto *timer = new QTimer(&m_window);
+        timer->setObjectName(name);
+        timer->setInterval(interval);
+        // Firing disables the timer before the handler runs.
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, action);
+        return timer;
+    };
+    oneShot(u"TimerInicioLogin"_s, 1, [this] { m_flow.goToLogin(); })->start();
+    oneShot(u"TimerReconhecerCentrais"_s, 1000, [this] {
+        m_pages.centrais.workflow().bExisteFirmwareNovo = false;
+        m_pages.centrais.reconhecerSemEspera();
+        m_window.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
+    });
+    oneShot(u"tmrReconhecerCentrais"_s, 1000, [this] { m_pages.centrais.reconhecerSemEspera(); });
+}
+
+void WindowFrame::pageShown(int index)
+{
+    if (index != MainPages::TabSheetConfiguracoes)
+        return;
+    // Opening the configuration page marks the central to receive its configuration.
+    m_services.traceLine(u"opening webpart"_s);
+    if (TCentral *central = m_services.session.current_central)
+        central->enviar_configuracoes = true;
+}
+
+bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::Close && !m_flow.FormCloseQuery()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowFrame::SetParametros()
+{
+    m_pages.centrais.applySettings();
+}
+
+int WindowFrame::currentPage() const
+{
+    return m_window.currentPage();
+}
+
+void WindowFrame::rebuildCentrais()
+{
+    m_pages.centrais.makeScrollBoxCentrais();
+}
+
+void WindowFrame::rebuildDispositivos()
+{
+    m_pages.dispositivos.makeScrollBoxDispositivos();
+}
+
+void WindowFrame::rebuildCameras()
+{
+    // The cameras page lists nothing yet.
+}
+
+void WindowFrame::searchCentrals()
+{
+    m_pages.centrais.ReconhecerCentrais();
+}
+
+void WindowFrame::startCentralSearchTimer()
+{
+    m_window.findChild<QTimer *>(u"tmrReconhecerCentrais"_s)->start();
+}
+
+void WindowFrame::clearSelections()
+{
+    m_pages.centrais.hideSelectedCentral();
+    m_pages.dispositivos.hideSelectedDispositivo();
+}
+
+void WindowFrame::openAdminCodeDialog()
+{
+    TfrmPassword dialog(m_getUsuarioId, m_services.state, m_window, &m_window);
+    dialog.exec();
+}
+
+void WindowFrame::afterAdminCodeDialog()
+{
+    m_window.findChild<QWidget *>(u"btnLoginCadastrese"_s)
+        ->setVisible(m_services.state.settings.VersaoFull);
+    SetParametros();
+}
+
+void WindowFrame::destroyBrowser()
+{
+    // No embedded web page is opened yet.
+}
+
+void WindowFrame::resetFormColours()
+{
+    m_pages.cadastro.SetColorCadastroWhite();
+    m_pages.cadastro.SetColorAtualizacaoWhite();
+}

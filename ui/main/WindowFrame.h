@@ -1,0 +1,69 @@
+#pragma once
+
+#include "pages/PageServices.h"
+#include "pages/frame/AdminCode.h"
+#include "pages/frame/FrameView.h"
+#include "pages/frame/MainFrameFlow.h"
+
+#include <QObject>
+
+class CadastroPage;
+class CentraisPage;
+class CentralLink;
+class DispositivosPage;
+class Pacer;
+class Session;
+class TMainEstrutura;
+class UploadSync;
+struct RunState;
+
+// The frame of the main window bound to the page flow: the navigation and SYNC buttons,
+// the clicks that only take the focus away, the window's one-shot timers, the hidden
+// keys whatever has the focus, the close protection and the upload progress label.
+class WindowFrame : public QObject, public FrameView
+{
+    Q_OBJECT
+public:
+    struct Pages
+    {
+        CentraisPage &centrais;
+        DispositivosPage &dispositivos;
+        CadastroPage &cadastro;
+    };
+
+    WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload, Pages pages,
+                GetUsuarioId get_usuario_id);
+
+    MainFrameFlow &flow() { return m_flow; }
+
+    // Applies the account's parameters and the full mode to the pages' menus.
+    void SetParametros();
+
+    // FrameView
+    int currentPage() const override;
+    void rebuildCentrais() override;
+    void rebuildDispositivos() override;
+    void rebuildCameras() override;
+    void searchCentrals() override;
+    void startCentralSearchTimer() override;
+    void clearSelections() override;
+    void openAdminCodeDialog() override;
+    void afterAdminCodeDialog() override;
+    void destroyBrowser() override;
+    void resetFormColours() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectButtons();
+    void createTimers();
+    void pageShown(int index);
+
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    UploadSync &m_upload;
+    Pages m_pages;
+    GetUsuarioId m_getUsuarioId;
+    MainFrameFlow m_flow;
+};
