@@ -58,14 +58,17 @@ void ConfigurationSendPage::EnviarConfiguracoesClick(TBancoDados *database)
         send_tipo_carga(central);
         central->step = 1;
         central->objetivo = 11;
+        // Listed before the request: a central may connect before the request returns.
+        m_waitingFor.insert(central->mac);
         if (!m_services.link->SolicitaConexao(central)) {
             // Nothing can connect while the program cannot listen: the user is told once
             // and no further central is asked.
+            m_waitingFor.remove(central->mac);
+            central->objetivo = -1;
             ui.setStatusText(QString());
             ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
             break;
         }
-        m_waitingFor.insert(central->mac);
         m_services.pacer->wait(kAfterConnectionRequest);
     }
     if (!m_waitingFor.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/RunState.h"
 #include "cloud/UploadSync.h"
+#include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
@@ -29,6 +30,7 @@ WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSy
 {
     connectButtons();
     createTimers();
+    connectAnswersOfAreasToCome();
     connect(&window, &TMainEstrutura::keyReleased, this,
             [this](int key) { m_flow.keyReleased(key); });
     connect(&window, &TMainEstrutura::pageShown, this, &WindowFrame::pageShown);
@@ -51,6 +53,11 @@ void WindowFrame::connectButtons()
             m_flow.navigate(name);
         });
     }
+    // "SAIR" leaves the program, through the same protection as closing the window.
+    for (const char *name : {"btnCadastroSair", "btnAtualizacaoSair"}) {
+        connect(m_window.findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked,
+                &m_window, &QWidget::close);
+    }
     // Clicks on the backgrounds and the step pictures only take the focus away.
     const auto pictures = m_window.findChildren<PictureBox *>();
     for (PictureBox *picture : pictures) {
@@ -58,6 +65,25 @@ void WindowFrame::connectButtons()
         if (name.startsWith(u"imgFundo"_s) || name.startsWith(u"ImageNav"_s))
             connect(picture, &PictureBox::clicked, &m_window, &TMainEstrutura::ActiveControlNil);
     }
+}
+
+void WindowFrame::connectAnswersOfAreasToCome()
+{
+    // The radio motors, IR and replacement work areas are not offered yet: their answers
+    // are only written to the trace, so that a central's behaviour can still be followed.
+    CentralLink &link = m_services.link;
+    connect(&link, &CentralLink::radioMotorAnswer, this, [this](bool ok) {
+        m_services.traceLine(ok ? u"REGISTER MVX OK"_s : u"REGISTER MVX refused"_s);
+    });
+    connect(&link, &CentralLink::irCaptureFailed, this,
+            [this] { m_services.traceLine(u"CAPTURE IR ERROR"_s); });
+    connect(&link, &CentralLink::deleteAllIrAnswer, this, [this](bool ok) {
+        m_services.traceLine(ok ? u"DELETE ALL IR OK"_s : u"DELETE ALL IR failed"_s);
+    });
+    connect(&link, &CentralLink::replacementDeviceRegistered, this, [this](int tipo, int mac, int) {
+        m_services.traceLine(u"replacement device: "_s + QString::number(tipo) + u" "_s +
+                             QString::number(mac));
+    });
 }
 
 void WindowFrame::createTimers()
@@ -88,6 +114,9 @@ void WindowFrame::pageShown(int index)
     m_services.traceLine(u"opening webpart"_s);
     if (TCentral *central = m_services.session.current_central)
         central->enviar_configuracoes = true;
+    // The upload sweep that leads here leaves its wait pop-up up for the web page's load
+    // to close; no web page loads here, so the page closes it itself.
+    m_window.closeWait();
 }
 
 bool WindowFrame::eventFilter(QObject *watched, QEvent *event)

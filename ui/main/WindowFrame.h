@@ -57,6 +57,7 @@ protected:
 
 private:
     void connectButtons();
+    void connectAnswersOfAreasToCome();
     void createTimers();
     void pageShown(int index);
 

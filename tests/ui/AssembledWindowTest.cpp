@@ -1,0 +1,110 @@
+#include "app/RunState.h"
+#include "lan/CentralLink.h"
+#include "lan/LanSide.h"
+#include "model/EstruturaDeDados.h"
+#include "pages/frame/MainPages.h"
+#include "tests/ui/LoopbackWindowTest.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/main/WindowFrame.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whether anything is connected to a signal of an object (QObject keeps that to itself
+// and its subclasses).
+struct SignalPeek : QObject
+{
+    static bool connected(const QObject *object, const QMetaMethod &signal)
+    {
+        return (object->*(&SignalPeek::isSignalConnected))(signal);
+    }
+};
+
+template <class Func>
+bool connected(const QObject *object, Func signal)
+{
+    return SignalPeek::connected(object, QMetaMethod::fromSignal(signal));
+}
+
+// The assembled program in full mode with an opened central that answered on the LAN, so
+// that every page shows all it can show.
+class AssembledWindowTest : public LoopbackWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        state.settings.sistema = u"0"_s;
+        state.settings.VersaoFull = true;
+        openWindow([](const LoopbackHttpServer::Request &) {
+            return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
+        });
+        Session &session = program->session();
+        session.current_parametros.alfa_atualiza_ordem_central = true;
+        session.current_parametros.alfa_atualiza_firmware = true;
+        session.current_parametros.alfa_substitui_dispositivo = true;
+        program->frame().SetParametros();
+        TCentral *central = session.newDatabase({}).addCentral();
+        central->ativo = true;
+        central->enviar_configuracoes = true;
+        session.current_central = central;
+        window->show();
+    }
+};
+
+TEST_F(AssembledWindowTest, EveryShownControlHasAReceiver)
+{
+    QStringList dead;
+    for (int page = 0; page < MainPages::Count; ++page) {
+        window->goToPage(page);
+        QApplication::processEvents();
+        QWidget *sheet = window->pgcBody->widget(page);
+        for (QAbstractButton *button : sheet->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(window) && button->isEnabled() &&
+                !connected(button, &QAbstractButton::clicked))
+                dead << button->objectName();
+        }
+        for (PictureBox *picture : sheet->findChildren<PictureBox *>()) {
+            // Pictures that act as buttons carry the pointing hand.
+            if (picture->isVisibleTo(window) &&
+                picture->cursor().shape() == Qt::PointingHandCursor &&
+                !connected(picture, &PictureBox::clicked))
+                dead << picture->objectName();
+        }
+    }
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        for (QAction *action : menu->actions()) {
+            if (action->isVisible() && action->isEnabled() &&
+                !connected(action, &QAction::triggered))
+                dead << menu->objectName() + u"/"_s + action->objectName();
+        }
+    }
+    EXPECT_TRUE(dead.isEmpty()) << dead.join(u", "_s).toStdString();
+}
+
+TEST_F(AssembledWindowTest, EveryAnswerOfTheCentralsAndEveryTimerHasAReceiver)
+{
+    const CentralLink &link = program->lan().link();
+    const QMetaObject &meta = CentralLink::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod signal = meta.method(i);
+        if (signal.methodType() == QMetaMethod::Signal)
+            EXPECT_TRUE(SignalPeek::connected(&link, signal)) << signal.name().toStdString();
+    }
+    for (QTimer *timer : window->findChildren<QTimer *>()) {
+        if (!timer->objectName().isEmpty())
+            EXPECT_TRUE(connected(timer, &QTimer::timeout)) << timer->objectName().toStdString();
+    }
+}
+
+} // namespace
