@@ -12,6 +12,7 @@
 #include "model/TDataModule1.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "ui/controls/EventLoopPacer.h"
+#include "ui/main/MainWindowPages.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/AccountPages.h"
 #include "ui/pages/CentraisPage.h"
@@ -44,10 +45,11 @@ const char *const kControlsOfAreasToCome[] = {
     // the embedded web page
     "btnConfiguracaoRecarregar"};
 
-void removeControlsOfAreasToCome(QWidget &window)
+void removeControlsOfAreasToCome(TMainEstrutura &window)
 {
     for (const char *name : kControlsOfAreasToCome)
         delete window.findChild<QWidget *>(QLatin1String(name));
+    centreButtonRows(window.pgcBody);
 }
 
 } // namespace

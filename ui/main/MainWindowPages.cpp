@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,17 +101,29 @@ void searchBox(QWidget *parent, const QString &suffix)
     button(parent, u"btnLimpar"_s + suffix, u"LIMPAR"_s, kWidth - 96, 20, 70, 32);
 }
 
-// The row of buttons at the bottom of a page, laid out from the left.
-void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons, int y = 500)
+constexpr int kRowTop = 500;
+constexpr int kRowButtonWidth = 150;
+constexpr int kRowButtonHeight = 36;
+constexpr int kRowGap = 8;
+
+// Places the buttons side by side, centred on the page.
+void centreRow(const QList<QPushButton *> &buttons)
 {
-    const int w = 150;
-    const int gap = 8;
-    const int total = int(buttons.size()) * w + (int(buttons.size()) - 1) * gap;
-    int x = (kWidth - total) / 2;
-    for (const auto &[name, text] : buttons) {
-        button(parent, name, text, x, y, w, 36);
-        x += w + gap;
+    const int count = int(buttons.size());
+    int x = (kWidth - count * kRowButtonWidth - (count - 1) * kRowGap) / 2;
+    for (QPushButton *b : buttons) {
+        b->move(x, kRowTop);
+        x += kRowButtonWidth + kRowGap;
     }
+}
+
+// The row of buttons at the bottom of a page.
+void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons)
+{
+    QList<QPushButton *> row;
+    for (const auto &[name, text] : buttons)
+        row.append(button(parent, name, text, 0, kRowTop, kRowButtonWidth, kRowButtonHeight));
+    centreRow(row);
 }
 
 void buildLogin(QTabWidget *body)
@@ -368,6 +382,20 @@ void buildBanner(QWidget *root)
 }
 
 } // namespace
+
+void centreButtonRows(QTabWidget *body)
+{
+    for (int i = 0; i < body->count(); ++i) {
+        QList<QPushButton *> row;
+        for (QPushButton *b : body->widget(i)->findChildren<QPushButton *>()) {
+            if (b->y() == kRowTop && b->height() == kRowButtonHeight)
+                row.append(b);
+        }
+        std::sort(row.begin(), row.end(),
+                  [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
+        centreRow(row);
+    }
+}
 
 QTabWidget *buildMainWindowPages(QMainWindow *window)
 {
