@@ -29,14 +29,12 @@ CloudSimulatorProcess::~CloudSimulatorProcess()
 
 BenchLogin::BenchLogin(std::shared_ptr<SoapTransport> transport, const QString &serverBase,
                        const QString &programFolder, const QString &user, const QString &password)
-    : client(std::move(transport))
+    : client(std::move(transport)), view(user, password)
 {
     client.setWsdlLocation(serverBase + u"kivosistema/research/webservice.php?wsdl"_s);
     services.HTTPRIO1 = &client;
     services.ui = &ui;
     services.programFolder = programFolder;
     services.software_type = u"0"_s;
-    hooks.userNameText = [user] { return user; };
-    hooks.passwordText = [password] { return password; };
-    login = std::make_unique<AccountLogin>(services, hooks, session);
+    login = std::make_unique<AccountLogin>(services, view, session);
 }

@@ -41,7 +41,7 @@ public:
     SilentInteraction ui;
     SoapClient client;
     LoginServices services;
-    LoginHooks hooks;
+    CredentialsLoginView view;
     Session session;
     std::unique_ptr<AccountLogin> login; // made once the services are set up
 };

@@ -22,13 +22,6 @@ namespace {
 // The wait pop-up of the login closes by itself after this long at the latest.
 constexpr int loginWaitLimitMs = 1000000;
 
-template <class F>
-void call(const F &f)
-{
-    if (f)
-        f();
-}
-
 QString errorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
@@ -45,9 +38,8 @@ bool brandAcceptsClient(const QString &software_type, int client)
     return true;
 }
 
-AccountLogin::AccountLogin(LoginServices services, LoginHooks hooks, Session &session)
-    : m_services(std::move(services)), m_hooks(std::move(hooks)), m_session(session),
-      m_login(session.login),
+AccountLogin::AccountLogin(LoginServices services, LoginView &view, Session &session)
+    : m_services(std::move(services)), m_view(view), m_session(session), m_login(session.login),
       m_downloads(*m_services.HTTPRIO1, session.login, *m_services.ui, m_services.trace),
       m_mainThreadContext(std::make_unique<QObject>())
 {}
@@ -69,7 +61,7 @@ void AccountLogin::LoginClick()
         return;
     }
     trace(u"Before Login"_s);
-    call(m_hooks.ActiveControlNil);
+    m_view.ActiveControlNil();
     // The login runs on the main thread as an event of its own, once the click has been
     // handled. A login object that goes away first takes the pending login with it.
     QMetaObject::invokeMethod(
@@ -117,18 +109,17 @@ LoginResult AccountLogin::send_login()
     deletAllOldItens();
     TBancoDados &db = *m_session.current_bancodados();
 
-    m_login.Nome_Usuario = m_hooks.userNameText ? m_hooks.userNameText() : QString();
+    m_login.Nome_Usuario = m_view.userNameText();
     m_login.usuario_log = m_login.Nome_Usuario;
-    const bool savedUser = m_hooks.savedUserInUse && m_hooks.savedUserInUse();
+    const bool savedUser = m_view.savedUserInUse();
     if (!savedUser) {
-        const QString typed = m_hooks.passwordText ? m_hooks.passwordText() : QString();
+        const QString typed = m_view.passwordText();
         m_login.Senha_Usuario = MD5String(typed).toLower();
         m_login.Senha_UsuarioNaoCrip = typed;
     }
 
-    if (m_hooks.storeRememberedLogin)
-        m_hooks.storeRememberedLogin(m_hooks.rememberLogin && m_hooks.rememberLogin(),
-                                     m_login.Nome_Usuario, m_login.Senha_Usuario);
+    m_view.storeRememberedLogin(m_view.rememberLogin(), m_login.Nome_Usuario,
+                                m_login.Senha_Usuario);
 
     limparlistas();
     readParameters();
@@ -151,14 +142,12 @@ LoginResult AccountLogin::send_login()
         return fail(errorText(error), true);
     }
     if (m_login.Id_Usuario == 0) {
-        if (m_hooks.setValidaLogin)
-            m_hooks.setValidaLogin(MSG_USUARIO_SENHA_INVALIDO);
+        m_view.setValidaLogin(MSG_USUARIO_SENHA_INVALIDO);
         trace(MSG_USUARIO_SENHA_INVALIDO);
         finish();
         return LoginResult::InvalidUser;
     }
-    if (m_hooks.setValidaLogin)
-        m_hooks.setValidaLogin(QString());
+    m_view.setValidaLogin(QString());
     trace(u"found user"_s);
     db.session.loggedInUserId = m_login.Id_Usuario;
 
@@ -215,7 +204,7 @@ LoginResult AccountLogin::send_login()
         return fail(errorText(error), true);
     }
     linkCentrals();
-    call(m_hooks.goToCentral);
+    m_view.goToCentral();
     finish();
     return LoginResult::LoggedIn;
 }
@@ -241,8 +230,7 @@ void AccountLogin::readParameters()
         m_session.current_parametros.copyFrom(*read);
     else
         m_session.current_parametros.Clear();
-    if (m_hooks.SetParametros)
-        m_hooks.SetParametros(m_session.current_parametros);
+    m_view.SetParametros(m_session.current_parametros);
 }
 
 bool AccountLogin::readIcons()
@@ -291,8 +279,7 @@ void AccountLogin::fillPictureLists()
         if (icon->dimmerizavel == 1)
             m_pictures.imageListDimmer.append(item);
     }
-    if (m_hooks.pictureListsChanged)
-        m_hooks.pictureListsChanged(m_pictures);
+    m_view.pictureListsChanged(m_pictures);
 }
 
 bool AccountLogin::readDeviceTypes()
@@ -336,9 +323,9 @@ void AccountLogin::finish()
 {
     m_services.ui->closeWait();
     if (m_login.Id_Usuario != 0) {
-        call(m_hooks.makeScrollBoxCentrais);
-        call(m_hooks.startCentralSearch);
+        m_view.makeScrollBoxCentrais();
+        m_view.startCentralSearch();
     }
-    if (m_hooks.savedUserInUse && m_hooks.savedUserInUse())
-        call(m_hooks.goToCentral);
+    if (m_view.savedUserInUse())
+        m_view.goToCentral();
 }

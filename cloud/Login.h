@@ -41,27 +41,56 @@ struct LoginPictureLists
     QList<LoginPictureItem> imageListDimmer;
 };
 
-// What the login needs from the window. Every hook is optional.
-struct LoginHooks
+// What the login asks of the page that shows it.
+class LoginView
 {
-    std::function<QString()> userNameText; // the user-name box
-    std::function<QString()> passwordText; // the password box
+public:
+    virtual ~LoginView() = default;
+    virtual QString userNameText() const = 0; // the user-name box
+    virtual QString passwordText() const = 0; // the password box
     // The remembered login is in use: the password in the session is the stored digest
     // and must not be hashed again. The window clears it on any typed key.
-    std::function<bool()> savedUserInUse;
+    virtual bool savedUserInUse() const = 0;
     // The "remember me" check box.
-    std::function<bool()> rememberLogin;
+    virtual bool rememberLogin() const = 0;
     // Writes the remembered-login keys (user name and digest, or blanks).
-    std::function<void(bool remember, const QString &user, const QString &digest)>
-        storeRememberedLogin;
-    std::function<void()> ActiveControlNil;
-    std::function<void(const TParametros &)> SetParametros;
-    std::function<void(const QString &)> setValidaLogin; // caption of lblValidaLogin
-    std::function<void(const LoginPictureLists &)> pictureListsChanged;
-    std::function<void()> goToCentral;
-    std::function<void()> makeScrollBoxCentrais;
+    virtual void storeRememberedLogin(bool remember, const QString &user,
+                                      const QString &digest) = 0;
+    virtual void ActiveControlNil() = 0;
+    // The account's parameters were read: menus and features follow them.
+    virtual void SetParametros(const TParametros &parametros) = 0;
+    virtual void setValidaLogin(const QString &text) = 0; // caption of lblValidaLogin
+    virtual void pictureListsChanged(const LoginPictureLists &lists) = 0;
+    virtual void goToCentral() = 0;
+    virtual void makeScrollBoxCentrais() = 0;
     // Starts the timer that looks for the centrals on the LAN.
-    std::function<void()> startCentralSearch;
+    virtual void startCentralSearch() = 0;
+};
+
+// A login without a page: fixed credentials, nothing remembered, nothing shown (kivoctl,
+// benchmarks, tests).
+class CredentialsLoginView final : public LoginView
+{
+public:
+    CredentialsLoginView(QString user, QString password)
+        : m_user(std::move(user)), m_password(std::move(password))
+    {}
+    QString userNameText() const override { return m_user; }
+    QString passwordText() const override { return m_password; }
+    bool savedUserInUse() const override { return false; }
+    bool rememberLogin() const override { return false; }
+    void storeRememberedLogin(bool, const QString &, const QString &) override {}
+    void ActiveControlNil() override {}
+    void SetParametros(const TParametros &) override {}
+    void setValidaLogin(const QString &) override {}
+    void pictureListsChanged(const LoginPictureLists &) override {}
+    void goToCentral() override {}
+    void makeScrollBoxCentrais() override {}
+    void startCentralSearch() override {}
+
+private:
+    QString m_user;
+    QString m_password;
 };
 
 struct LoginServices
@@ -90,7 +119,7 @@ enum class LoginResult {
 class AccountLogin
 {
 public:
-    AccountLogin(LoginServices services, LoginHooks hooks, Session &session);
+    AccountLogin(LoginServices services, LoginView &view, Session &session);
     ~AccountLogin();
     AccountLogin(const AccountLogin &) = delete;
     AccountLogin &operator=(const AccountLogin &) = delete;
@@ -125,7 +154,7 @@ private:
     void finish();
 
     LoginServices m_services;
-    LoginHooks m_hooks;
+    LoginView &m_view;
     Session &m_session;
     LoginSession &m_login;
     CentralDownload m_downloads;

@@ -44,6 +44,7 @@ struct DownloadedAccount::Parts
     SilentInteraction ui; // its last message becomes the command's error
     QString reason;       // the last exception a trace line reported
     Session session;
+    std::unique_ptr<CredentialsLoginView> credentials;
     std::unique_ptr<AccountLogin> login;
 };
 
@@ -73,7 +74,8 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
     p.client.setWsdlLocation(accountWsdl(context, account->m_settings, *p.http));
 
     // Trace lines stay on this machine: they go to stderr only.
-    p.login = makeCommandLogin(p.client, p.ui, p.session, account->m_settings, user, password,
+    p.credentials = std::make_unique<CredentialsLoginView>(user, password);
+    p.login = makeCommandLogin(p.client, p.ui, p.session, account->m_settings, *p.credentials,
                                [&p](const QString &line) {
                                    std::cerr << "trace: " << toStd(line) << "\n";
                                    if (line.startsWith(u"Exception: "_s))

@@ -7,8 +7,7 @@
 
 std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
                                                Session &session, const StartupSettings &settings,
-                                               const QString &user, const QString &password,
-                                               TraceFunction trace)
+                                               LoginView &credentials, TraceFunction trace)
 {
     LoginServices services;
     services.HTTPRIO1 = &client;
@@ -17,10 +16,7 @@ std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteracti
     services.programFolder = programFolder();
     services.software_type = settings.sistema;
     services.language = settings.lang;
-    LoginHooks hooks;
-    hooks.userNameText = [user] { return user; };
-    hooks.passwordText = [password] { return password; };
-    return std::make_unique<AccountLogin>(services, hooks, session);
+    return std::make_unique<AccountLogin>(services, credentials, session);
 }
 
 TCentral &requireCentral(const TBancoDados &db, const QString &mac)

@@ -15,11 +15,11 @@ struct StartupSettings;
 // The pieces every kivoctl command that logs in shares with the others.
 
 // An account login set up as the program sets it up, from the program folder's settings,
-// ready for send_login(). Trace lines go to `trace` (kivoctl never sends them to the LAN).
+// ready for send_login() with the credentials given (which outlive the login). Trace lines go to
+// `trace` (kivoctl never sends them to the LAN).
 std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
                                                Session &session, const StartupSettings &settings,
-                                               const QString &user, const QString &password,
-                                               TraceFunction trace);
+                                               LoginView &credentials, TraceFunction trace);
 
 // The account's central with this MAC (letter case ignored), or a CommandError naming
 // the MAC.

@@ -25,6 +25,7 @@ struct PageSession::Parts
     SoapClient firmwareClient{std::make_shared<HttpSoapTransport>(http)};
     TerminalInteraction ui;
     Session session;
+    std::unique_ptr<CredentialsLoginView> credentials;
     std::unique_ptr<AccountLogin> login;
     std::unique_ptr<SoapSyncService> sync;
 };
@@ -68,7 +69,8 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
     }
     pointClientsAt(p.account, p.firmwareClient, accountWsdl, firmwareWsdl);
 
-    p.login = makeCommandLogin(p.account, p.ui, p.session, s->m_settings, user, password,
+    p.credentials = std::make_unique<CredentialsLoginView>(user, password);
+    p.login = makeCommandLogin(p.account, p.ui, p.session, s->m_settings, *p.credentials,
                                &PageSession::trace);
     switch (p.login->send_login()) {
     case LoginResult::LoggedIn:

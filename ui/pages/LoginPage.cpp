@@ -41,7 +41,7 @@ void fillPictureList(TImageListIcon &list, const QList<LoginPictureItem> &items)
 
 LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
                      SoapClient &HTTPRIO1, CentraisPage &centrais, TraceFunction trace)
-    : QObject(&window), m_window(window), m_state(state)
+    : QObject(&window), m_window(window), m_state(state), m_centrais(centrais)
 {
     LoginServices services;
     services.HTTPRIO1 = &HTTPRIO1;
@@ -51,35 +51,7 @@ LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
     services.software_type = state.settings.sistema;
     services.language = state.settings.lang;
 
-    TMainEstrutura *w = &window;
-    LoginHooks hooks;
-    hooks.userNameText = [w] { return w->EditUsuario->text(); };
-    hooks.passwordText = [w] { return w->EditSenha->text(); };
-    hooks.savedUserInUse = [&state] { return state.settings.bSavedUser; };
-    hooks.rememberLogin = [w] {
-        return w->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->isChecked();
-    };
-    hooks.storeRememberedLogin = [](bool remember, const QString &user, const QString &digest) {
-        // A program folder that cannot be written only loses the remembered login.
-        saveRememberedLogin(remember, user, digest);
-    };
-    hooks.ActiveControlNil = [w] { w->ActiveControlNil(); };
-    hooks.SetParametros = [&centrais](const TParametros &) { centrais.applySettings(); };
-    hooks.setValidaLogin = [w](const QString &text) {
-        w->findChild<QLabel *>(u"lblValidaLogin"_s)->setText(text);
-    };
-    hooks.pictureListsChanged = [w](const LoginPictureLists &lists) {
-        fillPictureList(w->imageList, lists.imageList);
-        fillPictureList(w->imageListCortina, lists.imageListCortina);
-        fillPictureList(w->imageListOnOff, lists.imageListOnOff);
-        fillPictureList(w->imageListDimmer, lists.imageListDimmer);
-    };
-    hooks.goToCentral = [w] { w->goToPage(MainPages::TabSheetCentrais); };
-    hooks.makeScrollBoxCentrais = [&centrais] { centrais.makeScrollBoxCentrais(); };
-    hooks.startCentralSearch = [w] {
-        w->findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->start();
-    };
-    m_login = std::make_unique<AccountLogin>(services, hooks, session);
+    m_login = std::make_unique<AccountLogin>(services, *this, session);
 
     connect(window.findChild<PictureBox *>(u"btnLogin"_s), &PictureBox::clicked, this,
             &LoginPage::LoginClick);
@@ -125,4 +97,68 @@ bool LoginPage::loginBoxKey(QLineEdit *box, QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+QString LoginPage::userNameText() const
+{
+    return m_window.EditUsuario->text();
+}
+
+QString LoginPage::passwordText() const
+{
+    return m_window.EditSenha->text();
+}
+
+bool LoginPage::savedUserInUse() const
+{
+    return m_state.settings.bSavedUser;
+}
+
+bool LoginPage::rememberLogin() const
+{
+    return m_window.findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->isChecked();
+}
+
+void LoginPage::storeRememberedLogin(bool remember, const QString &user, const QString &digest)
+{
+    // A program folder that cannot be written only loses the remembered login.
+    saveRememberedLogin(remember, user, digest);
+}
+
+void LoginPage::ActiveControlNil()
+{
+    m_window.ActiveControlNil();
+}
+
+void LoginPage::SetParametros(const TParametros &)
+{
+    m_centrais.applySettings();
+}
+
+void LoginPage::setValidaLogin(const QString &text)
+{
+    m_window.findChild<QLabel *>(u"lblValidaLogin"_s)->setText(text);
+}
+
+void LoginPage::pictureListsChanged(const LoginPictureLists &lists)
+{
+    fillPictureList(m_window.imageList, lists.imageList);
+    fillPictureList(m_window.imageListCortina, lists.imageListCortina);
+    fillPictureList(m_window.imageListOnOff, lists.imageListOnOff);
+    fillPictureList(m_window.imageListDimmer, lists.imageListDimmer);
+}
+
+void LoginPage::goToCentral()
+{
+    m_window.goToPage(MainPages::TabSheetCentrais);
+}
+
+void LoginPage::makeScrollBoxCentrais()
+{
+    m_centrais.makeScrollBoxCentrais();
+}
+
+void LoginPage::startCentralSearch()
+{
+    m_window.findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->start();
 }

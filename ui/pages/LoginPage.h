@@ -15,7 +15,7 @@ struct RunState;
 // password boxes (with their key rules), "remember me", the validation label and the
 // login button; a login fills the session, the icon picture lists and the centrals page
 // and starts the search for the centrals on the LAN.
-class LoginPage : public QObject
+class LoginPage : public QObject, public LoginView
 {
     Q_OBJECT
 public:
@@ -28,6 +28,20 @@ public:
     // The login button (and Enter in the password box).
     void LoginClick();
 
+    // LoginView
+    QString userNameText() const override;
+    QString passwordText() const override;
+    bool savedUserInUse() const override;
+    bool rememberLogin() const override;
+    void storeRememberedLogin(bool remember, const QString &user, const QString &digest) override;
+    void ActiveControlNil() override;
+    void SetParametros(const TParametros &parametros) override;
+    void setValidaLogin(const QString &text) override;
+    void pictureListsChanged(const LoginPictureLists &lists) override;
+    void goToCentral() override;
+    void makeScrollBoxCentrais() override;
+    void startCentralSearch() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -36,5 +50,6 @@ private:
 
     TMainEstrutura &m_window;
     RunState &m_state;
+    CentraisPage &m_centrais;
     std::unique_ptr<AccountLogin> m_login;
 };

@@ -47,24 +47,19 @@ AccountLogin &LoginFixture::makeLogin()
     services.software_type = softwareType;
     services.language = 1;
 
-    LoginHooks hooks;
-    hooks.userNameText = [this] { return userBox; };
-    hooks.passwordText = [this] { return passwordBox; };
-    hooks.savedUserInUse = [this] { return savedUser; };
-    hooks.rememberLogin = [this] { return remember; };
-    hooks.storeRememberedLogin = [this](bool on, const QString &user, const QString &digest) {
-        remembered.append((on ? u"1|"_s : u"0|"_s) + user + u'|' + digest);
-    };
-    hooks.setValidaLogin = [this](const QString &text) { validaLogin = text; };
-    hooks.pictureListsChanged = [this](const LoginPictureLists &lists) { pictures = lists; };
-    hooks.goToCentral = [this] { ++goToCentralCalls; };
-    hooks.makeScrollBoxCentrais = [this] {
-        ++scrollBoxCalls;
-        hookThread = QThread::currentThread();
-    };
-    hooks.startCentralSearch = [this] { ++searchStarts; };
-    account = std::make_unique<AccountLogin>(services, hooks, runSession);
+    account = std::make_unique<AccountLogin>(services, *this, runSession);
     return *account;
+}
+
+void LoginFixture::storeRememberedLogin(bool on, const QString &user, const QString &digest)
+{
+    remembered.append((on ? u"1|"_s : u"0|"_s) + user + u'|' + digest);
+}
+
+void LoginFixture::makeScrollBoxCentrais()
+{
+    ++scrollBoxCalls;
+    hookThread = QThread::currentThread();
 }
 
 LoginResult LoginFixture::login(const QString &user, const QString &password)

@@ -21,10 +21,24 @@
 
 // A login against the cloud simulator, seeded with the demo accounts, running on
 // 127.0.0.1 on a thread of its own (the HTTP client blocks the calling thread). The
-// window's side is recorded: page changes, the validation label, the hooks called.
-class LoginFixture : public ::testing::Test
+// login page is the fixture itself: it records page changes, the validation label and
+// what it was asked.
+class LoginFixture : public ::testing::Test, public LoginView
 {
 protected:
+    QString userNameText() const override { return userBox; }
+    QString passwordText() const override { return passwordBox; }
+    bool savedUserInUse() const override { return savedUser; }
+    bool rememberLogin() const override { return remember; }
+    void storeRememberedLogin(bool on, const QString &user, const QString &digest) override;
+    void ActiveControlNil() override {}
+    void SetParametros(const TParametros &) override {}
+    void setValidaLogin(const QString &text) override { validaLogin = text; }
+    void pictureListsChanged(const LoginPictureLists &lists) override { pictures = lists; }
+    void goToCentral() override { ++goToCentralCalls; }
+    void makeScrollBoxCentrais() override;
+    void startCentralSearch() override { ++searchStarts; }
+
     void SetUp() override;
     void TearDown() override;
 

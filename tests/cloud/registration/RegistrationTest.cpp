@@ -60,10 +60,8 @@ TEST_F(RegistrationFixture, NewAccountIsStoredAndLogsInUnderItsBrand)
         services.HTTPRIO1 = client.get();
         services.ui = &ui;
         services.software_type = softwareType;
-        LoginHooks hooks;
-        hooks.userNameText = [&] { return name; };
-        hooks.passwordText = [] { return u"segredo1"_s; };
-        AccountLogin login(services, hooks, session);
+        CredentialsLoginView view(name, u"segredo1"_s);
+        AccountLogin login(services, view, session);
         EXPECT_EQ(login.send_login(), LoginResult::LoggedIn) << str(messageTexts(ui).join(u'|'));
     }
 }
