@@ -12,9 +12,9 @@
 #include "model/TDataModule1.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "ui/controls/EventLoopPacer.h"
-#include "ui/main/MainWindowPages.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/AccountPages.h"
+#include "ui/pages/AreasToCome.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/ConclusaoPage.h"
 #include "ui/pages/ConfiguracaoPage.h"
@@ -24,35 +24,6 @@
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Controls of work areas that this program does not offer yet. They are taken out of
-// the window, so that no button shows that does nothing.
-const char *const kControlsOfAreasToCome[] = {
-    // import of another user's configuration
-    "btnCentraisImportarConfiguracoesUsuario",
-    // radio motors
-    "btnCortinaApagar", "btnCortinaAdicionar", "btnCortinaAdicionarVarios", "edtPesquisarCortinas",
-    "btnPesquisarCortinas", "btnLimparCortinas",
-    // remote controls and IR codes
-    "btnControlesApagar", "btnControlesApagarTudo", "btnControlesAdicionar",
-    "edtPesquisarControles", "btnPesquisarControles", "btnLimparControles", "btnIRsApagar",
-    "btnIRsAdicionar", "btnIRsAdicionarVarios", "edtPesquisarBotoesControles",
-    "btnPesquisarBotoesControles", "btnLimparBotoesControles",
-    // cameras
-    "btnCameraApagar", "btnCameraReconhecer",
-    // the embedded web page
-    "btnConfiguracaoRecarregar"};
-
-void removeControlsOfAreasToCome(TMainEstrutura &window)
-{
-    for (const char *name : kControlsOfAreasToCome)
-        delete window.findChild<QWidget *>(QLatin1String(name));
-    centreButtonRows(window.pgcBody);
-}
-
-} // namespace
 
 MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTPRIOFirmware,
                          AssemblyOptions options)
@@ -65,7 +36,6 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     }
     m_window = std::make_unique<TMainEstrutura>(state, m_session, m_options.messageBox);
     TMainEstrutura &window = *m_window;
-    removeControlsOfAreasToCome(window);
     if (m_options.irDatabase)
         loadIrBrands(*m_options.irDatabase);
 
@@ -107,11 +77,13 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
         new ConfiguracaoPage(window, services, *m_downloads, *m_centrais, *m_dispositivos);
     m_conclusao = new ConclusaoPage(window, m_session, m_lan->page());
     m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
+    buildAreasToCome(window);
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
     };
     m_frame = new WindowFrame(window, services, *m_upload,
                               {*m_centrais, *m_dispositivos, m_accountPages->page()}, getUsuarioId);
+    window.pagesBuilt();
     m_frame->SetParametros();
 }
 

@@ -3,9 +3,6 @@
 class QMainWindow;
 class QTabWidget;
 
-// Builds the banner, the bar of step pictures and the twelve pages of the main window
-// with every control the pages name. Controls are found by their object names.
+// Builds the banner, the bar of step pictures and the page control with its twelve pages,
+// empty: each page area fills its own page with the controls it names.
 QTabWidget *buildMainWindowPages(QMainWindow *window);
-
-// Centres each page's row of bottom buttons again, after some were taken out.
-void centreButtonRows(QTabWidget *body);

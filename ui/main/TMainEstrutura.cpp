@@ -84,9 +84,6 @@ TMainEstrutura::TMainEstrutura(RunState &state, Session &session, MessageBoxFunc
     setObjectName(u"TMainEstrutura"_s);
     setWindowTitle(u"Software de Configuração"_s);
     pgcBody = buildMainWindowPages(this);
-    EditUsuario = findChild<QLineEdit *>(u"EditUsuario"_s);
-    EditSenha = findChild<QLineEdit *>(u"EditSenha"_s);
-    TextEnvioGeral = findChild<QLabel *>(u"TextEnvioGeral"_s);
     setFixedSize(centralWidget()->size());
 
     m_about = new TfrmAbout(this);
@@ -97,6 +94,13 @@ TMainEstrutura::TMainEstrutura(RunState &state, Session &session, MessageBoxFunc
     tmrSincronizando->setInterval(UploadSync::tmrSincronizandoInterval);
 
     connect(pgcBody, &QTabWidget::currentChanged, this, &TMainEstrutura::pageEntered);
+}
+
+void TMainEstrutura::pagesBuilt()
+{
+    EditUsuario = findChild<QLineEdit *>(u"EditUsuario"_s);
+    EditSenha = findChild<QLineEdit *>(u"EditSenha"_s);
+    TextEnvioGeral = findChild<QLabel *>(u"TextEnvioGeral"_s);
     // Edit boxes keep their key releases to themselves, so the window watches them.
     const auto boxes = findChildren<QLineEdit *>();
     for (QLineEdit *box : boxes)

@@ -29,7 +29,8 @@ class TMainEstrutura : public QMainWindow, public UserInteraction, public SyncWi
 {
     Q_OBJECT
 public:
-    // messageBox replaces the real message boxes when set (tests answer them).
+    // Builds the banner and the page control with its pages still empty. messageBox
+    // replaces the real message boxes when set (tests answer them).
     TMainEstrutura(RunState &state, Session &session, MessageBoxFunction messageBox = {},
                    QWidget *parent = nullptr);
     ~TMainEstrutura() override;
@@ -44,6 +45,10 @@ public:
     void showWaitTimed(const QString &text, int ms) override;
     void goToPage(int index) override;
     void setStatusText(const QString &text) override;
+
+    // Every page has filled its page of the page control: the window finds the controls
+    // it uses itself and shows the login page.
+    void pagesBuilt();
 
     // SyncWindow
     void setSyncProgressVisible(bool visible) override;

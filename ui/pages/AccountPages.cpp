@@ -9,14 +9,80 @@
 #include "pages/frame/MainPages.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
+#include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
 
+#include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace PageBuilder;
+
+void buildCadastroSheet(QWidget *p)
+{
+    background(p, u"imgFundoCadastro"_s);
+    formRows(p,
+             {{u"lblNome"_s, u"EditCadastroNome"_s},
+              {u"lblUsuario"_s, u"EditCadastroUsuario"_s},
+              {u"lblSenha"_s, u"EditCadastroSenha"_s},
+              {u"lblConfirmarSenha"_s, u"EditCadastroSenhaConfirma"_s},
+              {u"lblEmail"_s, u"EditCadastroEmail"_s}},
+             40, 40);
+    formRows(p,
+             {{u"lblCep"_s, u"EditCadastroEndCep"_s},
+              {u"lblEndereco"_s, u"EditCadastroAddress1"_s},
+              {{}, u"EditCadastroAddress2"_s},
+              {{}, u"EditCadastroAddress3"_s},
+              {u"lblCidade"_s, u"EditCadastroEndCidade"_s},
+              {u"lblUF"_s, u"EditCadastroEndUF"_s},
+              {u"lblPais"_s, u"EditCadastroEndPais"_s}},
+             500, 40);
+    for (const char *name : {"EditCadastroSenha", "EditCadastroSenhaConfirma"})
+        p->findChild<QLineEdit *>(QLatin1String(name))->setEchoMode(QLineEdit::Password);
+    buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
+                  {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
+                  {u"btnCadastroSair"_s, u"SAIR"_s}});
+}
+
+void buildAtualizacaoSheet(QWidget *p)
+{
+    formRows(p,
+             {{u"lblAtualizacaoUsuarioBusca"_s, u"EditAtualizacaoUsuarioBusca"_s},
+              {u"lblAtualizacaoSenhaBusca"_s, u"EditAtualizacaoSenhaBusca"_s}},
+             40, 40);
+    p->findChild<QLineEdit *>(u"EditAtualizacaoSenhaBusca"_s)->setEchoMode(QLineEdit::Password);
+    button(p, u"btnAtualizacaoBuscarUsuario"_s, u"PROCURAR USUÁRIO"_s, 200, 130, 260, 34);
+    auto *panel = named(new QFrame(p), u"pnlAtualizacaoInformacoes"_s);
+    panel->setGeometry(480, 10, 520, 460);
+    formRows(panel,
+             {{u"lblAtualizacaoNome"_s, u"EditAtualizacaoNome"_s},
+              {u"lblAtualizacaoEmail"_s, u"EditAtualizacaoEmail"_s},
+              {u"lblAtualizacaoCEP"_s, u"editAtualizacaoCEP"_s},
+              {u"lblAtualizacaoAddress"_s, u"editAtualizacaoAddress1"_s},
+              {{}, u"editAtualizacaoAddress2"_s},
+              {{}, u"editAtualizacaoAddress3"_s},
+              {u"lblAtualizacaoCidade"_s, u"editAtualizacaoCidade"_s},
+              {u"lblAtualizacaoUF"_s, u"editAtualizacaoUF"_s},
+              {u"lblAtualizacaoPais"_s, u"editAtualizacaoPais"_s}},
+             10, 10);
+    buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
+                  {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
+                  {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
+}
+
+} // namespace
 
 AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
     : QObject(&window), m_window(window),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
+    buildCadastroSheet(window.pgcBody->widget(MainPages::TabCadastro));
+    buildAtualizacaoSheet(window.pgcBody->widget(MainPages::tsAtualizarCadastro));
     AccountRegistrationServices services;
     services.HTTPRIO1 = settings.HTTPRIO1;
     services.ui = &window;
@@ -29,8 +95,12 @@ AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
         defaults.language = language;
         return &session->newDatabase(defaults);
     };
-    services.setLoginUser = [&window](const QString &text) { window.EditUsuario->setText(text); };
-    services.setLoginPassword = [&window](const QString &text) { window.EditSenha->setText(text); };
+    services.setLoginUser = [&window](const QString &text) {
+        window.findChild<QLineEdit *>(u"EditUsuario"_s)->setText(text);
+    };
+    services.setLoginPassword = [&window](const QString &text) {
+        window.findChild<QLineEdit *>(u"EditSenha"_s)->setText(text);
+    };
     services.Home = [&window] { window.goToPage(MainPages::TabSheetLogin); };
     m_account = std::make_unique<AccountRegistration>(std::move(services));
 

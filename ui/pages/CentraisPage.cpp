@@ -16,6 +16,7 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/DispositivosPage.h"
 #include "ui/pages/GatewayIconPanels.h"
+#include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmAlterarIDCentral.h"
 
 #include <QLabel>
@@ -25,6 +26,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using namespace PageBuilder;
+
+void buildCentraisSheet(QWidget *p)
+{
+    background(p, u"imgFundoCentrais"_s);
+    title(p, u"LabelTituloCentrais"_s, u"CENTRAIS DISPONÍVEIS"_s);
+    carousel(p, u"PanelCarrosselCentrais"_s, u"ImageCarrosselCentrais"_s, 90, 300);
+    buttonRow(p, {{u"btnCentraisVoltar"_s, u"VOLTAR"_s},
+                  {u"btnCentraisApagar"_s, u"APAGAR"_s},
+                  {u"btnCentraisReconhecer"_s, u"RECONHECER"_s}});
+}
 
 constexpr int kTileTop = 57;
 constexpr int kTilesWithoutArrow = 4;
@@ -36,6 +49,7 @@ CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, Centra
     : QObject(&window), m_window(window), m_services(services), m_devices(devices),
       m_workflow(services, *this, cloud)
 {
+    buildCentraisSheet(window.pgcBody->widget(MainPages::TabSheetCentrais));
     PanelCarrosselCentrais = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCentrais"_s);
     m_apagar = window.findChild<QPushButton *>(u"btnCentraisApagar"_s);
     m_reconhecer = window.findChild<QPushButton *>(u"btnCentraisReconhecer"_s);

@@ -4,10 +4,28 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/DispositivosPage.h"
+#include "ui/pages/PageBuilder.h"
 
+#include <QFrame>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace PageBuilder;
+
+void buildConfiguracoesSheet(QWidget *p)
+{
+    auto *area = named(new QFrame(p), u"pnlConfiguracao"_s);
+    area->setGeometry(20, 10, kWidth - 40, 470);
+    area->setFrameShape(QFrame::StyledPanel);
+    buttonRow(p, {{u"btnConfiguracaoVoltar"_s, u"VOLTAR"_s},
+                  {u"btnConfiguracaoInicio"_s, u"INÍCIO"_s},
+                  {u"btnConfiguracaoAvancar"_s, u"AVANÇAR"_s}});
+}
+
+} // namespace
 
 ConfiguracaoPage::ConfiguracaoPage(TMainEstrutura &window, PageServices services,
                                    CentralDownload &downloads, CentraisPage &centrais,
@@ -15,6 +33,7 @@ ConfiguracaoPage::ConfiguracaoPage(TMainEstrutura &window, PageServices services
     : QObject(&window), m_window(window), m_centrais(centrais), m_dispositivos(dispositivos),
       m_workflow(services, downloads, *this)
 {
+    buildConfiguracoesSheet(window.pgcBody->widget(MainPages::TabSheetConfiguracoes));
     const auto onClick = [&window, this](const QString &name, auto action) {
         connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, [this, action] {
             m_window.ActiveControlNil();

@@ -11,6 +11,7 @@
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/GatewayIconPanels.h"
+#include "ui/pages/PageBuilder.h"
 #include "ui/pages/Twaitdevices.h"
 
 #include <QLabel>
@@ -21,6 +22,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using namespace PageBuilder;
+
+void buildDispositivosSheet(QWidget *p)
+{
+    background(p, u"imgFundoDispositivos"_s);
+    title(p, u"LabelTituloDispositivos"_s, u"DISPOSITIVOS DISPONÍVEIS"_s);
+    searchBox(p, u"Dispositivos"_s);
+    carousel(p, u"PanelCarrosselDispositivos"_s, u"ImageCarrosselDispositivos"_s, 90, 300);
+    buttonRow(p, {{u"btnDispositivosVoltar"_s, u"VOLTAR"_s},
+                  {u"btnDispositivosApagar"_s, u"APAGAR"_s},
+                  {u"btnDispositivosRegistrarCentral"_s, u"REGISTRAR NA CENTRAL"_s},
+                  {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
+                  {u"btnDispositivosSync"_s, u"SYNC"_s},
+                  {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
+}
+
 constexpr int kTileTop = 57;
 constexpr int kTilesWithoutArrow = 4;
 constexpr int kTileStep = 200;
@@ -30,6 +47,7 @@ constexpr int kTileStep = 200;
 DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
+    buildDispositivosSheet(window.pgcBody->widget(MainPages::TabSheetDispositivos));
     PanelCarrosselDispositivos =
         window.findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);

@@ -7,8 +7,10 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CentraisPage.h"
+#include "ui/pages/PageBuilder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,46 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using namespace PageBuilder;
+
+void buildLoginSheet(QWidget *p)
+{
+    background(p, u"imgFundoLogin"_s);
+    // The login box: its picture, the two boxes with their labels and the button.
+    auto *box = named(new QWidget(p), u"pnlLogin"_s);
+    // The boxes sit below the picture's heading, which takes its top 100 pixels.
+    box->setGeometry((kWidth - 320) / 2, 50, 320, 260);
+    picture(box, u"ImageLogin"_s, 0, 0, 320, 260)->setStretch(true);
+    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 88, 260);
+    edit(box, u"EditUsuario"_s, 30, 112);
+    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 160, 260);
+    edit(box, u"EditSenha"_s, 30, 184)->setEchoMode(QLineEdit::Password);
+    auto *remember = named(new QCheckBox(box), u"chkLembrarUsuario"_s);
+    remember->setGeometry(30, 184, 20, 20);
+    remember->hide();
+    label(box, u"lblLembrarSenha"_s, u"Lembrar-me"_s, 54, 182, 200)->hide();
+    auto *login = picture(box, u"btnLogin"_s, 30, 220, 260, 36);
+    login->setStretch(true);
+    login->setCursor(Qt::PointingHandCursor);
+    auto *caption = label(login, u"lblBtnLogin"_s, u"LOGIN"_s, 0, 0, 260, 36);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *valida = label(box, u"lblValidaLogin"_s, {}, 10, 270, 300);
+    valida->setAlignment(Qt::AlignCenter);
+    valida->setProperty("role", u"error"_s);
+
+    const int x = (kWidth - 540) / 2;
+    button(p, u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s, x, 400, 170, 30);
+    button(p, u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s, x + 185, 400, 170, 30);
+    button(p, u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s, x + 370, 400, 170, 30);
+    auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
+    servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
+    servers->setCurrentIndex(0);
+    servers->setGeometry(kWidth - 100, 520, 80, 26);
+    servers->hide();
+    label(p, u"lblWindowsXP"_s, {}, 20, 530, 600)->hide();
+}
 
 // Characters the user-name box refuses.
 const QString kRefusedInUserName = u" !#$%¨&*()+=§¬¢¹²³£´çÇ,;:<>~^?/|[]{}º ª°@'`\n"_s;
@@ -43,6 +85,7 @@ LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
                      SoapClient &HTTPRIO1, CentraisPage &centrais, TraceFunction trace)
     : QObject(&window), m_window(window), m_state(state), m_centrais(centrais)
 {
+    buildLoginSheet(window.pgcBody->widget(MainPages::TabSheetLogin));
     LoginServices services;
     services.HTTPRIO1 = &HTTPRIO1;
     services.ui = &window;
@@ -55,7 +98,8 @@ LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
 
     connect(window.findChild<PictureBox *>(u"btnLogin"_s), &PictureBox::clicked, this,
             &LoginPage::LoginClick);
-    for (QLineEdit *box : {window.EditUsuario, window.EditSenha}) {
+    for (const QString &name : {u"EditUsuario"_s, u"EditSenha"_s}) {
+        auto *box = window.findChild<QLineEdit *>(name);
         box->installEventFilter(this);
         box->setContextMenuPolicy(Qt::NoContextMenu);
     }
@@ -82,11 +126,11 @@ bool LoginPage::loginBoxKey(QLineEdit *box, QKeyEvent *event)
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy))
         return true;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (box == m_window.EditUsuario) {
+    if (box == m_window.findChild<QLineEdit *>(u"EditUsuario"_s)) {
         if (enter && event->modifiers().testFlag(Qt::ControlModifier))
             return true; // a line feed
         if (enter) {
-            m_window.EditSenha->setFocus();
+            m_window.findChild<QLineEdit *>(u"EditSenha"_s)->setFocus();
             return true;
         }
         const QString text = event->text();
@@ -101,12 +145,12 @@ bool LoginPage::loginBoxKey(QLineEdit *box, QKeyEvent *event)
 
 QString LoginPage::userNameText() const
 {
-    return m_window.EditUsuario->text();
+    return m_window.findChild<QLineEdit *>(u"EditUsuario"_s)->text();
 }
 
 QString LoginPage::passwordText() const
 {
-    return m_window.EditSenha->text();
+    return m_window.findChild<QLineEdit *>(u"EditSenha"_s)->text();
 }
 
 bool LoginPage::savedUserInUse() const

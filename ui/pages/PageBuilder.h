@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class PictureBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TPanelCarrossel;
+
+// The pieces every page of the main window is built from, at the fixed places of the
+// window's 1024-pixel wide body. Controls get their object names, by which the pages and
+// the tests find them.
+namespace PageBuilder {
+
+constexpr int kWidth = 1024;
+constexpr int kBodyHeight = 570;
+
+template <class T>
+T *named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y,
+                    int w = 140, int h = 34);
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y, int w = 200,
+              int h = 24);
+QLineEdit *edit(QWidget *parent, const QString &name, int x, int y, int w = 260, int h = 28);
+PictureBox *picture(QWidget *parent, const QString &name, int x, int y, int w, int h);
+// The page's background picture, filling the page.
+PictureBox *background(QWidget *page, const QString &name);
+QLabel *title(QWidget *parent, const QString &name, const QString &text);
+// A strip of tiles; its background picture gets the page's carousel picture name.
+TPanelCarrossel *carousel(QWidget *parent, const QString &name, const QString &pictureName, int y,
+                          int h);
+// Search box with its search and clear buttons, at the top right of a list page.
+void searchBox(QWidget *parent, const QString &suffix);
+// The row of buttons at the bottom of a page, centred.
+void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons);
+// Label and box pairs in a column; a pair without a label name has only its box.
+void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y);
+
+} // namespace PageBuilder
