@@ -46,11 +46,8 @@ trap demo_exit EXIT
 cp -a "$build/program" "$work/program"
 sed -i -E "/^\[SERVERS\]/,/^\[/ s#^([a-z_]+)=.*#\1=$server#" "$work/program/Sistema.ncs"
 
-# The new central's address goes before the cloud simulator's: tools/netlab reads the
-# LAN side's addresses up to the cloud's to see whether the lab is up, and a longer
-# listing after it can break that check.
-"$netlab" run-lan sh -c "ip addr del $cloud_ip/24 dev lan0 &&
-    ip addr add ${new_central##*,}/24 dev lan0 && ip addr add $cloud_ip/24 dev lan0"
+# The new central answers from an address of its own on the LAN side.
+"$netlab" run-lan ip addr add "${new_central##*,}/24" dev lan0
 cloudsim=$build/tools/cloudsim/kivo-cloudsim
 if [ -x "$cloudsim" ]; then
     lab_spawn "$work/cloudsim.log" "$cloudsim" --listen "$cloud_ip:8780" \
