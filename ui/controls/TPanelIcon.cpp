@@ -54,7 +54,10 @@ TPanelIcon::TPanelIcon(QWidget *parent) : TPanelTransparent(parent)
     LabelOrdem->setObjectName(u"LabelOrdem"_s);
     LabelOrdem->move(25, 10);
     TileStyle::whiteLabel(LabelOrdem, 8);
-    // The card is light: the white order number sits on a small dark tag.
+    // The card is light: the white order number sits on a small dark tag, which a
+    // label without a background of its own would not paint.
+    LabelOrdem->setAttribute(Qt::WA_TranslucentBackground, false);
+    LabelOrdem->setAttribute(Qt::WA_NoSystemBackground, false);
     LabelOrdem->setStyleSheet(u"QLabel { color: #ffffff; background: #3a4f63;"
                               " border-radius: 3px; padding: 0 4px; }"_s);
     LabelOrdem->hide();

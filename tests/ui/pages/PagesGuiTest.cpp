@@ -173,6 +173,10 @@ TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
 
     // "APAGAR" shows every delete marker, Escape hides them again, nothing is deleted.
     show(1);
+    // The white order number stands on its dark tag, on the light card.
+    QLabel *order = tiles<TCentralGatewayIconPanel>(strip).first()->LabelOrdem;
+    const QPoint tag = order->mapTo(window, QPoint(2, order->height() / 2));
+    EXPECT_EQ(window->grab().toImage().pixelColor(tag), QColor(0x3a, 0x4f, 0x63));
     screenshot(u"pages_centrais"_s);
     window->findChild<QPushButton *>(u"btnCentraisApagar"_s)->click();
     for (auto *tile : tiles<TCentralGatewayIconPanel>(strip))
