@@ -180,32 +180,13 @@ TCentral *CentralsWorkflow::attachNewCentral(const QString &mac, const QString &
         return nullptr;
     }
 
-    TDispositivos *mvx = db->create<TDispositivos>();
-    mvx->user_central_local_id = linkId;
-    mvx->nome = u"MVX Orvin"_s;
-    mvx->tipo = 10;
-    mvx->versao = u"1"_s;
-    mvx->mac = 1;
-    mvx->icones_id = m_services.state.settings.use_pre_wizard_mvx ? 634 : 10;
-    mvx->central_pai = central;
-    mvx->modificado = true;
-    if (!upload(mvx))
+    const int mvxIcon = m_services.state.settings.use_pre_wizard_mvx ? 634 : 10;
+    if (!attachDefaultDevice(central, linkId, {u"MVX Orvin"_s, 10, u"1"_s, 1, mvxIcon}))
         return nullptr;
-    central->ldispositivos.Add(mvx);
 
     if (software_type == u"0"_s && versionNumber(versao) >= IRB_KIVO_IRB) {
-        TDispositivos *blasterDevice = db->create<TDispositivos>();
-        blasterDevice->user_central_local_id = linkId;
-        blasterDevice->nome = u"IR Blaster"_s;
-        blasterDevice->tipo = 4;
-        blasterDevice->versao = u"2"_s;
-        blasterDevice->mac = 2;
-        blasterDevice->icones_id = 5;
-        blasterDevice->central_pai = central;
-        blasterDevice->modificado = true;
-        if (!upload(blasterDevice))
+        if (!attachDefaultDevice(central, linkId, {u"IR Blaster"_s, 4, u"2"_s, 2, 5}))
             return nullptr;
-        central->ldispositivos.Add(blasterDevice);
 
         Tiavs *blaster = db->create<Tiavs>();
         blaster->user_central_local_id = linkId;
@@ -219,6 +200,24 @@ TCentral *CentralsWorkflow::attachNewCentral(const QString &mac, const QString &
         central->liavs.Add(blaster);
     }
     return central;
+}
+
+TDispositivos *CentralsWorkflow::attachDefaultDevice(TCentral *central, int linkId,
+                                                     const DefaultDevice &model)
+{
+    TDispositivos *device = central->bancodados_pai->create<TDispositivos>();
+    device->user_central_local_id = linkId;
+    device->nome = model.nome;
+    device->tipo = model.tipo;
+    device->versao = model.versao;
+    device->mac = model.mac;
+    device->icones_id = model.icones_id;
+    device->central_pai = central;
+    device->modificado = true;
+    if (!upload(device))
+        return nullptr;
+    central->ldispositivos.Add(device);
+    return device;
 }
 
 bool CentralsWorkflow::upload(TIdObject *record)

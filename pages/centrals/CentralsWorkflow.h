@@ -11,6 +11,7 @@ class CentralsCloud;
 class CentralsView;
 class TBancoDados;
 class TCentral;
+class TDispositivos;
 class TIdObject;
 
 // What the centrals page does with the account's records, without widgets: the discovery
@@ -62,6 +63,17 @@ public:
 private:
     TBancoDados *database();
     TCentral *attachNewCentral(const QString &mac, const QString &ip, const QString &versao);
+    // A device the central brings along (its radio transmitter, its IR blaster), uploaded
+    // and then listed under the central; nothing when its upload failed.
+    struct DefaultDevice
+    {
+        QString nome;
+        int tipo;
+        QString versao;
+        int mac;
+        int icones_id;
+    };
+    TDispositivos *attachDefaultDevice(TCentral *central, int linkId, const DefaultDevice &model);
     bool drawIndice(int &indice) const;
     // Uploads one record; a failed call or a refusal (answer 0) is shown as the sync
     // error and answers false.
