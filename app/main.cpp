@@ -1,3 +1,4 @@
+#include "app/TerminationSignals.h"
 #include "ui/ScreenshotOnStart.h"
 #include "ui/startup/KivoStartup.h"
 
@@ -7,7 +8,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     KivoStartup startup;
-    ScreenshotOnStart::arm();
+    const TerminationSignals termination([&startup](int signal) { startup.endOnSignal(signal); });
+    ScreenshotOnStart::arm([&startup](int code) { startup.requestExit(code); });
     if (!startup.run())
         return 1;
     return startup.exec();

@@ -207,6 +207,20 @@ std::optional<ManualServerChoice> cbbServidorChange(int itemIndex, const RegionS
     }
 }
 
+bool applyManualServerChoice(int itemIndex, const RegionSettings &settings, SoapClient &account,
+                             SoapClient &firmware, QString &sigla_server,
+                             const TraceFunction &trace)
+{
+    const std::optional<ManualServerChoice> choice = cbbServidorChange(itemIndex, settings);
+    if (!choice)
+        return false;
+    pointClientsAt(account, firmware, choice->accountWsdl, choice->firmwareWsdl);
+    sigla_server = choice->sigla_server;
+    if (trace)
+        trace(choice->traceLine);
+    return true;
+}
+
 void pointClientsAt(SoapClient &account, SoapClient &firmware, const QString &accountWsdl,
                     const QString &firmwareWsdl)
 {

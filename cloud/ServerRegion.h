@@ -9,7 +9,6 @@
 #include <optional>
 
 class IniFile;
-class IniFile;
 class Pacer;
 class SoapClient;
 
@@ -84,6 +83,11 @@ struct ManualServerChoice
     QString traceLine;
 };
 std::optional<ManualServerChoice> cbbServidorChange(int itemIndex, const RegionSettings &settings);
+// Carries out the manual choice of item `itemIndex`: points both clients at that server,
+// sets `sigla_server` and traces the choice. An unknown item changes nothing (false).
+bool applyManualServerChoice(int itemIndex, const RegionSettings &settings, SoapClient &account,
+                             SoapClient &firmware, QString &sigla_server,
+                             const TraceFunction &trace);
 
 // Points the account and firmware clients at their WSDL locations.
 void pointClientsAt(SoapClient &account, SoapClient &firmware, const QString &accountWsdl,

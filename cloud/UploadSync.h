@@ -89,7 +89,7 @@ public:
     bool NextPageButtonClick();
     // Going back to the centrals page: asks about pending changes of the current central
     // and, on Yes, shows the timed wait pop-up (3 s per pending record) and queues a
-    // SyncAll that comes back. The caller changes the page and closes the pop-up.
+    // SyncAll that comes back and closes the pop-up when it ends. The caller changes the page.
     LeaveCentral goCentrais();
 
     bool backgroundSyncRunning() const;

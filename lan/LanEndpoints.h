@@ -19,4 +19,7 @@ struct LanEndpoints
     quint16 tcpPort = 8762;
     // Destination port of camera datagrams.
     quint16 cameraPort = 34569;
+    // Where the program listens for the cameras' answers (0: any free port).
+    QHostAddress cameraListenAddress = QHostAddress::AnyIPv4;
+    quint16 cameraListenPort = 34569;
 };

@@ -57,10 +57,14 @@ void TMainKivo::FindUDPMessage()
                  m_endpoints.centralPort);
 }
 
+// Trace lines are diagnostics: one that cannot be sent (no network, no route) goes to
+// the log instead of a box, which at start-up would stack up before the window shows.
 void TMainKivo::BroadcastUDPMessage(const QString &TheMessage)
 {
-    sendDatagram(LanFraming::udpText(TheMessage), m_endpoints.broadcastAddress,
-                 m_endpoints.centralPort);
+    const QString error = m_sender.send(LanFraming::udpText(TheMessage),
+                                        m_endpoints.broadcastAddress, m_endpoints.centralPort);
+    if (!error.isEmpty())
+        qWarning("trace line not sent (%s): %s", qPrintable(error), qPrintable(TheMessage));
 }
 
 void TMainKivo::DirectUDPIPMessage(const QString &TheMessage, const QString &IPDirect)

@@ -41,7 +41,7 @@ public:
 
     // The discovery broadcast 0B 00 FF.
     void FindUDPMessage();
-    // A trace line to the whole LAN.
+    // A trace line to the whole LAN; one that cannot be sent is logged, never shown.
     void BroadcastUDPMessage(const QString &TheMessage);
     // A text datagram to a central; nothing when IPDirect is empty or blank.
     void DirectUDPIPMessage(const QString &TheMessage, const QString &IPDirect);

@@ -1,5 +1,7 @@
 #include "model/CameraRecords.h"
 
+#include "app/FuncoesKivo.h"
+
 using namespace Qt::StringLiterals;
 
 void TCameraJSONNetWorkNetCommon::Clear()
@@ -18,6 +20,34 @@ void TCameraJSONNetWorkNetCommon::Clear()
     TransferPlan.clear();
     UDPPort = -1;
     UseHSDownLoad = false;
+}
+
+QString TCameraJSONNetWorkNetCommon::toString() const
+{
+    // Texts go out as they are, unescaped: the cameras read this exact form.
+    const auto text = [](const QString &value) { return u'"' + value + u'"'; };
+    const auto number = [](int value) { return QString::number(value); };
+    const auto address = [](const QString &dotted) { return u'"' + IPToHex(dotted) + u'"'; };
+    const QList<QPair<const char16_t *, QString>> members = {
+        {u"GateWay", address(GateWay)},
+        {u"HostIP", address(HostIP)},
+        {u"HostName", text(HostName)},
+        {u"HttpPort", number(HttpPort)},
+        {u"MAC", text(mac)},
+        {u"MaxBps", number(MaxBps)},
+        {u"MonMode", text(MonMode)},
+        {u"SSLPort", number(SSLPort)},
+        {u"Submask", address(Submask)},
+        {u"TCPMaxConn", number(TCPMaxConn)},
+        {u"TCPPort", number(TCPPort)},
+        {u"TransferPlan", text(TransferPlan)},
+        {u"UDPPort", number(UDPPort)},
+        {u"UseHSDownLoad", UseHSDownLoad ? u"True"_s : u"False"_s},
+    };
+    QStringList parts;
+    for (const auto &[key, value] : members)
+        parts << u'"' + QString::fromUtf16(key) + u"\" : "_s + value;
+    return u"{ "_s + parts.join(u", "_s) + u" }\n"_s;
 }
 
 void TCameraJSONRecognized::Clear()

@@ -14,6 +14,11 @@ public:
     TCameraJSONNetWorkNetCommon() { Clear(); }
     // Resets every setting to its default: empty texts, -1 numbers, no high-speed download.
     void Clear();
+    // The settings as the one-line text a camera takes in a change request: fourteen
+    // members in a fixed order, addresses in the cameras' hexadecimal form, the flag as
+    // True or False, ending in a line feed. Raises ConversionError when an address is not
+    // a dotted IPv4 address.
+    QString toString() const;
 
     QString GateWay;
     QString HostIP;

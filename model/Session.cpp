@@ -23,6 +23,7 @@ void Session::clearSelection()
     current_canal = nullptr;
     current_ir = nullptr;
     current_camera = nullptr;
+    old_camera = nullptr;
     ptodelete = nullptr;
     dispositivoReconhecimento = nullptr;
 }

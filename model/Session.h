@@ -56,6 +56,7 @@ public:
     Tiavscanais *current_canal = nullptr;
     Tiavsirs *current_ir = nullptr;
     TCameraJSONRecognized *current_camera = nullptr;
+    TCameraJSONRecognized *old_camera = nullptr;
     // The record whose deletion is pending; the list rebuilds clear it.
     TIdObject *ptodelete = nullptr;
     // The device registered last (the transfer's single-device path sends it).

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The demo: a virtual LAN (tools/netlab) with the cloud simulator and three simulated
-# centrals on the LAN side (two of the demo account, one new), and the desktop program on
-# the PC side with a Sistema.ncs that points at the cloud simulator. Without a display,
-# kivoctl does the main job instead: log in, discover and attach the centrals, register
-# the device the new central announces, upload, write every central's configuration, and
-# print a summary. The logs are copied to the build folder's demo-logs/; everything else
+# The demo: a virtual LAN (tools/netlab) with the cloud simulator, three simulated
+# centrals (two of the demo account, one new) and two simulated IP cameras on the LAN
+# side, and the desktop program on the PC side with a Sistema.ncs that points at the cloud
+# simulator. Without a display, kivoctl does the main job instead: log in, discover and
+# attach the centrals, register the device the new central announces, add the cameras to
+# a central, upload, write every central's configuration, and print a summary. The logs are copied to the build folder's demo-logs/; everything else
 # is removed on exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,9 +42,11 @@ demo_exit() {
 trap demo_exit EXIT
 
 # The program reads its settings beside itself: a copy of the program folder whose
-# Sistema.ncs points every server at the cloud simulator.
+# Sistema.ncs points every server at the cloud simulator and, since the demo shows the
+# installer's whole work, starts in full (technician) mode.
 cp -a "$build/program" "$work/program"
 sed -i -E "/^\[SERVERS\]/,/^\[/ s#^([a-z_]+)=.*#\1=$server#" "$work/program/Sistema.ncs"
+sed -i -E "/^\[SIST\]/,/^\[/ s#^system_type=.*#system_type=1#" "$work/program/Sistema.ncs"
 
 # The new central answers from an address of its own on the LAN side.
 "$netlab" run-lan ip addr add "${new_central##*,}/24" dev lan0
@@ -63,6 +65,11 @@ lab_spawn "$work/centrals.jsonl" "$build/tools/centralsim/kivo-centralsim" \
     --central "$new_central" \
     --register 12,1,2
 lab_wait_for "$work/centrals.jsonl" 'centrals ready'
+# Two IP cameras at the lab's camera addresses; the second answers every search twice.
+lab_spawn "$work/cameras.jsonl" "$build/tools/camerasim/kivo-camerasim" \
+    --camera "00:12:41:A2:3C:01,Portao,10.87.60.30" \
+    --camera "00:12:41:A2:3C:02,Garagem,10.87.60.31,admin,segredo" --twice 00:12:41:A2:3C:02
+lab_wait_for "$work/cameras.jsonl" 'cameras ready'
 
 if [ -n "${DISPLAY:-}" ]; then
     echo "run: starting the program in the virtual LAN (logs: $logs/ once it ends)"
@@ -147,6 +154,12 @@ else
             sed "s/^/$mac|/" >>"$lists/registered.txt"
     done <"$lists/attached.txt"
 
+    echo "run: search the LAN for IP cameras and add them to Casa Principal"
+    step cameras cameras add "${login[@]}" --central 00-1A-2B-3C-4D-5E --wait 2000
+    sed -n '/^  "added": \[/,/^  \]/p' "$work/cameras.json" | grep -o '"URL": "[^"]*"' |
+        cut -d'"' -f4 >"$lists/cameras.txt" || true
+    echo "run:   cameras added: $(wc -l <"$lists/cameras.txt")"
+
     echo "run: check the upload: download the account again"
     step uploaded account dump "${login[@]}" --centrals all
 
@@ -175,6 +188,10 @@ else
         while IFS='|' read -r mac name address loads; do
             echo "  $name at address $address of $mac, $loads loads"
         done <"$lists/registered.txt"
+        echo "Cameras added to Casa Principal: $(wc -l <"$lists/cameras.txt")"
+        while read -r url; do
+            echo "  stream $url"
+        done <"$lists/cameras.txt"
         echo "Uploaded to the cloud (requests by kind):"
         { grep -o '"operation":"sync_[a-z_]*"' "$work/cloud-requests.jsonl" || true; } |
             cut -d'"' -f4 | sort | uniq -c | while read -r count operation; do
@@ -192,7 +209,8 @@ else
             echo "  $mac  $name at $ip: $count commands, $saved"
         done <"$lists/written.txt"
         echo "Logs: $logs/ (cloud-requests.jsonl: every request to the cloud;"
-        echo "  centrals.jsonl: everything the centrals received; STEP.json and STEP.err:"
+        echo "  centrals.jsonl: everything the centrals received; cameras.jsonl: every camera"
+        echo "  packet; STEP.json and STEP.err:"
         echo "  each kivoctl step's result and trace)"
     } | tee "$work/summary.txt" | sed 's/^/run: /'
 fi

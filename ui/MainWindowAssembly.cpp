@@ -7,6 +7,7 @@
 #include "cloud/SoapSyncService.h"
 #include "cloud/UploadSync.h"
 #include "cloud/kivoventrixPortType.h"
+#include "lan/LanCameraLink.h"
 #include "lan/LanSide.h"
 #include "lan/Main_Form.h"
 #include "model/TDataModule1.h"
@@ -15,6 +16,7 @@
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/AccountPages.h"
 #include "ui/pages/AreasToCome.h"
+#include "ui/pages/CamerasPage.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/ConclusaoPage.h"
 #include "ui/pages/ConfiguracaoPage.h"
@@ -50,6 +52,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_lan = std::make_unique<LanSide>(*m_kivo, m_session, window, lanSettings);
 
     const auto traceLine = [this](const QString &line) { trace(line); };
+    m_cameraLink = std::make_unique<LanCameraLink>(m_options.lan, traceLine);
     m_sync = std::make_unique<LoginSyncService>(HTTPRIO1, m_session.login);
     UploadSync::Context uploads{window,
                                 window,
@@ -78,11 +81,13 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_conclusao = new ConclusaoPage(window, m_session, m_lan->page());
     m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
     buildAreasToCome(window);
+    m_cameras = new CamerasPage(window, services, *m_cameraLink);
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
     };
     m_frame = new WindowFrame(window, services, *m_upload,
-                              {*m_centrais, *m_dispositivos, m_accountPages->page()}, getUsuarioId);
+                              {*m_centrais, *m_dispositivos, m_accountPages->page(), *m_cameras},
+                              getUsuarioId);
     window.pagesBuilt();
     m_frame->SetParametros();
 }
@@ -95,6 +100,7 @@ MainProgram::~MainProgram()
     m_upload.reset();
     m_lan.reset();
     m_window.reset();
+    m_cameraLink.reset();
     m_kivo.reset();
 }
 

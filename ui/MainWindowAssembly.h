@@ -11,11 +11,13 @@
 #include <memory>
 
 class AccountPages;
+class CamerasPage;
 class CentraisPage;
 class CentralDownload;
 class ConclusaoPage;
 class ConfiguracaoPage;
 class DispositivosPage;
+class LanCameraLink;
 class LanSide;
 class LoginPage;
 class LoginSyncService;
@@ -68,6 +70,8 @@ public:
     LoginPage &loginPage() { return *m_loginPage; }
     CentraisPage &centraisPage() { return *m_centrais; }
     DispositivosPage &dispositivosPage() { return *m_dispositivos; }
+    CamerasPage &camerasPage() { return *m_cameras; }
+    LanCameraLink &cameraLink() { return *m_cameraLink; }
     AccountPages &accountPages() { return *m_accountPages; }
     const TIRMarcas &current_listamarcasir() const { return m_marcas; }
 
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<TMainEstrutura> m_window;
     std::unique_ptr<TMainKivo> m_kivo;
     std::unique_ptr<LanSide> m_lan;
+    std::unique_ptr<LanCameraLink> m_cameraLink;
     std::unique_ptr<LoginSyncService> m_sync;
     std::unique_ptr<UploadSync> m_upload;
     std::unique_ptr<CentralDownload> m_downloads;
@@ -93,6 +98,7 @@ private:
     // Pages are children of the window and go with it.
     DispositivosPage *m_dispositivos = nullptr;
     CentraisPage *m_centrais = nullptr;
+    CamerasPage *m_cameras = nullptr;
     LoginPage *m_loginPage = nullptr;
     ConfiguracaoPage *m_configuracao = nullptr;
     ConclusaoPage *m_conclusao = nullptr;

@@ -10,12 +10,12 @@
 
 namespace ScreenshotOnStart {
 
-void arm(int delayMs)
+void arm(std::function<void(int code)> exit, int delayMs)
 {
     const QString path = qEnvironmentVariable("KIVO_SCREENSHOT");
     if (path.isEmpty())
         return;
-    QTimer::singleShot(delayMs, qApp, [path] {
+    QTimer::singleShot(delayMs, qApp, [path, exit = std::move(exit)] {
         QWidget *shown = QApplication::activeWindow();
         if (!shown) {
             const auto windows = QApplication::topLevelWidgets();
@@ -33,7 +33,7 @@ void arm(int delayMs)
             std::fprintf(stderr, "screenshot of %s saved to %s\n", qPrintable(shown->objectName()),
                          qPrintable(path));
         }
-        QApplication::exit(code);
+        exit(code);
     });
 }
 

@@ -173,9 +173,9 @@ void MainFrameFlow::goCentrais()
     case UploadSync::LeaveCentral::Stay:
         return;
     case UploadSync::LeaveCentral::LeaveAfterUpload:
+        // The wait pop-up stays up: the queued sweep closes it when it ends or fails.
         goToCentral();
         m_view.rebuildCentrais();
-        m_ui.closeWait();
         return;
     case UploadSync::LeaveCentral::Leave:
         break;

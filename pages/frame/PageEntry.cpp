@@ -1,6 +1,7 @@
 #include "pages/frame/PageEntry.h"
 
 #include "app/Messages.h"
+#include "model/CameraRecords.h"
 #include "model/CentralRecords.h"
 #include "model/DeviceRecords.h"
 #include "model/IrBlasterRecords.h"
@@ -74,7 +75,7 @@ PageEntry pageEntry(int index, const PageEntryContext &c)
     case MainPages::TabCameras:
         e.carouselToStart = true;
         e.leftArrow = false;
-        e.rightArrow = c.current_central && c.current_central->lcameras.Count() > 4;
+        e.rightArrow = c.current_central && liveRows(c.current_central->lcameras) > 4;
         break;
     case MainPages::TabSheetConfiguracoes:
         e.openWebPage = true;

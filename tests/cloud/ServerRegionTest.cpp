@@ -175,11 +175,21 @@ TEST(ServerRegion, ManualChoice)
     EXPECT_FALSE(cbbServidorChange(3, settings));
     EXPECT_FALSE(cbbServidorChange(-1, settings));
 
+    // Carrying out a choice points both clients at it; an unknown item changes nothing.
     SoapClient account(nullptr);
     SoapClient firmware(nullptr);
-    pointClientsAt(account, firmware, sg->accountWsdl, sg->firmwareWsdl);
+    QString sigla = u"BR"_s;
+    QStringList traces;
+    const TraceFunction trace = [&traces](const QString &line) { traces << line; };
+    ASSERT_TRUE(applyManualServerChoice(2, settings, account, firmware, sigla, trace));
     EXPECT_EQ(account.wsdlLocation(), sg->accountWsdl);
     EXPECT_EQ(firmware.wsdlLocation(), sg->firmwareWsdl);
+    EXPECT_EQ(sigla, u"SG"_s);
+    EXPECT_EQ(traces, QStringList{u"CHANGED TO SRV-SG"_s});
+    EXPECT_FALSE(applyManualServerChoice(3, settings, account, firmware, sigla, trace));
+    EXPECT_EQ(account.wsdlLocation(), sg->accountWsdl);
+    EXPECT_EQ(sigla, u"SG"_s);
+    EXPECT_EQ(traces.size(), 1);
 }
 
 TEST(ServerRegion, BasesFromTheSettingsFile)

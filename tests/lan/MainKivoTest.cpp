@@ -120,6 +120,44 @@ TEST(MainKivo, SendErrorIsShownAndTheCallerGoesOn)
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
 }
 
+QStringList *g_warnings = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg && g_warnings)
+        g_warnings->append(text);
+}
+
+// The warnings that `run` logs.
+QStringList warningsOf(const std::function<void()> &run)
+{
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    run();
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+    return warnings;
+}
+
+// A trace line that cannot be sent is logged, never shown; the other sends keep their
+// box. The socket refuses a datagram to port 0 at once, so nothing leaves the machine.
+TEST(MainKivo, FailedTraceLineIsLoggedNotShown)
+{
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(0), ui);
+    const QStringList warnings = warningsOf([&] { kivo.BroadcastUDPMessage(u"getting boxes"_s); });
+    EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(u"getting boxes"_s));
+
+    kivo.FindUDPMessage();
+    kivo.DirectUDPMessage(Loopback, u"REGISTER DEVICE"_s);
+    ASSERT_EQ(ui.messages.size(), 2);
+    for (const RecordingUserInteraction::Message &m : ui.messages)
+        EXPECT_TRUE(m.text.startsWith(u"Send Modulos "_s));
+}
+
 TEST(MainKivo, ListenerHandsDatagramsToTheMainThreadInOrder)
 {
     RecordingUserInteraction ui;

@@ -40,6 +40,24 @@ public:
     int Id_Usuario() const override { return 0; }
 };
 
+// A service that takes every upload, answering a new id each time.
+class AcceptedUploads final : public SyncService
+{
+public:
+    explicit AcceptedUploads(QStringList &log) : m_log(log) {}
+    int call(const QString &operation, const QVariantList &) override
+    {
+        m_log << operation;
+        return int(m_log.size());
+    }
+    QString Nome_Usuario() const override { return {}; }
+    QString Senha_Usuario() const override { return {}; }
+    int Id_Usuario() const override { return 5; }
+
+private:
+    QStringList &m_log;
+};
+
 // A frame whose page changes land in the recorder and whose window logs the calls it
 // gets; the uploads are the real sweeps over a session without anything to upload
 // unless a test marks records.
@@ -68,7 +86,11 @@ protected:
                                     state.bCanClose,
                                     state.bSyncVoltar,
                                     [this] { return session.current_central; },
-                                    [] { return std::make_unique<NoUploads>(); },
+                                    [this]() -> std::unique_ptr<SyncService> {
+                                        if (acceptUploads)
+                                            return std::make_unique<AcceptedUploads>(uploads);
+                                        return std::make_unique<NoUploads>();
+                                    },
                                     {}});
             m_flow =
                 std::make_unique<MainFrameFlow>(state, session, ui, pacer, link, *m_upload, *this);
@@ -108,6 +130,8 @@ protected:
     VirtualPacer pacer;
     QStringList calls;
     int page = MainPages::TabSheetLogin;
+    bool acceptUploads = false; // else any upload fails the test
+    QStringList uploads;
 
 private:
     std::unique_ptr<UploadSync> m_upload;
@@ -163,6 +187,8 @@ TEST_F(MainFrameFlowTest, BackToTheCentralsWithPendingChanges)
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(ui.messages[0].caption, MSG_ATENCAO);
 
+    // Yes: the centrals page shows behind the pop-up, which the sweep closes at its end.
+    acceptUploads = true;
     ui.setNextAnswer(MessageAnswer::Yes);
     flow().goCentrais();
     EXPECT_EQ(ui.waitTexts.last(), MSG_SINCRONIZANDO);
@@ -170,7 +196,14 @@ TEST_F(MainFrameFlowTest, BackToTheCentralsWithPendingChanges)
     EXPECT_TRUE(state.bSyncVoltar);
     EXPECT_EQ(calls, (QStringList{u"browser gone"_s, u"rebuild centrals"_s}));
     EXPECT_EQ(ui.pages.last(), MainPages::TabSheetCentrais);
+    EXPECT_TRUE(ui.waitVisible);
+    EXPECT_EQ(ui.waitCloses, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(uploads.size(), 3);
     EXPECT_FALSE(ui.waitVisible);
+    EXPECT_EQ(ui.waitCloses, 1);
+    EXPECT_EQ(ui.messages.size(), 2); // the two questions, no error
+    EXPECT_EQ(ui.pages.last(), MainPages::TabSheetCentrais);
 
     calls.clear();
     ui.setNextAnswer(MessageAnswer::No);

@@ -1,5 +1,6 @@
 #include "app/RunState.h"
 #include "lan/CentralLink.h"
+#include "lan/LanCameraLink.h"
 #include "lan/LanSide.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/frame/MainPages.h"
@@ -101,6 +102,7 @@ TEST_F(AssembledWindowTest, EveryAnswerOfTheCentralsAndEveryTimerHasAReceiver)
         if (signal.methodType() == QMetaMethod::Signal)
             EXPECT_TRUE(SignalPeek::connected(&link, signal)) << signal.name().toStdString();
     }
+    EXPECT_TRUE(connected(&program->cameraLink(), &CameraLink::cameraAnswered));
     for (QTimer *timer : window->findChildren<QTimer *>()) {
         if (!timer->objectName().isEmpty())
             EXPECT_TRUE(connected(timer, &QTimer::timeout)) << timer->objectName().toStdString();

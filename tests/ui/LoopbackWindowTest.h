@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,29 @@ inline LanEndpoints loopbackLan()
     lan.listenPort = 0;
     lan.tcpAddress = QHostAddress::LocalHost;
     lan.tcpPort = 0;
+    // The camera ports are probed together, so that they differ from each other and from
+    // the centrals' port (an answer port equal to the trace lines' port would feed the
+    // camera listener with trace lines).
+    QUdpSocket cameraProbe;
+    QUdpSocket answerProbe;
+    do {
+        cameraProbe.close();
+        answerProbe.close();
+        cameraProbe.bind(QHostAddress::LocalHost, 0);
+        answerProbe.bind(QHostAddress::LocalHost, 0);
+    } while (cameraProbe.localPort() == lan.centralPort ||
+             answerProbe.localPort() == lan.centralPort);
+    lan.cameraPort = cameraProbe.localPort();
+    lan.cameraListenAddress = QHostAddress::LocalHost;
+    lan.cameraListenPort = answerProbe.localPort();
     return lan;
 }
 
 // A fixture with the assembled desktop program whose web services are a loopback server.
 // Its program folder is a fresh one whose Sistema.ncs points the postal-code lookup at
 // the same server. Message boxes are recorded in `messages` and answered from `answers`
-// (Ok, or Yes for a question, when it is empty), and the login page's start timer is
-// stopped so that each test chooses its pages itself.
+// (Ok, or Yes for a question, when it is empty) unless `recordMessages` is cleared, and
+// the login page's start timer is stopped so that each test chooses its pages itself.
 class LoopbackWindowTest : public ::testing::Test
 {
 protected:
@@ -64,13 +80,15 @@ protected:
         options.lan = loopbackLan();
         options.pacer = &pacer;
         options.workerPacer = &pacer;
-        options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
-                                    const QString &) {
-            messages.append(text);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
-        };
+        if (recordMessages) {
+            options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
+                                        const QString &) {
+                messages.append(text);
+                if (!answers.isEmpty())
+                    return answers.takeFirst();
+                return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+            };
+        }
         program = assembleMainWindow(state, *client, *client, std::move(options));
         window = &program->window();
         window->findChild<QTimer *>(u"TimerInicioLogin"_s)->stop();
@@ -86,6 +104,8 @@ protected:
     TMainEstrutura *window = nullptr;
     QStringList messages;
     QList<MessageAnswer> answers;
+    // False: the window shows real message boxes (a test must close them).
+    bool recordMessages = true;
 
 private:
     QString m_previousFolder;

@@ -10,7 +10,9 @@
 #include "cloud/ServerRegion.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
+#include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
+#include "model/ProcessamentoDoXML.h"
 #include "tools/kivoctl/CommandLogin.h"
 
 #include <iostream>
@@ -101,9 +103,20 @@ std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandCont
 void DownloadedAccount::downloadCentral(TCentral &central)
 {
     Parts &p = *m_parts;
-    if (!p.login->downloads().makeCentral(userCentralLocalId(central, p.session.login.Id_Usuario),
-                                          &central))
+    const int ucl_id = userCentralLocalId(central, p.session.login.Id_Usuario);
+    if (!p.login->downloads().makeCentral(ucl_id, &central))
         throw failure();
+    // The program fetches a central's cameras when it opens the central, not with this
+    // download; the dump lists them as well.
+    try {
+        const QString xml =
+            GetkivoventrixPortType(true, {}, &p.client)->get_tabela_seguranca_new(ucl_id);
+        central.lcameras.Clear();
+        getXmlSegurancas(central.lcameras, &central, database(), xml);
+    } catch (const std::exception &error) {
+        throw CommandError(toStd(u"the central's cameras could not be downloaded: "_s +
+                                 QString::fromUtf8(error.what())));
+    }
 }
 
 // The last message box of the login, with the reason the last exception trace line gave.

@@ -29,6 +29,8 @@ LanEndpoints lanEndpoints(const CommandContext &context)
     e.centralPort = port(context, u"--central-port"_s, e.centralPort);
     e.listenPort = port(context, u"--listen-port"_s, e.listenPort);
     e.tcpPort = port(context, u"--tcp-port"_s, e.tcpPort);
+    e.cameraPort = port(context, u"--camera-port"_s, e.cameraPort);
+    e.cameraListenPort = port(context, u"--camera-listen-port"_s, e.cameraListenPort);
     return e;
 }
 

@@ -3,9 +3,10 @@
 #include "lan/LanEndpoints.h"
 #include "tools/kivoctl/Command.h"
 
-// LAN endpoints from the options --broadcast ADDR, --central-port P, --listen-port P and
-// --tcp-port P (defaults: those of the installation), so that the commands can also be
-// pointed at simulated centrals on loopback.
+// LAN endpoints from the options --broadcast ADDR, --central-port P, --listen-port P,
+// --tcp-port P, --camera-port P and --camera-listen-port P (defaults: those of the
+// installation), so that the commands can also be pointed at simulated centrals and
+// cameras on loopback.
 LanEndpoints lanEndpoints(const CommandContext &context);
 
 // Runs the event loop for ms milliseconds, or until done() holds.

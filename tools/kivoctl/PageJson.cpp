@@ -50,3 +50,22 @@ nlohmann::ordered_json centralJson(const TCentral &central)
             {"ldispositivos", devices},
             {"liavs", blasters}};
 }
+
+nlohmann::ordered_json cameraJson(const TCameraJSONRecognized &camera)
+{
+    const TCameraJSONNetWorkNetCommon &net = camera.NetWorkNetCommon;
+    return {{"id", camera.id},
+            {"UserCentralLocal", camera.UserCentralLocal},
+            {"NomeApresentacao", toStd(camera.NomeApresentacao)},
+            {"Name", toStd(camera.Name)},
+            {"IconesID", camera.IconesID},
+            {"TipoCamera", camera.TipoCamera},
+            {"mac", toStd(net.mac)},
+            {"HostIP", toStd(net.HostIP)},
+            {"GateWay", toStd(net.GateWay)},
+            {"Submask", toStd(net.Submask)},
+            {"TCPPort", net.TCPPort},
+            {"UDPPort", net.UDPPort},
+            {"User", toStd(camera.User)},
+            {"URL", toStd(camera.URL)}};
+}

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+class TCameraJSONRecognized;
 class TCentral;
 class TDispositivos;
 
@@ -9,3 +10,4 @@ class TDispositivos;
 // database.
 nlohmann::ordered_json deviceJson(const TDispositivos &device);
 nlohmann::ordered_json centralJson(const TCentral &central);
+nlohmann::ordered_json cameraJson(const TCameraJSONRecognized &camera);

@@ -10,7 +10,7 @@ namespace {
 class StripContents : public QWidget
 {
 public:
-    explicit StripContents(QWidget *parent) : QWidget(parent) { setAutoFillBackground(false); }
+    explicit StripContents(QWidget *parent) : QWidget(parent) {}
 
     void fit()
     {
@@ -20,10 +20,12 @@ public:
             if (!child->isHidden())
                 right = qMax(right, child->geometry().right() + 1);
         }
+        // At least as wide as the visible area, so that the strip covers all of it.
         const QWidget *view = parentWidget();
+        const int w = view ? qMax(right, view->width()) : right;
         const int h = view ? view->height() : height();
-        if (size() != QSize(right, h))
-            resize(right, h);
+        if (size() != QSize(w, h))
+            resize(w, h);
     }
 
 protected:
@@ -64,6 +66,9 @@ TVexAdvScrollBox::TVexAdvScrollBox(QWidget *parent) : QScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setWidget(new StripContents(viewport()));
     widget()->setObjectName(QStringLiteral("contents"));
+    // setWidget() makes the contents paint their own background; the area's colour (or
+    // the strip behind it) must show through all of the area instead.
+    widget()->setAutoFillBackground(false);
 }
 
 QList<QWidget *> TVexAdvScrollBox::tiles() const

@@ -42,6 +42,15 @@ void buildBanner(QWidget *root)
                                                   {u"ImageNavConclusao"_s, u"CONCLUSÃO"_s}};
     auto *bar = named(new QFrame(root), u"pnlNavegacao"_s);
     bar->setGeometry(0, 92, kWidth, 58);
+    const QRect pictureRect((kWidth - 760) / 2, 9, 760, 40);
+    const auto barPicture = [&](const QString &name) {
+        auto *p = picture(bar, name, pictureRect.x(), pictureRect.y(), pictureRect.width(),
+                          pictureRect.height());
+        p->setCenter(true);
+        return p;
+    };
+    // The plain bar, seen on pages without a step of their own.
+    barPicture(u"ImageNavFundo"_s);
     const int w = kWidth / int(steps.size());
     for (int i = 0; i < steps.size(); ++i) {
         // The step's caption shows through wherever the brand picture leaves room.
@@ -50,9 +59,11 @@ void buildBanner(QWidget *root)
         caption->setProperty("role", u"step"_s);
         // Each step picture shows the whole bar with its own step highlighted; they lie on
         // top of each other and the page shows its own.
-        auto *step = picture(bar, steps[i].first, (kWidth - 760) / 2, 9, 760, 40);
-        step->setCenter(true);
+        barPicture(steps[i].first);
     }
+    // Over them, a tick for each step visited.
+    for (const auto &step : steps)
+        barPicture(step.first + u"Visitado"_s)->hide();
 }
 
 } // namespace

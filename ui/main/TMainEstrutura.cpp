@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -184,23 +183,31 @@ void TMainEstrutura::pageEntered(int index)
 
 void TMainEstrutura::markStep(int index)
 {
-    // The step of the navigation bar that the page belongs to is highlighted.
-    static const char *const steps[MainPages::Count] = {
-        "ImageNavLoginCaption",     "ImageNavCentraisCaption",  "ImageNavDispositivosCaption",
-        "ImageNavCortinasCaption",  "ImageNavControlesCaption", "ImageNavControlesCaption",
-        "ImageNavIRsCaption",       "ImageNavCamerasCaption",   "ImageNavConclusaoCaption",
-        "ImageNavConclusaoCaption", "ImageNavLoginCaption",     "ImageNavLoginCaption"};
-    const QString active = QLatin1String(steps[index]);
+    static const char *const steps[kNavigationSteps] = {
+        "ImageNavLogin",     "ImageNavCentrais", "ImageNavDispositivos", "ImageNavCortinas",
+        "ImageNavControles", "ImageNavIRs",      "ImageNavCameras",      "ImageNavConclusao"};
+    // The step each page belongs to; the configuration page has none of its own.
+    static constexpr int stepOfPage[MainPages::Count] = {0, 1, 2, 3, 4, 4, 5, 6, -1, 7, 0, 0};
+    const int current = stepOfPage[index];
+    // Back on the login page the installer starts over.
+    if (index == MainPages::TabSheetLogin)
+        m_visitedSteps.reset();
+    if (current >= 0)
+        m_visitedSteps.set(current);
+
     bool pictures = false;
-    const auto images = findChildren<PictureBox *>(QRegularExpression(u"^ImageNav"_s));
-    for (PictureBox *image : images) {
-        image->setVisible(image->objectName() + u"Caption"_s == active);
+    for (int i = 0; i < kNavigationSteps; ++i) {
+        const QString name = QLatin1String(steps[i]);
+        auto *image = findChild<PictureBox *>(name);
+        image->setVisible(i == current);
         pictures = pictures || !image->picture().isNull();
+        findChild<PictureBox *>(name + u"Visitado"_s)
+            ->setVisible(m_visitedSteps.test(i) && i != current);
     }
-    const auto captions = findChildren<QLabel *>(QRegularExpression(u"^ImageNav.*Caption$"_s));
-    for (QLabel *caption : captions) {
+    for (int i = 0; i < kNavigationSteps; ++i) {
+        auto *caption = findChild<QLabel *>(QLatin1String(steps[i]) + u"Caption"_s);
         caption->setVisible(!pictures);
-        caption->setProperty("active", caption->objectName() == active);
+        caption->setProperty("active", i == current);
         caption->style()->unpolish(caption);
         caption->style()->polish(caption);
     }

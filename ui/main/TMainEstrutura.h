@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <bitset>
 #include <functional>
 
 class QLabel;
@@ -61,7 +62,8 @@ public:
     void ActiveControlNil();
     void HideTabs();
 
-    // Highlights the navigation step of the page shown.
+    // Highlights the navigation step of the page shown and ticks the steps visited since
+    // the login page.
     void markStep(int index);
 
     QString appTitle;
@@ -93,8 +95,11 @@ private:
     void pageEntered(int index);
     QString boxTitle(const QString &caption) const;
 
+    static constexpr int kNavigationSteps = 8;
+
     RunState &m_state;
     Session &m_session;
     MessageBoxFunction m_messageBox;
+    std::bitset<kNavigationSteps> m_visitedSteps;
     TfrmAbout *m_about = nullptr;
 };

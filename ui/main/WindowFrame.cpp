@@ -11,6 +11,7 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmPassword.h"
 #include "ui/pages/CadastroPage.h"
+#include "ui/pages/CamerasPage.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/DispositivosPage.h"
 
@@ -150,7 +151,7 @@ void WindowFrame::rebuildDispositivos()
 
 void WindowFrame::rebuildCameras()
 {
-    // The cameras page lists nothing yet.
+    m_pages.cameras.makeScrollBoxCameras();
 }
 
 void WindowFrame::searchCentrals()
@@ -167,6 +168,7 @@ void WindowFrame::clearSelections()
 {
     m_pages.centrais.hideSelectedCentral();
     m_pages.dispositivos.hideSelectedDispositivo();
+    m_pages.cameras.hideSelectedCamera();
 }
 
 void WindowFrame::openAdminCodeDialog()

@@ -8,6 +8,7 @@
 #include <QObject>
 
 class CadastroPage;
+class CamerasPage;
 class CentraisPage;
 class CentralLink;
 class DispositivosPage;
@@ -29,6 +30,7 @@ public:
         CentraisPage &centrais;
         DispositivosPage &dispositivos;
         CadastroPage &cadastro;
+        CamerasPage &cameras;
     };
 
     WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload, Pages pages,

@@ -65,15 +65,6 @@ void buildAreasToCome(TMainEstrutura &window)
          {{u"btnIRsVoltar"_s, u"VOLTAR"_s},
           {u"btnIRSSync"_s, u"SYNC"_s},
           {u"btnIRsAvancar"_s, u"AVANÇAR"_s}}},
-        {MainPages::TabCameras,
-         u"imgFundoCameras"_s,
-         u"LabelTituloCameras"_s,
-         u"CÂMERAS"_s,
-         u"PanelCarrosselCameras"_s,
-         u"ImageCarrosselCameras"_s,
-         {{u"btnCameraVoltar"_s, u"VOLTAR"_s},
-          {u"btnCameraInicio"_s, u"INÍCIO"_s},
-          {u"btnCameraAvancar"_s, u"AVANÇAR"_s}}},
     };
     for (const AreaPage &page : pages) {
         QWidget *p = window.pgcBody->widget(page.index);

@@ -30,10 +30,12 @@ void buildLoginSheet(QWidget *p)
     // The boxes sit below the picture's heading, which takes its top 100 pixels.
     box->setGeometry((kWidth - 320) / 2, 50, 320, 260);
     picture(box, u"ImageLogin"_s, 0, 0, 320, 260)->setStretch(true);
-    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 88, 260);
-    edit(box, u"EditUsuario"_s, 30, 112);
-    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 160, 260);
-    edit(box, u"EditSenha"_s, 30, 184)->setEchoMode(QLineEdit::Password);
+    // Each label stands right above its box, on the box's left edge, with a small gap.
+    // The boxes are far enough apart for the Kivo look, which draws them closer.
+    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 100, 260, 16);
+    edit(box, u"EditUsuario"_s, 30, 118);
+    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 168, 260, 16);
+    edit(box, u"EditSenha"_s, 30, 186)->setEchoMode(QLineEdit::Password);
     auto *remember = named(new QCheckBox(box), u"chkLembrarUsuario"_s);
     remember->setGeometry(30, 184, 20, 20);
     remember->hide();
@@ -44,14 +46,16 @@ void buildLoginSheet(QWidget *p)
     auto *caption = label(login, u"lblBtnLogin"_s, u"LOGIN"_s, 0, 0, 260, 36);
     caption->setAlignment(Qt::AlignCenter);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *valida = label(box, u"lblValidaLogin"_s, {}, 10, 270, 300);
+    // The refusal of a login shows under the box.
+    auto *valida = label(p, u"lblValidaLogin"_s, {}, box->x(), box->geometry().bottom() + 8, 320);
     valida->setAlignment(Qt::AlignCenter);
     valida->setProperty("role", u"error"_s);
 
-    const int x = (kWidth - 540) / 2;
-    button(p, u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s, x, 400, 170, 30);
-    button(p, u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s, x + 185, 400, 170, 30);
-    button(p, u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s, x + 370, 400, 170, 30);
+    buttonRow(p,
+              {{u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s},
+               {u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s},
+               {u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s}},
+              {400, 170, 30, 15});
     auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
     servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
     servers->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,15 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace PageBuilder {
-
-namespace {
-
-constexpr int kRowTop = 500;
-constexpr int kRowButtonWidth = 150;
-constexpr int kRowButtonHeight = 36;
-constexpr int kRowGap = 8;
-
-} // namespace
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w,
                     int h)
@@ -84,14 +76,24 @@ void searchBox(QWidget *parent, const QString &suffix)
     button(parent, u"btnLimpar"_s + suffix, u"LIMPAR"_s, kWidth - 96, 20, 70, 32);
 }
 
-void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons)
+QWidget *buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons, RowPlace place)
 {
-    const int count = int(buttons.size());
-    int x = (kWidth - count * kRowButtonWidth - (count - 1) * kRowGap) / 2;
+    // A layout between two stretches skips hidden buttons and follows caption changes.
+    auto *row = named(new QWidget(parent), u"buttonRow"_s);
+    row->setGeometry(0, place.y, kWidth, place.height);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(place.gap);
+    layout->addStretch();
     for (const auto &[name, text] : buttons) {
-        button(parent, name, text, x, kRowTop, kRowButtonWidth, kRowButtonHeight);
-        x += kRowButtonWidth + kRowGap;
+        QPushButton *b = button(row, name, text, 0, 0, place.minWidth, place.height);
+        b->setMinimumWidth(place.minWidth);
+        b->setFixedHeight(place.height);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout->addWidget(b);
     }
+    layout->addStretch();
+    return row;
 }
 
 void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y)

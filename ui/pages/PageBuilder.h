@@ -41,8 +41,18 @@ TPanelCarrossel *carousel(QWidget *parent, const QString &name, const QString &p
                           int h);
 // Search box with its search and clear buttons, at the top right of a list page.
 void searchBox(QWidget *parent, const QString &suffix);
-// The row of buttons at the bottom of a page, centred.
-void buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons);
+// Where a row of buttons sits and how large its buttons are at least.
+struct RowPlace
+{
+    int y = 500;
+    int minWidth = 150;
+    int height = 36;
+    int gap = 8;
+};
+// A row of buttons across the page, by default at its bottom. The shown buttons stay
+// centred when some are hidden, and each button is as wide as its caption needs.
+QWidget *buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
+                   RowPlace place = {});
 // Label and box pairs in a column; a pair without a label name has only its box.
 void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y);
 

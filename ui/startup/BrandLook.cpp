@@ -70,6 +70,18 @@ void loadButtonPictures(QObject *root, const char *const (&buttons)[4], const QS
     }
 }
 
+// The navigation bar: the plain bar, the bar of each step, and each step's visited tick.
+void loadNavigation(QObject *root, const QString &section, const QString &prefix)
+{
+    loadPicture(root, "ImageNavFundo", section, prefix, "menu_fundo");
+    for (int i = 0; i < 8; ++i) {
+        loadPicture(root, kNavImages[i], section, prefix, kNavKeys[i]);
+        const QByteArray tick = QByteArray(kNavImages[i]) + "Visitado";
+        const QByteArray key = QByteArray(kNavKeys[i]) + "_visitado";
+        loadPicture(root, tick.constData(), section, prefix, key.constData());
+    }
+}
+
 // The window's colours, and how its controls look on them.
 void applyColours(TMainEstrutura *w, const QColor &background, const QString &styleSheet)
 {
@@ -99,6 +111,10 @@ QPushButton:hover { background: #31475a; }
 QPushButton:disabled { color: #6f8191; border-color: #3c4d5e; }
 QLineEdit { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 3px; padding: 2px 6px; }
 QFrame#pnlConfiguracao, QFrame#pnlAtualizacaoInformacoes { background: #2f3e4d; border: 1px solid #4d6275; border-radius: 6px; }
+QMessageBox { background: #2f3e4d; }
+QMessageBox QLabel { color: white; }
+QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
+QMessageBox QPushButton { min-width: 70px; padding: 5px 12px; }
 )"_s;
 
 const QString kCeloraStyle = uR"(
@@ -109,6 +125,7 @@ QLabel[role="title"] { color: white; font-size: 18px; font-weight: bold; letter-
 QLabel[role="step"] { color: #bfbfbf; font-size: 11px; font-weight: bold; }
 QLabel[role="error"] { color: #ff6b6b; }
 #lblBtnLogin { color: black; font-weight: bold; }
+#lblLoginNome, #lblLoginSenha { color: #5f6b75; }
 #pnlLogin { background: #161616; border: 1px solid #3a3a3a; border-radius: 8px; }
 #lblBtnLogin { background: #e6e6e6; border-radius: 4px; }
 #lblMarca { color: white; font-size: 34px; font-weight: bold; letter-spacing: 6px; }
@@ -120,12 +137,23 @@ QPushButton:hover { background: #2a2a2a; }
 QPushButton:disabled { color: #6a6a6a; border-color: #333333; }
 QLineEdit { background: #202020; color: white; border: 1px solid #5a5a5a; border-radius: 3px; padding: 2px 6px; }
 QFrame#pnlConfiguracao, QFrame#pnlAtualizacaoInformacoes { background: #161616; border: 1px solid #3a3a3a; border-radius: 6px; }
+QMessageBox { background: #161616; }
+QMessageBox QLabel { color: white; }
+QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
+QMessageBox QPushButton { min-width: 70px; padding: 5px 12px; }
 )"_s;
 
 void moveBy(QWidget *widget, int dx, int dy, int dw = 0, int dh = 0)
 {
     const QRect g = widget->geometry();
     widget->setGeometry(g.x() + dx, g.y() + dy, g.width() + dw, g.height() + dh);
+}
+
+// A label right above its box, on the box's left edge, with a small gap.
+void placeAbove(QLabel *label, const QWidget *box)
+{
+    constexpr int kGap = 2;
+    label->move(box->x(), box->y() - label->height() - kGap);
 }
 
 // Without a logo picture the banner shows the brand's name in text.
@@ -156,8 +184,7 @@ void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
     loadPicture(w, "ImageTop", CELORA, p, "top_sistema");
     loadPicture(w, "btnLogin", CELORA, p, "botao_login");
     loadPicture(w, "ImageLogin", CELORA, p, "fundo_login");
-    for (int i = 0; i < 8; ++i)
-        loadPicture(w, kNavImages[i], CELORA, p, kNavKeys[i]);
+    loadNavigation(w, CELORA, p);
     loadButtonPictures(w, kSearchButtons, CELORA, p, "botao_pesquisar");
     loadButtonPictures(w, kClearButtons, CELORA, p, "botao_deletar");
     setAnimatedPicture(about->imgAnimacao, brandImage(CELORA, p + u"_img_animacao"_s));
@@ -188,8 +215,6 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
         label->setFont(font);
         label->setStyleSheet(u"color: #8fa5b1;"_s);
     }
-    moveBy(find<QLabel>(w, "lblLoginNome"), 25, 20);
-    moveBy(find<QLabel>(w, "lblLoginSenha"), 25, -7);
 
     for (const char *name : kArrowCarousels) {
         auto *strip = find<TPanelCarrossel>(w, name);
@@ -206,8 +231,7 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
     if (auto *caption = login->findChild<QLabel *>(u"lblBtnLogin"_s))
         caption->setGeometry(login->rect());
     loadPicture(w, "ImageLogin", KIVO, p, "fundo_login");
-    for (int i = 0; i < 8; ++i)
-        loadPicture(w, kNavImages[i], KIVO, p, kNavKeys[i]);
+    loadNavigation(w, KIVO, p);
 
     for (const char *name : {"EditUsuario", "EditSenha"}) {
         auto *box = find<QLineEdit>(w, name);
@@ -215,6 +239,9 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
     }
     moveBy(find<QLineEdit>(w, "EditUsuario"), 30, 12, -60, -5);
     moveBy(find<QLineEdit>(w, "EditSenha"), 30, -12, -60, -5);
+    // The labels follow their boxes, so that they stay right above them.
+    placeAbove(find<QLabel>(w, "lblLoginNome"), find<QLineEdit>(w, "EditUsuario"));
+    placeAbove(find<QLabel>(w, "lblLoginSenha"), find<QLineEdit>(w, "EditSenha"));
     loadButtonPictures(w, kSearchButtons, KIVO, p, "botao_pesquisar");
     loadButtonPictures(w, kClearButtons, KIVO, p, "botao_deletar");
 

@@ -11,6 +11,8 @@
 #include "cloud/ServerRegion.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
+#include "cloud/SyncCounters.h"
+#include "cloud/UploadSync.h"
 #include "cloud/kivoventrixPortType.h"
 #include "lan/Main_Form.h"
 #include "model/Session.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
@@ -32,6 +35,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cstring>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -78,10 +82,11 @@ bool KivoStartup::run()
     m_state.settings = readStartupSettings();
     const QString &sistema = m_state.settings.sistema;
 
+    // The brand's icon, rendered beside the program from the brand artwork.
     if (sistema == u"0"_s)
-        QApplication::setWindowIcon(QIcon(sAppDir + u"kivo.ico"_s));
+        QApplication::setWindowIcon(QIcon(sAppDir + u"kivo.png"_s));
     else if (sistema == u"1"_s)
-        QApplication::setWindowIcon(QIcon(sAppDir + u"celora.ico"_s));
+        QApplication::setWindowIcon(QIcon(sAppDir + u"celora.png"_s));
 
     m_splash = std::make_unique<TSplashScreen>();
     if (sistema == u"0"_s)
@@ -152,6 +157,7 @@ bool KivoStartup::run()
     window->setWindowTitle(caption);
 
     chooseRegion();
+    connectServerList();
 
     m_program->frame().SetParametros();
     if (m_state.settings.VersaoFull ||
@@ -176,17 +182,16 @@ bool KivoStartup::run()
 
 void KivoStartup::chooseRegion()
 {
-    RegionSettings settings;
-    settings.bases = readServerBases();
-    settings.using_china = m_state.settings.using_china;
-    settings.bHomologacao = m_state.settings.bHomologacao;
+    m_region.bases = readServerBases();
+    m_region.using_china = m_state.settings.using_china;
+    m_region.bHomologacao = m_state.settings.bHomologacao;
     // The geolocation services get a short limit of their own: start-up waits for them.
     HttpClient geolocation(m_options.geolocationTimeout);
     const HttpGet get = [&geolocation](const QUrl &url) { return geolocation.get(url); };
     SleepingPacer sleeping;
     Pacer &pacer = m_options.pacer ? *m_options.pacer : sleeping;
     const RegionChoice choice =
-        chooseServerRegion(get, settings, pacer, [this](const QString &line) { trace(line); });
+        chooseServerRegion(get, m_region, pacer, [this](const QString &line) { trace(line); });
     m_state.country = choice.country;
     m_state.loc = choice.loc;
     m_state.city = choice.city;
@@ -194,6 +199,19 @@ void KivoStartup::chooseRegion()
     pointClientsAt(*m_account, *m_firmware, choice.accountWsdl, choice.firmwareWsdl);
     TMainEstrutura &window = m_program->window();
     window.setWindowTitle(window.windowTitle() + choice.captionSuffix);
+}
+
+// The list stays hidden; a change of its item re-points both service clients. It
+// changes neither the country nor the window title.
+void KivoStartup::connectServerList()
+{
+    auto *servers = m_program->window().findChild<QComboBox *>(u"cbbServidor"_s);
+    if (!servers)
+        return;
+    QObject::connect(servers, &QComboBox::currentIndexChanged, servers, [this](int index) {
+        applyManualServerChoice(index, m_region, *m_account, *m_firmware, m_state.sigla_server,
+                                [this](const QString &line) { trace(line); });
+    });
 }
 
 void KivoStartup::startUpdater()
@@ -206,9 +224,29 @@ void KivoStartup::startUpdater()
 
 int KivoStartup::exec()
 {
-    const int code = QApplication::exec();
+    const int code = m_exitCode ? *m_exitCode : QApplication::exec();
     m_dimmers.clear();
     m_program.reset();
     TrimAppMemorySize();
     return code;
+}
+
+void KivoStartup::requestExit(int code)
+{
+    if (!m_exitCode)
+        m_exitCode = code;
+    QApplication::exit(*m_exitCode);
+}
+
+void KivoStartup::endOnSignal(int signal)
+{
+    int pending = 0;
+    bool sweepRunning = false;
+    if (m_program) {
+        pending = CountNeedSync(m_program->session().current_bancodados());
+        sweepRunning = m_program->upload().backgroundSyncRunning();
+    }
+    qWarning("ending on signal %d (%s): %d change(s) not uploaded%s", signal, strsignal(signal),
+             pending, sweepRunning ? ", an upload sweep was running" : "");
+    requestExit(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunState.h"
+#include "cloud/ServerRegion.h"
 #include "lan/LanEndpoints.h"
 #include "model/DimmerCatalogue.h"
 #include "ui/MainWindowAssembly.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class HttpClient;
@@ -48,6 +50,12 @@ public:
     bool run();
     // The message loop and the clean-up after it; answers the loop's exit code.
     int exec();
+    // Ends the message loop with `code`. Asked before the loop runs (a nested loop of
+    // start-up would swallow a plain exit), the loop then does not start at all.
+    void requestExit(int code);
+    // SIGTERM or SIGINT: the close question cannot be asked then, so what was not
+    // uploaded is written to the log, and the program ends like requestExit(0).
+    void endOnSignal(int signal);
 
     RunState &state() { return m_state; }
     MainProgram *program() const { return m_program.get(); }
@@ -63,10 +71,14 @@ public:
 private:
     void showStartupError(const QString &text);
     void chooseRegion();
+    // Wires the hidden server list of the login page to the manual region choice.
+    void connectServerList();
     void startUpdater();
 
     StartupOptions m_options;
     RunState m_state;
+    std::optional<int> m_exitCode; // set by requestExit
+    RegionSettings m_region;       // the servers the region choices pick from
     std::vector<DimmerCatalogueRow> m_dimmers;
     std::shared_ptr<HttpClient> m_http;
     std::unique_ptr<SoapClient> m_account;

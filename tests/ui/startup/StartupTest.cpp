@@ -1,14 +1,22 @@
 #include "app/FuncoesKivo.h"
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
+#include "app/TerminationSignals.h"
+#include "cloud/ServerRegion.h"
 #include "cloud/ServiceOperations.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapEnvelope.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
+#include "ui/ScreenshotOnStart.h"
+#include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmAbout.h"
 #include "ui/main/TfrmPassword.h"
@@ -17,13 +25,16 @@
 #include "ui/startup/KivoStartup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -32,7 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -105,9 +118,15 @@ protected:
         file.write("[SIST]\n" + sist + "\n[SERVERS]\ngeolocation=" + geolocationBase.toUtf8() +
                    "\nbrazil=" + server.baseUrl().toUtf8() +
                    "\nsingapore=" + server.baseUrl().toUtf8() + "\n");
+        // The brand picture tables as shipped: without them every brand picture would
+        // repeat whatever picture was read last.
+        QFile shipped(TestPaths::programDir() + u"/Sistema.ncs"_s);
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        const QByteArray tables = shipped.readAll();
+        file.write(tables.mid(tables.indexOf("\n[KIVO]") + 1));
     }
 
-    KivoStartup &makeStartup()
+    KivoStartup &makeStartup(const std::function<void(StartupOptions &)> &adjust = {})
     {
         StartupOptions options;
         options.irConverterSource = TestPaths::buildDir() + u"/irconv/libirconv.so"_s;
@@ -124,8 +143,25 @@ protected:
             return boxes.showMessage(text, icon, buttons, caption);
         };
         options.traceObserver = [this](const QString &line) { traces << line; };
+        if (adjust)
+            adjust(options);
         startup = std::make_unique<KivoStartup>(options);
         return *startup;
+    }
+
+    // From now on, ms milliseconds at most: then any modal box is closed and every event
+    // loop ends with 99, so that a start-up or message loop that would hang fails instead.
+    void limitTo(int ms)
+    {
+        limitClock.start();
+        QObject::connect(&limit, &QTimer::timeout, &limit, [this, ms] {
+            if (limitClock.elapsed() < ms)
+                return;
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            QApplication::exit(99);
+        });
+        limit.start(100);
     }
 
     QByteArray receivedTraces()
@@ -149,6 +185,47 @@ protected:
     std::atomic<int> adminId{0};
     std::atomic<int> adminStatus{200};
     std::unique_ptr<KivoStartup> startup;
+    QTimer limit;
+    QElapsedTimer limitClock;
+};
+
+QStringList *g_warnings = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg && g_warnings)
+        g_warnings->append(text);
+}
+
+// Collects the warnings logged while it lives.
+struct WarningLog
+{
+    WarningLog() : previous(qInstallMessageHandler(recordWarning)) { g_warnings = &lines; }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(previous);
+        g_warnings = nullptr;
+    }
+    bool contains(const QString &part) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&part](const QString &line) { return line.contains(part); });
+    }
+    QStringList lines;
+    QtMessageHandler previous;
+};
+
+// Counts the message boxes that show.
+struct BoxWatch : QObject
+{
+    BoxWatch() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
+            ++shown;
+        return false;
+    }
+    int shown = 0;
 };
 
 TEST_F(StartupTest, ReachesTheLoginPageWithBrandVersionRegionAndLocation)
@@ -185,6 +262,83 @@ TEST_F(StartupTest, ReachesTheLoginPageWithBrandVersionRegionAndLocation)
     EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(irConverterLibraryName))));
 }
 
+// The hidden server list re-points both service clients; it stays hidden and changes
+// neither the country nor the title.
+TEST_F(StartupTest, HiddenServerListChangesTheRegionServer)
+{
+    writeSettings("software_type=0\nsystem_type=0", server.baseUrl());
+    ASSERT_TRUE(makeStartup().run());
+    TMainEstrutura *window = startup->mainWindow();
+    auto *servers = window->findChild<QComboBox *>(u"cbbServidor"_s);
+    ASSERT_NE(servers, nullptr);
+    const QString title = window->windowTitle();
+
+    servers->setCurrentIndex(1);
+    const QString china = defaultServerBases().china;
+    EXPECT_EQ(startup->state().sigla_server, u"CN"_s);
+    EXPECT_EQ(startup->HTTPRIO1()->wsdlLocation(), accountWsdlLocation(china, false));
+    EXPECT_EQ(startup->HTTPRIOFirmware()->wsdlLocation(), firmwareWsdlLocation(china));
+    EXPECT_TRUE(traces.contains(u"CHANGED TO SRV-CN"_s));
+    EXPECT_TRUE(servers->isHidden());
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(startup->state().country, u"US"_s);
+}
+
+// A start-up without network: its trace lines are refused at once (port 0, nothing is
+// sent) and geolocation is unreachable. The failed trace lines go to the log and no box
+// shows (real boxes, which would stop start-up as they do for a user); asked to exit
+// after its screenshot, the run ends.
+TEST_F(StartupTest, OfflineStartupShowsNoBoxAndEndsAfterItsScreenshot)
+{
+    writeSettings("software_type=0\nsystem_type=0", u"http://127.0.0.1:1/"_s);
+    const QString shot = dir.filePath(u"offline.png"_s);
+    qputenv("KIVO_SCREENSHOT", shot.toUtf8());
+    BoxWatch boxWatch;
+    WarningLog log;
+    makeStartup([](StartupOptions &options) {
+        options.messageBox = {};
+        options.lan.centralPort = 0;
+    });
+    limitTo(10000);
+    ScreenshotOnStart::arm([this](int code) { startup->requestExit(code); }, 50);
+    const bool started = startup->run();
+    const int code = started ? startup->exec() : -1;
+    qunsetenv("KIVO_SCREENSHOT");
+
+    EXPECT_TRUE(started);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QFile::exists(shot));
+    EXPECT_EQ(boxWatch.shown, 0);
+    EXPECT_TRUE(log.contains(u"trace line not sent"_s));
+    EXPECT_TRUE(traces.contains(u"Exception. Choosing SRV-SG"_s));
+}
+
+// SIGTERM ends the program without the close question, and what was not uploaded is
+// written to the log. Handled before the message loop runs (as during start-up), it
+// keeps the loop from starting.
+TEST_F(StartupTest, TerminationSignalEndsTheProgramWithoutTheCloseQuestion)
+{
+    writeSettings("software_type=0\nsystem_type=0", server.baseUrl());
+    ASSERT_TRUE(makeStartup().run());
+    TBancoDados &db = startup->program()->session().newDatabase({});
+    db.addDevice(db.addCentral())->modificado = true;
+    const TerminationSignals termination([this](int signal) { startup->endOnSignal(signal); });
+    ASSERT_TRUE(termination.installed());
+    WarningLog log;
+    limitTo(10000);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([&log] { return log.contains(u"ending on signal %1"_s.arg(SIGTERM)); }));
+    EXPECT_TRUE(log.contains(u"1 change(s) not uploaded"_s));
+
+    EXPECT_EQ(startup->exec(), 0);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    // Qt keeps an exit asked outside any loop until a loop runs: one that ends at once
+    // clears it, so that the event loops of the tests after this one run.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 TEST_F(StartupTest, UnreachableGeolocationFallsBackToSingapore)
 {
     writeSettings("software_type=1", u"http://127.0.0.1:1/"_s);
@@ -207,6 +361,14 @@ TEST_F(StartupTest, MissingIrDatabaseShowsTheErrorAndStops)
     EXPECT_GT(boxes.messages[0].text.size(), SISTEMA_MENSAGEM_ERRO_OPEN_BD.size() + 3);
     EXPECT_EQ(boxes.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(StartupTest, ShippedSettingsStartInNormalMode)
+{
+    // Full (technician) mode is set where it is wanted, as the demo does.
+    ASSERT_TRUE(
+        QFile::copy(TestPaths::programDir() + u"/Sistema.ncs"_s, dir.filePath(u"Sistema.ncs"_s)));
+    EXPECT_FALSE(readStartupSettings().VersaoFull);
 }
 
 TEST_F(StartupTest, ExistingConverterLibraryIsNeverReplaced)
@@ -302,6 +464,16 @@ TEST(TfrmAbout, TimedTextsUnder46CharactersGetTheLargerFont)
 
 void savePages(TMainEstrutura *window, const QString &brand, bool everyPage)
 {
+    // The window and the task bar show the brand's icon, and the banner its own picture.
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(32).isNull()) << brand.toStdString();
+    const QImage top(TestPaths::programDir() + u"/images/%1/top_sistema.png"_s.arg(brand));
+    ASSERT_FALSE(top.isNull());
+    EXPECT_EQ(window->findChild<PictureBox *>(u"ImageTop"_s)
+                  ->picture()
+                  .toImage()
+                  .convertToFormat(top.format()),
+              top)
+        << brand.toStdString();
     const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
     QDir().mkpath(folder);
     const int pages = everyPage ? MainPages::Count : 1;
@@ -317,6 +489,7 @@ void savePages(TMainEstrutura *window, const QString &brand, bool everyPage)
 
 TEST_F(StartupTest, ScreenshotsOfThePagesInBothBrands)
 {
+    QApplication::setWindowIcon({});
     writeSettings("software_type=0\nsystem_type=1", server.baseUrl());
     ASSERT_TRUE(makeStartup().run());
     savePages(startup->mainWindow(), u"kivo"_s, true);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lan/CameraProtocol.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QThread;
+class QUdpSocket;
+
+// Receives the cameras' datagrams on a thread of its own, reads each one there, and
+// hands the answer, or the reason it was dropped, to the owner's thread without waiting.
+// Handlers queued for an owner that is gone are dropped with it.
+class CameraListener
+{
+public:
+    using AnswerHandler = std::function<void(const CameraAnswer &answer)>;
+    using DropHandler = std::function<void(const QString &reason)>;
+
+    CameraListener(QObject *owner, AnswerHandler answered, DropHandler dropped);
+    ~CameraListener();
+    CameraListener(const CameraListener &) = delete;
+    CameraListener &operator=(const CameraListener &) = delete;
+
+    // Binds and starts receiving; false with errorString() when the port cannot be had.
+    bool open(const QHostAddress &address, quint16 port);
+    void close();
+    bool isOpen() const { return m_thread != nullptr; }
+    quint16 port() const { return m_port; }
+    QString errorString() const { return m_error; }
+
+private:
+    void readPending(QUdpSocket *socket);
+
+    QObject *m_owner;
+    AnswerHandler m_answered;
+    DropHandler m_dropped;
+    QThread *m_thread = nullptr;
+    quint16 m_port = 0;
+    QString m_error;
+};

@@ -1,0 +1,284 @@
+#include "pages/frame/MainPages.h"
+#include "tests/ui/BrandedWindowTest.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/TPanelCarrossel.h"
+#include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/pages/PageBuilder.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Look
+{
+    QString sistema;
+    QString brand;
+    QColor accent; // of the navigation bar's steps
+    QColor bar;    // the navigation bar's plain background
+};
+
+void PrintTo(const Look &look, std::ostream *out)
+{
+    *out << look.brand.toStdString();
+}
+
+const Look kKivo{u"0"_s, u"kivo"_s, QColor(0x2f, 0x9b, 0xd6), QColor(0x26, 0x34, 0x41)};
+const Look kCelora{u"1"_s, u"celora"_s, QColor(0x00, 0xa3, 0x9a), QColor(Qt::white)};
+
+QString pageName(TMainEstrutura *window, int page)
+{
+    return window->pgcBody->widget(page)->objectName();
+}
+
+// Where a widget lies in the window's picture.
+QRect inWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+void waitFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Contrast of the text in an area: its most frequent colour is the background, the
+// colour furthest from it in lightness is the text.
+double textContrast(const QImage &image, const QRect &area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const auto background = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                                return a.second < b.second;
+                            })->first;
+    const double lb = luminance(QColor(background));
+    double best = 1.0;
+    for (const auto &[rgb, count] : counts) {
+        const double l = luminance(QColor(rgb));
+        best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+    }
+    return best;
+}
+
+// The span of the shown buttons of a page, in page coordinates.
+QRect shownSpan(QWidget *page, const QStringList &names)
+{
+    QRect span;
+    for (const QString &name : names) {
+        auto *button = page->findChild<QPushButton *>(name);
+        if (button->isVisibleTo(page))
+            span |= QRect(button->mapTo(page, QPoint(0, 0)), button->size());
+    }
+    return span;
+}
+
+class WindowLookTest : public BrandedWindowTest, public ::testing::WithParamInterface<Look>
+{
+protected:
+    // The centre of a step's circle on the navigation bar, in the window.
+    QPoint stepCircle(int step) const
+    {
+        const auto *bar = window->findChild<PictureBox *>(u"ImageNavLogin"_s);
+        // The circles sit 47 pixels in from the bar's ends, 13 from its top; 7 is within
+        // the circle and clear of its number or tick.
+        return bar->mapTo(window, QPoint(47 + step * 666 / 7, 7));
+    }
+};
+
+// Every page in both brands and both languages, saved for review under the platform's
+// name (offscreen, or xcb for the real window under Xvfb); every caption of a shown push
+// button fits inside the button's padding.
+class CaptionsTest : public BrandedWindowTest,
+                     public ::testing::WithParamInterface<std::tuple<Look, int>>
+{};
+
+TEST_P(CaptionsTest, EveryPageShowsEveryCaptionWhole)
+{
+    const auto &[look, lang] = GetParam();
+    openBranded(look.sistema, lang, true);
+    const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
+    QDir().mkpath(folder);
+    for (int page = 0; page < MainPages::Count; ++page) {
+        show(page);
+        const QString name = pageName(window, page);
+        const QString file = u"%1/look-%2-%3-%4-%5-%6.png"_s
+                                 .arg(folder, QGuiApplication::platformName(), look.brand,
+                                      lang == 0 ? u"pt"_s : u"en"_s)
+                                 .arg(page, 2, 10, QLatin1Char('0'))
+                                 .arg(name);
+        window->grab().save(file);
+        // Under a display server, also what the screen shows of the window.
+        if (QGuiApplication::platformName() == u"xcb"_s) {
+            waitFor(300);
+            window->screen()->grabWindow(window->winId()).save(file.chopped(4) + u"-screen.png"_s);
+        }
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (!button->isVisibleTo(window) || button->text().isEmpty())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            int needed = button->fontMetrics().horizontalAdvance(button->text());
+            if (!button->icon().isNull())
+                needed += button->iconSize().width() + 4;
+            EXPECT_LE(needed, room.width())
+                << name.toStdString() << " " << button->objectName().toStdString() << " \""
+                << button->text().toStdString() << "\"";
+            EXPECT_LT(room.width(), button->width()) << "no padding taken into account";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBrandsBothLanguages, CaptionsTest,
+                         ::testing::Combine(::testing::Values(kKivo, kCelora),
+                                            ::testing::Values(0, 1)));
+
+TEST_P(WindowLookTest, StripFillsItsPanel)
+{
+    openBranded(GetParam().sistema, 0, true);
+    show(MainPages::TabSheetCentrais);
+    auto *strip = window->findChild<TPanelCarrossel *>(u"PanelCarrosselCentrais"_s);
+    ASSERT_EQ(strip->ScrollBoxCarrossel->tileCount(), 2);
+    const QImage shot = window->grab().toImage();
+    const QRect area = inWindow(strip->ScrollBoxCarrossel->viewport(), window);
+    // Left of the first tile and right of the last one the strip shows one colour.
+    const QColor left = shot.pixelColor(area.left() + 2, area.center().y());
+    const QColor right = shot.pixelColor(area.right() - 2, area.center().y());
+    EXPECT_EQ(left, right) << left.name().toStdString() << " " << right.name().toStdString();
+}
+
+TEST_P(WindowLookTest, LoginLabelsAndShownButtonsAreInPlace)
+{
+    openBranded(GetParam().sistema, 0, false);
+    show(MainPages::TabSheetLogin);
+    const QImage shot = window->grab().toImage();
+    for (const auto &[labelName, boxName] :
+         {std::pair{u"lblLoginNome"_s, u"EditUsuario"_s}, {u"lblLoginSenha"_s, u"EditSenha"_s}}) {
+        const QRect label = inWindow(window->findChild<QLabel *>(labelName), window);
+        const QRect box = inWindow(window->findChild<QLineEdit *>(boxName), window);
+        EXPECT_EQ(label.left(), box.left()) << labelName.toStdString();
+        EXPECT_LT(label.bottom(), box.top()) << labelName.toStdString();
+        EXPECT_LE(box.top() - label.bottom(), 6) << labelName.toStdString();
+        EXPECT_GE(textContrast(shot, label), 4.5) << labelName.toStdString();
+    }
+    // The refusal of a login is not cut off by the login box.
+    const auto *valida = window->findChild<QLabel *>(u"lblValidaLogin"_s);
+    EXPECT_TRUE(valida->parentWidget()->rect().contains(valida->geometry()));
+
+    // Buttons hidden in normal mode leave the shown ones centred, and come back centred.
+    const QStringList login = {u"btnLoginCadastrese"_s, u"btnLoginRecuperarSenha"_s,
+                               u"btnLoginAtualizarCadastro"_s};
+    const QStringList centrais = {u"btnCentraisVoltar"_s, u"btnCentraisApagar"_s,
+                                  u"btnCentraisReconhecer"_s};
+    const auto centre = [this](int page, const QStringList &names) {
+        show(page);
+        return shownSpan(window->pgcBody->widget(page), names).center().x();
+    };
+    EXPECT_NEAR(centre(MainPages::TabSheetLogin, login), PageBuilder::kWidth / 2, 1);
+    EXPECT_TRUE(window->findChild<QPushButton *>(login[0])->isHidden());
+    EXPECT_NEAR(centre(MainPages::TabSheetCentrais, centrais), PageBuilder::kWidth / 2, 1);
+    EXPECT_TRUE(window->findChild<QPushButton *>(centrais[1])->isHidden());
+
+    show(MainPages::TabSheetLogin);
+    state.settings.VersaoFull = true;
+    program->frame().afterAdminCodeDialog();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->findChild<QPushButton *>(login[0])->isHidden());
+    EXPECT_NEAR(centre(MainPages::TabSheetLogin, login), PageBuilder::kWidth / 2, 1);
+    EXPECT_NEAR(centre(MainPages::TabSheetCentrais, centrais), PageBuilder::kWidth / 2, 1);
+}
+
+TEST_P(WindowLookTest, NavigationTicksVisitedStepsAndHighlightsTheShownPage)
+{
+    const Look &look = GetParam();
+    openBranded(look.sistema, 0, true);
+    for (const int page :
+         {MainPages::TabSheetCentrais, MainPages::TabSheetDispositivos, MainPages::TabCameras})
+        show(page);
+    QImage shot = window->grab().toImage();
+    // Login, centrals and devices ticked, cameras highlighted, the steps skipped plain.
+    const bool marked[8] = {true, true, true, false, false, false, true, false};
+    for (int step = 0; step < 8; ++step) {
+        EXPECT_EQ(shot.pixelColor(stepCircle(step)) == look.accent, marked[step])
+            << "cameras page, step " << step;
+    }
+    EXPECT_EQ(shot.pixelColor(stepCircle(4)), look.bar);
+    EXPECT_TRUE(window->findChild<PictureBox *>(u"ImageNavCameras"_s)->isVisible());
+
+    // The configuration page has no step of its own: only the ticks of the visited steps.
+    show(MainPages::TabSheetConfiguracoes);
+    shot = window->grab().toImage();
+    for (int step = 0; step < 8; ++step) {
+        EXPECT_EQ(shot.pixelColor(stepCircle(step)) == look.accent, marked[step])
+            << "configuration page, step " << step;
+    }
+    EXPECT_EQ(shot.pixelColor(stepCircle(7)), look.bar);
+
+    // Back on the login page the installer starts over.
+    show(MainPages::TabSheetLogin);
+    show(MainPages::TabSheetCentrais);
+    shot = window->grab().toImage();
+    for (int step = 2; step < 8; ++step)
+        EXPECT_EQ(shot.pixelColor(stepCircle(step)), look.bar) << "step " << step;
+}
+
+TEST_P(WindowLookTest, MessageBoxesAreReadableWithPlainButtons)
+{
+    recordMessages = false;
+    openBranded(GetParam().sistema, 0, true);
+    double contrast = 0;
+    bool buttonIcons = true;
+    QTimer::singleShot(0, window, [&] {
+        auto *box = window->findChild<QMessageBox *>();
+        ASSERT_NE(box, nullptr);
+        const QImage shot = box->grab().toImage();
+        shot.save(TestPaths::buildDir() + u"/screenshots/look-%1-%2-message.png"_s.arg(
+                                              QGuiApplication::platformName(), GetParam().brand));
+        const auto *text = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+        contrast = textContrast(shot, inWindow(text, box));
+        buttonIcons = !box->button(QMessageBox::Ok)->icon().isNull();
+        box->accept();
+    });
+    window->showMessage(u"Não foi possível comunicar com o servidor."_s, MessageIcon::Error,
+                        MessageButtons::Ok, {});
+    EXPECT_GE(contrast, 4.5);
+    EXPECT_FALSE(buttonIcons);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBrands, WindowLookTest, ::testing::Values(kKivo, kCelora));
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "ui/pages/CamerasPage.h"
+
+#include "app/FuncoesKivo.h"
+#include "app/RunState.h"
+#include "lan/CameraLink.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/frame/MainPages.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/TPanelCarrossel.h"
+#include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/main/TMainEstrutura.h"
+#include "ui/pages/CameraGatewayIconPanel.h"
+#include "ui/pages/GatewayIconPanels.h"
+#include "ui/pages/PageBuilder.h"
+#include "ui/pages/Tconfirmboxcamerafrm.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace PageBuilder;
+
+void buildCamerasSheet(QWidget *p)
+{
+    background(p, u"imgFundoCameras"_s);
+    title(p, u"LabelTituloCameras"_s, u"CÂMERAS"_s);
+    carousel(p, u"PanelCarrosselCameras"_s, u"ImageCarrosselCameras"_s, 90, 300);
+    buttonRow(p, {{u"btnCameraVoltar"_s, u"VOLTAR"_s},
+                  {u"btnCameraInicio"_s, u"INÍCIO"_s},
+                  {u"btnCameraApagar"_s, u"APAGAR"_s},
+                  {u"btnCameraReconhecer"_s, u"RECONHECER"_s},
+                  {u"btnCameraAvancar"_s, u"AVANÇAR"_s}});
+}
+
+constexpr int kTileTop = 57;
+constexpr int kTilesWithoutArrow = 4;
+// After a search the strip scrolls this far per tile, to its end.
+constexpr int kScrollStep = 80;
+
+} // namespace
+
+CamerasPage::CamerasPage(TMainEstrutura &window, PageServices services, CameraLink &cameras)
+    : QObject(&window), m_window(window), m_services(services), m_workflow(services, cameras, *this)
+{
+    buildCamerasSheet(window.pgcBody->widget(MainPages::TabCameras));
+    PanelCarrosselCameras = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCameras"_s);
+
+    connect(window.findChild<QPushButton *>(u"btnCameraReconhecer"_s), &QPushButton::clicked, this,
+            &CamerasPage::btnCameraReconhecerClick);
+    connect(window.findChild<QPushButton *>(u"btnCameraApagar"_s), &QPushButton::clicked, this,
+            &CamerasPage::btnCameraApagarClick);
+    // Answers count wherever the user is: they are added to the opened central.
+    connect(&cameras, &CameraLink::cameraAnswered, this,
+            [this](const CameraAnswer &answer) { m_workflow.add_new_camera(answer); });
+}
+
+void CamerasPage::btnCameraReconhecerClick()
+{
+    m_window.ActiveControlNil();
+    m_workflow.btnCameraReconhecerClick();
+}
+
+void CamerasPage::btnCameraApagarClick()
+{
+    m_window.ActiveControlNil();
+    removeSelectedCamera();
+}
+
+void CamerasPage::makeScrollBoxCameras(bool scrollToEnd)
+{
+    makeScrollBoxCameras();
+    if (!scrollToEnd)
+        return;
+    auto *strip = PanelCarrosselCameras->ScrollBoxCarrossel;
+    strip->setPosition(strip->tileCount() * kScrollStep);
+    PanelCarrosselCameras->ImageSetaDireita->hide();
+    PanelCarrosselCameras->ImageSetaEsquerda->setVisible(m_workflow.liveCameraCount() >
+                                                         kTilesWithoutArrow);
+}
+
+void CamerasPage::makeScrollBoxCameras()
+{
+    TVexAdvScrollBox *strip = PanelCarrosselCameras->ScrollBoxCarrossel;
+    destroyTiles(strip);
+    PanelCarrosselCameras->ImageSetaEsquerda->hide();
+    PanelCarrosselCameras->ImageSetaDireita->setVisible(m_workflow.liveCameraCount() >
+                                                        kTilesWithoutArrow);
+    const TBancoDados *db = m_services.session.current_bancodados();
+    int sumWidth = 0;
+    for (TCameraJSONRecognized *camera : m_workflow.camerasForTiles()) {
+        auto *tile = new TCameraGatewayIconPanel(camera, strip->contents());
+        tile->setObjectName(u"camera_"_s + camera->NetWorkNetCommon.mac);
+        tile->move(sumWidth, kTileTop);
+        sumWidth += tile->width();
+        tile->setText(camera->NomeApresentacao);
+        tile->SetColor(m_services.state.settings.sistema);
+        if (db) {
+            const int icon = db->licones.getIndexById(camera->IconesID);
+            if (icon >= 0)
+                tile->setImageName(db->licones.Items(icon)->arquivo);
+        }
+        tile->OnDblClick = [this](QWidget *, TIdObject *data) {
+            ScrollBoxCamerasOnDblClick(static_cast<TCameraJSONRecognized *>(data));
+        };
+        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+            m_workflow.ApagaItemCamera(static_cast<TCameraJSONRecognized *>(data));
+        };
+        tile->OnSave = [this, tile](QWidget *, TIdObject *data) {
+            if (tile->created)
+                m_workflow.renameCamera(static_cast<TCameraJSONRecognized *>(data), tile->Text());
+        };
+        tile->show();
+        camera->CarrosselItem = tile;
+        tile->created = true;
+    }
+    TrimAppMemorySize();
+}
+
+void CamerasPage::removeSelectedCamera()
+{
+    for (QWidget *tile : PanelCarrosselCameras->ScrollBoxCarrossel->tiles()) {
+        if (auto *icon = qobject_cast<TPanelIcon *>(tile))
+            icon->ShowExclude();
+    }
+}
+
+void CamerasPage::hideSelectedCamera()
+{
+    for (QWidget *tile : PanelCarrosselCameras->ScrollBoxCarrossel->tiles()) {
+        if (auto *icon = qobject_cast<TPanelIcon *>(tile))
+            icon->HideExclude();
+    }
+}
+
+void CamerasPage::ScrollBoxCamerasOnDblClick(TCameraJSONRecognized *camera)
+{
+    Tconfirmboxcamerafrm dialog(
+        camera,
+        [this](TCameraJSONRecognized *c, const QString &ip) {
+            return m_workflow.changeAddress(c, ip);
+        },
+        &m_window);
+    m_dialog = &dialog;
+    dialog.exec();
+    m_dialog = nullptr;
+}
+
+Tconfirmboxcamerafrm *CamerasPage::addressDialog() const
+{
+    return m_dialog;
+}

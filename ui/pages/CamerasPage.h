@@ -1,0 +1,50 @@
+#pragma once
+
+#include "pages/cameras/CamerasView.h"
+#include "pages/cameras/CamerasWorkflow.h"
+
+#include <QObject>
+#include <QPointer>
+
+class CameraLink;
+class QPushButton;
+class TCameraJSONRecognized;
+class TMainEstrutura;
+class TPanelCarrossel;
+class Tconfirmboxcamerafrm;
+
+// The cameras page of the main window: tiles of the opened central's cameras bound to
+// the cameras workflow, "RECONHECER" (the search on the LAN), "APAGAR" with the tiles'
+// delete markers, the address dialog on a double click, and the cameras' answers.
+class CamerasPage : public QObject, public CamerasView
+{
+    Q_OBJECT
+public:
+    CamerasPage(TMainEstrutura &window, PageServices services, CameraLink &cameras);
+
+    CamerasWorkflow &workflow() { return m_workflow; }
+
+    // Rebuilds the tiles from the opened central's cameras.
+    void makeScrollBoxCameras();
+    void btnCameraReconhecerClick();
+    void btnCameraApagarClick();
+    // The delete marker on every tile, and hidden again (Esc).
+    void removeSelectedCamera();
+    void hideSelectedCamera();
+    // A double click on a tile: the camera's address dialog, modal.
+    void ScrollBoxCamerasOnDblClick(TCameraJSONRecognized *camera);
+
+    // CamerasView
+    void makeScrollBoxCameras(bool scrollToEnd) override;
+
+    // The address dialog while it is shown (for tests).
+    Tconfirmboxcamerafrm *addressDialog() const;
+
+    TPanelCarrossel *PanelCarrosselCameras = nullptr;
+
+private:
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    CamerasWorkflow m_workflow;
+    QPointer<Tconfirmboxcamerafrm> m_dialog;
+};
