@@ -71,8 +71,9 @@ TEST_F(AssembledWindowTest, EveryShownControlHasAReceiver)
         QApplication::processEvents();
         QWidget *sheet = window->pgcBody->widget(page);
         for (QAbstractButton *button : sheet->findChildren<QAbstractButton *>()) {
-            if (button->isVisibleTo(window) && button->isEnabled() &&
-                !connected(button, &QAbstractButton::clicked))
+            // A shown button works: none is left disabled, none lacks a receiver.
+            if (button->isVisibleTo(window) &&
+                (!button->isEnabled() || !connected(button, &QAbstractButton::clicked)))
                 dead << button->objectName();
         }
         for (PictureBox *picture : sheet->findChildren<PictureBox *>()) {

@@ -4,6 +4,7 @@
 #include "cloud/SoapEnvelope.h"
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
+#include "pages/frame/MainPages.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "tests/ui/controls/ControlsFixture.h"
@@ -237,6 +238,35 @@ TEST_F(PagesGuiTest, DeviceTilesMarkersAndFilter)
         QApplication::processEvents();
         EXPECT_EQ(tiles<TDispositivoGatewayIconPanel>(strip).size(), 5);
     }
+}
+
+TEST_F(PagesGuiTest, OpeningAndPickingDevices)
+{
+    TCentral *c = central(1, u"00-00-00-00-00-01"_s, true, 1);
+    TDispositivos *blasterDevice = device(c, 30, u"IR Sala"_s, 4);
+    Tiavs *blaster = db->addIrBlaster(c);
+    blaster->id = 77;
+    blaster->mac = 30;
+    TDispositivos *plug = device(c, 10, u"Tomada Sala"_s);
+    openDevices(c);
+    auto tileOf = [this](const TDispositivos *d) {
+        for (auto *tile :
+             tiles<TDispositivoGatewayIconPanel>(dispositivos->PanelCarrosselDispositivos)) {
+            if (tile->device() == d)
+                return tile;
+        }
+        return static_cast<TDispositivoGatewayIconPanel *>(nullptr);
+    };
+
+    // A left click on a tile's background picks the device a replacement would replace.
+    UserInput::click(tileOf(plug)->ImageFundo);
+    EXPECT_EQ(dispositivos->workflow().objDispositivoSubstituicao, plug);
+
+    // Opening an IR blaster selects it and its blaster and shows its remote controls.
+    UserInput::doubleClick(tileOf(blasterDevice)->ImageFundo);
+    EXPECT_EQ(program->session().current_dispositivo, blasterDevice);
+    EXPECT_EQ(program->session().current_iav, blaster);
+    EXPECT_EQ(window->currentPage(), MainPages::TabSheetControles);
 }
 
 TEST_F(PagesGuiTest, DeviceWaitDialogTakesARegistrationOnlyWhileShown)
