@@ -441,7 +441,12 @@ const std::vector<Column<TCameraJSONRecognized>> &cameraColumns()
         [](R &camera, const XmlRow &row) {
             camera.NetWorkNetCommon.UseHSDownLoad = row.flag("usehddownload"_L1);
         },
-        [](R &camera, const XmlRow &) { camera.MountURL(); },
+        // A camera just read from the account has no change to upload: building its
+        // stream address must not mark it modified.
+        [](R &camera, const XmlRow &) {
+            camera.MountURL();
+            camera.modificado = false;
+        },
     };
     return columns;
 }

@@ -210,8 +210,7 @@ else
         done <"$lists/written.txt"
         echo "Logs: $logs/ (cloud-requests.jsonl: every request to the cloud;"
         echo "  centrals.jsonl: everything the centrals received; cameras.jsonl: every camera"
-        echo "  packet; STEP.json and STEP.err:"
-        echo "  each kivoctl step's result and trace)"
+        echo "  packet; STEP.json and STEP.err: each kivoctl step's result and trace)"
     } | tee "$work/summary.txt" | sed 's/^/run: /'
 fi
 

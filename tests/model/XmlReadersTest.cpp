@@ -113,7 +113,7 @@ TEST(XmlReaders, CameraRowsFillTheNetworkPartAndMountTheUrl)
     EXPECT_EQ(camera->NetWorkNetCommon.HttpPort, -1); // never read
     EXPECT_TRUE(camera->NetWorkNetCommon.UseHSDownLoad);
     EXPECT_EQ(camera->URL, u"rtsp://10.0.0.5:34567/user=admin&password=s&channel=1&stream=0.sdp"_s);
-    EXPECT_TRUE(camera->modificado);
+    EXPECT_FALSE(camera->modificado); // nothing to upload after a download
     EXPECT_EQ(camera->CentralPai, central);
     EXPECT_FALSE(central->lcameras[1]->NetWorkNetCommon.UseHSDownLoad);
     EXPECT_EQ(central->lcameras[1]->NetWorkNetCommon.TCPPort, 0);
