@@ -1,6 +1,7 @@
 #include "app/ArqIni.h"
 
 #include "app/ProgramFolder.h"
+#include "app/UserDataFolder.h"
 
 #include <memory>
 
@@ -16,11 +17,16 @@ std::unique_ptr<IniFile> &openFile()
     return file;
 }
 
-IniFile *open(const QString &name)
+IniFile *openPath(const QString &path)
 {
-    openFile() = std::make_unique<IniFile>(programFolder() + name);
+    openFile() = std::make_unique<IniFile>(path);
     ArqIni = openFile().get();
     return ArqIni;
+}
+
+IniFile *open(const QString &name)
+{
+    return openPath(programFolder() + name);
 }
 
 } // namespace
@@ -28,6 +34,11 @@ IniFile *open(const QString &name)
 IniFile *CreateIniSistema()
 {
     return open(u"Sistema.ncs"_s);
+}
+
+IniFile *CreateIniUserSistema()
+{
+    return openPath(writableFile(u"Sistema.ncs"_s));
 }
 
 IniFile *CreateIniLanguage()

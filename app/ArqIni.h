@@ -13,6 +13,10 @@ extern IniFile *ArqIni;
 IniFile *CreateIniSistema();          // Sistema.ncs
 IniFile *CreateIniLanguage();         // languages.ncs
 IniFile *CreateIniLanguageSelector(); // langSelect.ncs
+// The Sistema.ncs that the program writes to (see writableFile): the one beside the
+// program while that folder is the user's, else one in the user's data folder that holds
+// only what the program wrote.
+IniFile *CreateIniUserSistema();
 void FreeIni();
 
 // Read a key of the open settings file into the variable, with the variable's current

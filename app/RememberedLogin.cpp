@@ -9,7 +9,7 @@ RememberedLogin readRememberedLogin()
 {
     using namespace SettingsKeys;
     RememberedLogin login;
-    CreateIniSistema();
+    CreateIniUserSistema();
     LerIniFile(login.bSavedUser, SIST, use_saved_user);
     if (login.bSavedUser) {
         LerIniFile(login.sUsuario, SIST, saved_user);
@@ -22,7 +22,7 @@ RememberedLogin readRememberedLogin()
 bool saveRememberedLogin(bool remember, const QString &userName, const QString &passwordDigest)
 {
     using namespace SettingsKeys;
-    IniFile *ini = CreateIniSistema();
+    IniFile *ini = CreateIniUserSistema();
     bool written = ini->writeBool(SIST, use_saved_user, remember);
     written = ini->writeString(SIST, saved_user, remember ? userName : u" "_s) && written;
     written = ini->writeString(SIST, saved_pass, remember ? passwordDigest : u" "_s) && written;

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The remembered login in section "SIST" of Sistema.ncs. Only the password's digest is
-// ever stored, never the password itself.
+// The remembered login in section "SIST" of the user's Sistema.ncs (CreateIniUserSistema:
+// beside the program, or in the user's data folder when the program folder is shared).
+// Only the password's digest is ever stored, never the password itself.
 struct RememberedLogin
 {
     bool bSavedUser = false;

@@ -74,7 +74,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     const PageServices services{m_session, m_lan->link(), window,   *m_pacer,
                                 state,     *m_sync,       traceLine};
     m_dispositivos = new DispositivosPage(window, services);
-    m_centrais = new CentraisPage(window, services, *m_centralsCloud, *m_dispositivos);
+    m_centrais = new CentraisPage(window, services, *m_centralsCloud, *m_dispositivos, HTTPRIO1);
     m_loginPage = new LoginPage(window, state, m_session, HTTPRIO1, *m_centrais, traceLine);
     m_configuracao =
         new ConfiguracaoPage(window, services, *m_downloads, *m_centrais, *m_dispositivos);

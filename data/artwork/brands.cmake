@@ -147,6 +147,13 @@ kivo_brand_picture(splash.svg.in "images/kivo/splash.png")
 kivo_brand_picture(logo.svg.in "images/kivo/logo_sistema.png")
 # The window and task-bar icon, beside the program.
 kivo_brand_picture(app_icon.svg.in "kivo.png")
+# The installed program's menu icon: the same picture at the sizes desktops look for, and
+# its SVG (the package takes both from KIVO_DESKTOP_ICON_DIR).
+foreach(_size 48 64 128 256)
+  kivo_render_svg_size("${_generated}/kivo.svg"
+    "${KIVO_DESKTOP_ICON_DIR}/${_size}x${_size}/apps/kivo-config.png" ${_size})
+endforeach()
+configure_file("${_generated}/kivo.svg" "${KIVO_DESKTOP_ICON_DIR}/scalable/apps/kivo-config.svg" COPYONLY)
 kivo_brand_picture(top.svg.in "images/kivo/top_sistema.png")
 kivo_brand_picture(login_background.svg.in "images/kivo/fundo_login.png")
 kivo_button("images/kivo/botao_login.png" 224 26 "ENTRAR" "#3aa8e3" "#2488c0" "#1f7fb4" "#ffffff")

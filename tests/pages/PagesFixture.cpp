@@ -29,34 +29,17 @@ void PagesFixture::TearDown()
     sync.reset();
     account.reset();
     firmware.reset();
-    if (m_context) {
-        QMetaObject::invokeMethod(
-            m_context, [this] { delete m_simulator; }, Qt::BlockingQueuedConnection);
-        delete m_context;
-    }
-    m_thread.quit();
-    m_thread.wait();
+    m_cloud.stop();
 }
 
 void PagesFixture::startSimulator(const QStringList &faults)
 {
-    m_thread.start();
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
     cloudsim::SimulatorOptions options;
     options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
     options.faults = faults;
-    bool started = false;
-    QString base;
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
-            m_simulator = new cloudsim::CloudSimulator;
-            started = m_simulator->start(options, QHostAddress::LocalHost, 0, nullptr);
-            base = m_simulator->baseUrl();
-        },
-        Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(started);
+    QString error;
+    ASSERT_TRUE(m_cloud.start(options, &error)) << error.toStdString();
+    const QString base = m_cloud.baseUrl();
     auto transport = std::make_shared<HttpSoapTransport>(
         std::make_shared<HttpClient>(std::chrono::milliseconds(5000)));
     account = std::make_unique<SoapPortType>(accountService(), transport,

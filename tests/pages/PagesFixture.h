@@ -10,6 +10,7 @@
 #include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/VirtualPacer.h"
+#include "tests/support/CloudSimulatorThread.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
 #include <QStringList>
@@ -89,7 +90,5 @@ private:
     void fillAccount();
 
     NoSync m_noSync;
-    QThread m_thread;
-    QObject *m_context = nullptr;
-    cloudsim::CloudSimulator *m_simulator = nullptr;
+    CloudSimulatorThread m_cloud;
 };

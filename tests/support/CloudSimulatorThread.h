@@ -27,7 +27,13 @@ public:
     // could not.
     bool start(const cloudsim::SimulatorOptions &options, QString *error)
     {
+        // A simulator started again after stop() begins afresh.
+        stop();
         std::unique_lock lock(m_mutex);
+        m_stopping = false;
+        m_started = false;
+        m_listening = false;
+        m_finished = false;
         m_thread = std::thread([this, options, error] { serve(options, error); });
         m_changed.wait(lock, [this] { return m_started; });
         return m_listening;
@@ -52,7 +58,11 @@ public:
     }
 
     cloudsim::CloudSimulator *simulator() const { return m_simulator; }
-    QString baseUrl() const { return m_base; }
+    QString baseUrl() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_base;
+    }
 
 private:
     void serve(const cloudsim::SimulatorOptions &options, QString *error)
@@ -108,7 +118,7 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_started = false;
     bool m_listening = false;

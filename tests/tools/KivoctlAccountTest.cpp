@@ -122,3 +122,56 @@ TEST(KivoctlAccount, FailuresExitWithOneErrorLine)
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_TRUE(lastLine(down.err).startsWith("kivoctl: error: ")) << down.err.toStdString();
 }
+
+// The second demo account copied into "demo": the dry run uploads nothing, the import
+// prints the new ids, the dump then shows the copies under their own new links, and a
+// refused source login fails with the dialog's text.
+TEST(KivoctlAccount, ImportsAnotherAccount)
+{
+    CloudSimProcess sim;
+    ASSERT_FALSE(sim.base.isEmpty());
+    const auto kivoctl = [&sim](const QStringList &arguments) {
+        QProcess process;
+        process.start(TestPaths::programDir() + u"/kivoctl"_s,
+                      QStringList{u"--server"_s, sim.base, u"account"_s} + arguments);
+        process.waitForFinished(30000);
+        DumpRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    };
+    const QStringList target = {u"import"_s,   u"--user"_s,      u"demo"_s,   u"--password"_s,
+                                u"demo1234"_s, u"--from-user"_s, u"origem"_s, u"--from-password"_s};
+
+    const DumpRun refused = kivoctl(target + QStringList{u"errada"_s});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(lastLine(refused.err).contains("Usu")) << refused.err.toStdString();
+
+    const DumpRun dry = kivoctl(target + QStringList{u"origem1234"_s, u"--dry-run"_s});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    const auto planned = nlohmann::ordered_json::parse(dry.out.toStdString());
+    ASSERT_EQ(planned["centrals"].size(), 2u);
+    EXPECT_EQ(planned["centrals"][0]["loads"], 3);
+    EXPECT_EQ(planned["centrals"][1]["keypads"], 2);
+
+    const DumpRun copied = kivoctl(target + QStringList{u"origem1234"_s});
+    ASSERT_EQ(copied.exitCode, 0) << copied.err.toStdString();
+    const auto result = nlohmann::ordered_json::parse(copied.out.toStdString());
+    ASSERT_EQ(result["new_ids"].size(), 2u);
+
+    const DumpRun after =
+        kivoctl({u"dump"_s, u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s});
+    ASSERT_EQ(after.exitCode, 0) << after.err.toStdString();
+    const auto json = nlohmann::ordered_json::parse(after.out.toStdString());
+    ASSERT_EQ(json["lcentrais"].size(), 4u) << "two before, two copies";
+    for (int i = 0; i < 2; ++i) {
+        const auto &copy = json["lcentrais"][2 + i];
+        const auto &want = planned["centrals"][i];
+        EXPECT_EQ(copy["id"], result["centrals"][i]["id"]);
+        EXPECT_EQ(copy["mac"], want["mac"]);
+        EXPECT_EQ(copy["ldispositivos"].size(), want["devices"].get<size_t>());
+        EXPECT_EQ(copy["lkeypads"].size(), want["keypads"].get<size_t>());
+    }
+    EXPECT_EQ(json["lusercentrallocals"].size(), 4u);
+}

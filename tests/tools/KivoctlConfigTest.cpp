@@ -172,6 +172,13 @@ TEST(KivoctlConfig, DryRunFromAnAccountDumpMatchesTheOnlineOne)
     const auto expected = withoutClockTime(nlohmann::json::parse(online.out));
     EXPECT_GT(expected.size(), 20u);
     EXPECT_EQ(withoutClockTime(nlohmann::json::parse(offline.out)), expected);
+    // Without a terminal the progress comes as plain lines on stderr, ending at the
+    // number of commands listed; stdout held only the JSON parsed above.
+    const std::string end = "config send (dry run): " + std::to_string(expected.size()) + "/" +
+                            std::to_string(expected.size()) + " (100%)\n";
+    EXPECT_NE(offline.err.find(end), std::string::npos) << offline.err;
+    EXPECT_NE(offline.err.find("(50%)"), std::string::npos) << offline.err;
+    EXPECT_EQ(offline.err.find('\r'), std::string::npos);
 
     const ToolRun live = runKivoctl(
         {u"config"_s, u"send"_s, u"--from"_s, file, u"--central"_s, u"00-1A-2B-3C-4D-6F"_s});

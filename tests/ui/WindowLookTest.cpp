@@ -203,7 +203,8 @@ TEST_P(WindowLookTest, LoginLabelsAndShownButtonsAreInPlace)
     const QStringList login = {u"btnLoginCadastrese"_s, u"btnLoginRecuperarSenha"_s,
                                u"btnLoginAtualizarCadastro"_s};
     const QStringList centrais = {u"btnCentraisVoltar"_s, u"btnCentraisApagar"_s,
-                                  u"btnCentraisReconhecer"_s};
+                                  u"btnCentraisReconhecer"_s,
+                                  u"btnCentraisImportarConfiguracoesUsuario"_s};
     const auto centre = [this](int page, const QStringList &names) {
         show(page);
         return shownSpan(window->pgcBody->widget(page), names).center().x();

@@ -63,6 +63,16 @@ Session &DownloadedAccount::session() const
     return m_parts->session;
 }
 
+SoapClient &DownloadedAccount::client() const
+{
+    return m_parts->client;
+}
+
+UserInteraction &DownloadedAccount::ui() const
+{
+    return m_parts->ui;
+}
+
 std::unique_ptr<DownloadedAccount> DownloadedAccount::download(const CommandContext &context,
                                                                const QString &user,
                                                                const QString &password,

@@ -9,6 +9,8 @@
 #include <memory>
 
 class Session;
+class SoapClient;
+class UserInteraction;
 class TBancoDados;
 class TCentral;
 
@@ -30,13 +32,17 @@ public:
     // The session the login filled: the account database and the login.
     Session &session() const;
     const StartupSettings &settings() const { return m_settings; }
+    // The account client the login used, and the silent user interaction whose last
+    // message failure() reports.
+    SoapClient &client() const;
+    UserInteraction &ui() const;
+    CommandError failure() const;
     // Downloads the contents of one of the account's centrals; a failure becomes a
     // CommandError like a failed login.
     void downloadCentral(TCentral &central);
 
 private:
     DownloadedAccount();
-    CommandError failure() const;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     StartupSettings m_settings;

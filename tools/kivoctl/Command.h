@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // What every kivoctl subcommand receives: the global options and its own arguments.
 struct CommandContext
@@ -31,7 +33,16 @@ using CommandFunction = std::function<int(CommandContext &)>;
 // Subcommands register themselves from their own source files with KIVOCTL_COMMAND.
 namespace CommandRegistry {
 bool add(const char *name, const char *summary, CommandFunction function);
-}
+
+struct Info
+{
+    std::string name;
+    std::string summary;
+};
+// Every registered command in name order: the one table that the usage text, the manual
+// page and the shell completion are made from.
+std::vector<Info> list();
+} // namespace CommandRegistry
 
 // Prints a JSON document on stdout, member order kept.
 void printJson(const nlohmann::ordered_json &json);

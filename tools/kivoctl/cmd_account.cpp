@@ -1,9 +1,16 @@
 #include "tools/kivoctl/Command.h"
 
+#include "app/Messages.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/import/ImportView.h"
+#include "pages/import/ImportWorkflow.h"
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/AccountJson.h"
 #include "tools/kivoctl/CommandLogin.h"
+
+#include <iostream>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -41,8 +48,6 @@ QList<TCentral *> centralsToDownload(const TBancoDados &db, const QStringList &c
 // contents.
 int runAccountDump(CommandContext &context)
 {
-    if (context.args.value(0) != u"dump"_s)
-        throw CommandError("usage: account dump --user U --password P [--centrals all|MAC...]");
     const QString user = context.option(u"--user"_s);
     if (user.isEmpty() || !context.flag(u"--password"_s))
         throw CommandError("account dump needs --user and --password");
@@ -57,9 +62,148 @@ int runAccountDump(CommandContext &context)
     return 0;
 }
 
+// The import without a dialog: there is no progress line to show.
+class TerminalImportView final : public ImportView
+{
+public:
+    void setProgressVisible(bool) override {}
+    void setProgressCaption(const QString &) override {}
+    void setProgressTimerRunning(bool) override {}
+    void setInputEnabled(bool) override {}
+};
+
+nlohmann::ordered_json summaryJson(const ImportSummary &summary, bool withIds)
+{
+    nlohmann::ordered_json centrals = nlohmann::ordered_json::array();
+    for (const ImportedCentral &c : summary.centrals) {
+        nlohmann::ordered_json j;
+        j["nome"] = toStd(c.nome);
+        j["mac"] = toStd(c.mac);
+        j["source_user_central_local_id"] = c.sourceLink;
+        if (withIds) {
+            j["id"] = c.id;
+            j["user_central_local_id"] = c.link;
+        }
+        j["devices"] = c.devices;
+        j["loads"] = c.loads;
+        j["rooms"] = c.rooms;
+        j["ir_blasters"] = c.irBlasters;
+        j["codes"] = c.codes;
+        j["keypads"] = c.keypads;
+        j["keys"] = c.keys;
+        j["cameras"] = c.cameras;
+        j["scenes"] = c.scenes;
+        j["steps"] = c.steps;
+        centrals.push_back(j);
+    }
+    nlohmann::ordered_json json;
+    json["scenes"] = summary.scenes;
+    json["centrals"] = centrals;
+    return json;
+}
+
+// The new ids of the copied rows, per central and table.
+nlohmann::ordered_json newIdsJson(const TBancoDados &temp)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::array();
+    for (const TCentral *X : temp.lcentrais) {
+        nlohmann::ordered_json j;
+        const auto ids = [](const auto &rows) {
+            std::vector<int> out;
+            for (const auto *row : rows)
+                out.push_back(row->id);
+            return out;
+        };
+        j["mac"] = toStd(X->mac);
+        j["id"] = X->id;
+        j["ldispositivos"] = ids(X->ldispositivos);
+        std::vector<int> loads, codes, keys;
+        for (const TDispositivos *D : X->ldispositivos) {
+            for (const TCargas *load : D->lcargas)
+                loads.push_back(load->id);
+        }
+        for (const Tiavs *B : X->liavs) {
+            for (const Tiavscanais *H : B->liavscanais) {
+                for (const Tiavsirs *code : H->liavsirs)
+                    codes.push_back(code->id);
+            }
+        }
+        for (const Tkeypad *K : X->lkeypads) {
+            for (const Tkeypadkey *key : K->lkeypadkeys)
+                keys.push_back(key->id);
+        }
+        j["lcargas"] = loads;
+        j["lambientes"] = ids(X->lambientes);
+        j["liavs"] = ids(X->liavs);
+        j["liavsirs"] = codes;
+        j["lkeypads"] = ids(X->lkeypads);
+        j["lkeypadkeys"] = keys;
+        j["lcameras"] = ids(X->lcameras);
+        json.push_back(j);
+    }
+    return json;
+}
+
+// Logs in as the target account and copies the source account into it, as the import
+// dialog does; with --dry-run only downloads and prints what would be copied.
+int runAccountImport(CommandContext &context)
+{
+    const QString user = context.option(u"--user"_s);
+    const QString fromUser = context.option(u"--from-user"_s);
+    if (user.isEmpty() || !context.flag(u"--password"_s) || fromUser.isEmpty() ||
+        !context.flag(u"--from-password"_s))
+        throw CommandError("account import needs --user, --password, --from-user and "
+                           "--from-password");
+    const bool dryRun = context.flag(u"--dry-run"_s);
+
+    const auto account =
+        DownloadedAccount::download(context, user, context.option(u"--password"_s), {});
+    TerminalImportView view;
+    ImportWorkflow import(
+        account->client(), account->session().login, account->ui(), view,
+        [](const QString &line) { std::cerr << "trace: " << toStd(line) << "\n"; });
+    const ImportWorkflow::Result result =
+        import.importConfiguration(fromUser, context.option(u"--from-password"_s), dryRun);
+    switch (result.outcome) {
+    case ImportWorkflow::Outcome::UserNotFound:
+        throw CommandError(toStd(LB_USUARIO_NAO_ENCONTRADO.isEmpty() ? u"source user not found"_s
+                                                                     : LB_USUARIO_NAO_ENCONTRADO));
+    case ImportWorkflow::Outcome::DownloadFailed:
+        throw account->failure();
+    case ImportWorkflow::Outcome::UploadFailed: {
+        nlohmann::ordered_json json = summaryJson(result.summary, true);
+        json["new_ids"] = newIdsJson(*import.tempbancodados());
+        printJson(json);
+        throw CommandError("the upload stopped before the end; the counts above were copied");
+    }
+    case ImportWorkflow::Outcome::Downloaded:
+        printJson(summaryJson(result.summary, false));
+        return 0;
+    case ImportWorkflow::Outcome::Copied:
+        break;
+    }
+    nlohmann::ordered_json json = summaryJson(result.summary, true);
+    json["new_ids"] = newIdsJson(*import.tempbancodados());
+    printJson(json);
+    return 0;
+}
+
+int runAccount(CommandContext &context)
+{
+    const QString sub = context.args.value(0);
+    if (sub == u"dump"_s)
+        return runAccountDump(context);
+    if (sub == u"import"_s)
+        return runAccountImport(context);
+    throw CommandError("usage: account dump --user U --password P [--centrals all|MAC...] | "
+                       "account import --user U --password P --from-user SU --from-password SP "
+                       "[--dry-run]");
+}
+
 } // namespace
 
 KIVOCTL_COMMAND("account",
                 "log in and print the account database: account dump --user U --password P "
-                "[--centrals all|MAC...]",
-                runAccountDump);
+                "[--centrals all|MAC...]; copy another account into it: account import --user U "
+                "--password P --from-user SU --from-password SP [--dry-run]",
+                runAccount);

@@ -11,9 +11,11 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "tools/kivoctl/AccountDownload.h"
+#include "tools/kivoctl/AccountJson.h"
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/LanOptions.h"
+#include "tools/kivoctl/Progress.h"
 #include "tools/kivoctl/TerminalInteraction.h"
 #include "tools/kivoctl/TransferAccountJson.h"
 
@@ -32,6 +34,26 @@ class EventLoopWaits final : public Pacer
 {
 public:
     void wait(int ms) override { runEventsFor(ms); }
+};
+
+// Counts every message of the transfer on the progress reporter, passing it on to the
+// wire when there is one.
+class ProgressTransport final : public TransferTransport
+{
+public:
+    ProgressTransport(ProgressReporter &progress, TransferTransport *wire = nullptr)
+        : m_progress(progress), m_wire(wire)
+    {}
+    void send(const QString &ip, const TransferMessage &message) override
+    {
+        if (m_wire)
+            m_wire->send(ip, message);
+        m_progress.step();
+    }
+
+private:
+    ProgressReporter &m_progress;
+    TransferTransport *m_wire;
 };
 
 int milliseconds(const CommandContext &context, const QString &name, int fallback)
@@ -109,10 +131,10 @@ private:
 // The same workflow as the conclusion page, with nothing sent: the connection request is
 // taken as answered at once and the worker runs to its end in this thread.
 QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &settings,
-                                      UserInteraction &ui)
+                                      UserInteraction &ui, TransferTransport *counter = nullptr)
 {
-    TransferRecorder page;
-    TransferRecorder worker;
+    TransferRecorder page(counter);
+    TransferRecorder worker(counter);
     ConfigurationTransfer::Services ts;
     ts.transport = &worker;
     ts.pacer = &worker;
@@ -130,6 +152,40 @@ QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &se
         transfer.startWorker(central);
     }
     return page.entries() + worker.entries();
+}
+
+// Answers every question as kivoctl does on a terminal, without printing it: the plan's
+// dry run must take the same path as the run it plans.
+class QuietInteraction final : public UserInteraction
+{
+public:
+    MessageAnswer showMessage(const QString &, MessageIcon, MessageButtons buttons,
+                              const QString &) override
+    {
+        return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel
+                   ? MessageAnswer::Ok
+                   : MessageAnswer::Yes;
+    }
+    void showWait(const QString &) override {}
+    void closeWait() override {}
+};
+
+// What a transfer reads of the account, copied through the JSON of "kivoctl account dump".
+std::unique_ptr<TBancoDados> transferCopy(const TBancoDados &db)
+{
+    return transferAccountFromJson(nlohmann::json::parse(accountToJson(db).dump()));
+}
+
+// How many messages the transfer of the chosen central sends: the length of a dry run
+// over a copy of the account, so that the progress of the real one has its end.
+int plannedMessages(std::unique_ptr<TBancoDados> copy, const QString &mac,
+                    const StartupSettings &settings)
+{
+    TCentral *central = &requireCentral(*copy, mac);
+    markOnly(*copy, central);
+    central->IP = u"0.0.0.0"_s;
+    QuietInteraction quiet;
+    return static_cast<int>(dryRun(*copy, settings, quiet).size());
 }
 
 QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &session,
@@ -156,7 +212,10 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
             throw CommandError(toStd(u"central "_s + central->mac + u" did not answer"_s));
     }
 
-    LanTransferTransport wire(kivo);
+    LanTransferTransport lanWire(kivo);
+    ProgressReporter progress("config send",
+                              plannedMessages(transferCopy(db), central->mac, settings));
+    ProgressTransport wire(progress, &lanWire);
     EventLoopWaits pageWaits;
     SleepingPacer workerWaits;
     TransferRecorder page(&wire, &pageWaits);
@@ -176,7 +235,9 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
     class NotingLink final : public CentralLink
     {
     public:
-        NotingLink(CentralLink &link, TransferRecorder &page) : m_link(link), m_page(page) {}
+        NotingLink(CentralLink &link, TransferRecorder &page, ProgressReporter &progress)
+            : m_link(link), m_page(page), m_progress(progress)
+        {}
         void findCentrals() override { m_link.findCentrals(); }
         void sendCommand(const QString &c, const QString &ip) override
         {
@@ -185,6 +246,7 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
         bool SolicitaConexao(TCentral *c) override
         {
             m_page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
+            m_progress.step();
             return m_link.SolicitaConexao(c);
         }
         void SolicitaDesConexao(TCentral *c) override { m_link.SolicitaDesConexao(c); }
@@ -196,7 +258,8 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
     private:
         CentralLink &m_link;
         TransferRecorder &m_page;
-    } noting(lan, page);
+        ProgressReporter &m_progress;
+    } noting(lan, page, progress);
     ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
     ps.link = &noting;
     ConfigurationSendPage sendPage(ps, transfer);
@@ -209,6 +272,7 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
         throw CommandError(toStd(u"central "_s + central->mac + u" did not connect"_s));
     // A full transfer takes a little over half a minute of fixed pauses.
     runEventsFor(10 * 60 * 1000, [&finished] { return finished; });
+    progress.finish();
     std::cerr << "config send: " << clock.elapsed() << " ms, nominal pauses "
               << page.totalWait() + worker.totalWait() << " ms\n";
     return page.entries() + worker.entries();
@@ -269,7 +333,13 @@ int configCommand(CommandContext &context)
         // Offline the central's address is unknown; any address stands for it.
         if (central->IP.isEmpty())
             central->IP = u"0.0.0.0"_s;
-        printJson(commandList(dryRun(*db, settings, ui)));
+        auto copy = from.isEmpty() ? transferCopy(*db) : accountFromFile(from);
+        ProgressReporter progress("config send (dry run)",
+                                  plannedMessages(std::move(copy), mac, settings));
+        ProgressTransport counter(progress);
+        const auto entries = dryRun(*db, settings, ui, &counter);
+        progress.finish();
+        printJson(commandList(entries));
     } else {
         printJson(commandList(liveRun(context, account->session(), central, settings, ui)));
     }

@@ -12,6 +12,7 @@
 #include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/PageJson.h"
 #include "tools/kivoctl/PageSession.h"
+#include "tools/kivoctl/Progress.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,12 +85,15 @@ int registerDevices(CommandContext &context)
                      });
 
     QList<TDispositivos *> created;
+    ProgressReporter progress("devices register", count);
     for (int i = 0; i < count; ++i) {
         session.dispositivoReconhecimento = nullptr;
         workflow.AdicionarDispositivosClick();
         if (session.dispositivoReconhecimento)
             created.append(session.dispositivoReconhecimento);
+        progress.step(session.dispositivoReconhecimento ? "registered" : "none within 20 s");
     }
+    progress.finish();
     if (created.isEmpty())
         throw CommandError("no device registered within 20 s");
 

@@ -1,5 +1,8 @@
 #include "tools/kivoctl/Command.h"
 
+#include "app/FuncoesKivo.h"
+#include "tools/kivoctl/CommandDocs.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -20,11 +23,24 @@ std::map<std::string, Entry> &commands()
     return table;
 }
 
-void printUsage()
+void printUsage(std::ostream &out = std::cerr)
 {
-    std::cerr << "usage: kivoctl [--program-dir DIR] [--server BASE] COMMAND [ARGS]\n\ncommands:\n";
-    for (const auto &[name, entry] : commands())
-        std::cerr << "  " << name << "  " << entry.summary << "\n";
+    out << CommandDocs::usage(CommandRegistry::list());
+}
+
+// Options that print a text made from the table of commands and end: the help, and the
+// manual page and shell completion that the build installs.
+bool printDocument(const QString &option)
+{
+    if (option == QLatin1String("--help") || option == QLatin1String("-h"))
+        printUsage(std::cout);
+    else if (option == QLatin1String("--print-man"))
+        std::cout << CommandDocs::manPage(CommandRegistry::list(), toStd(FileVersion()));
+    else if (option == QLatin1String("--print-completion"))
+        std::cout << CommandDocs::bashCompletion(CommandRegistry::list());
+    else
+        return false;
+    return true;
 }
 
 } // namespace
@@ -33,6 +49,14 @@ bool CommandRegistry::add(const char *name, const char *summary, CommandFunction
 {
     commands()[name] = {summary, std::move(function)};
     return true;
+}
+
+std::vector<CommandRegistry::Info> CommandRegistry::list()
+{
+    std::vector<Info> all;
+    for (const auto &[name, entry] : commands())
+        all.push_back({name, entry.summary});
+    return all;
 }
 
 QString CommandContext::option(const QString &name, const QString &fallback) const
@@ -63,6 +87,8 @@ int main(int argc, char **argv)
     context.programDir = QCoreApplication::applicationDirPath();
 
     QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && printDocument(args.first()))
+        return 0;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString name = args.takeFirst();
         if (args.isEmpty()) {

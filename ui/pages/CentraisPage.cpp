@@ -18,6 +18,7 @@
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmAlterarIDCentral.h"
+#include "ui/pages/TfrmImportarConfiguracaoUsuario.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -36,7 +37,8 @@ void buildCentraisSheet(QWidget *p)
     carousel(p, u"PanelCarrosselCentrais"_s, u"ImageCarrosselCentrais"_s, 90, 300);
     buttonRow(p, {{u"btnCentraisVoltar"_s, u"VOLTAR"_s},
                   {u"btnCentraisApagar"_s, u"APAGAR"_s},
-                  {u"btnCentraisReconhecer"_s, u"RECONHECER"_s}});
+                  {u"btnCentraisReconhecer"_s, u"RECONHECER"_s},
+                  {u"btnCentraisImportarConfiguracoesUsuario"_s, u"IMPORTAR CONFIGURAÇÕES"_s}});
 }
 
 constexpr int kTileTop = 57;
@@ -45,14 +47,15 @@ constexpr int kTilesWithoutArrow = 4;
 } // namespace
 
 CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, CentralsCloud &cloud,
-                           DispositivosPage &devices)
+                           DispositivosPage &devices, SoapClient &HTTPRIO1)
     : QObject(&window), m_window(window), m_services(services), m_devices(devices),
-      m_workflow(services, *this, cloud)
+      m_workflow(services, *this, cloud), m_HTTPRIO1(HTTPRIO1)
 {
     buildCentraisSheet(window.pgcBody->widget(MainPages::TabSheetCentrais));
     PanelCarrosselCentrais = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCentrais"_s);
     m_apagar = window.findChild<QPushButton *>(u"btnCentraisApagar"_s);
     m_reconhecer = window.findChild<QPushButton *>(u"btnCentraisReconhecer"_s);
+    m_importar = window.findChild<QPushButton *>(u"btnCentraisImportarConfiguracoesUsuario"_s);
 
     // The firmware update and the replacement of centrals are not offered here yet, so
     // the menu has only the order item.
@@ -66,6 +69,8 @@ CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, Centra
 
     connect(m_reconhecer, &QPushButton::clicked, this, &CentraisPage::ReconhecerCentrais);
     connect(m_apagar, &QPushButton::clicked, this, &CentraisPage::removeSelectedCentral);
+    connect(m_importar, &QPushButton::clicked, this,
+            &CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick);
     connect(&services.link, &CentralLink::centralAnswered, this,
             [this](const QString &mac, const QString &ip, const QString &versao,
                    const QString &nome) { m_workflow.add_New_Central(mac, ip, versao, nome); });
@@ -84,10 +89,17 @@ void CentraisPage::applySettings()
 void CentraisPage::TabSheetCentraisShow()
 {
     PanelCarrosselCentrais->ScrollBoxCarrossel->setPosition(0);
-    for (QPushButton *button : {m_apagar, m_reconhecer})
+    for (QPushButton *button : {m_apagar, m_reconhecer, m_importar})
         button->setVisible(m_services.state.settings.VersaoFull);
     if (!m_workflow.appTitle.isEmpty())
         m_window.setWindowTitle(m_workflow.appTitle);
+}
+
+void CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick()
+{
+    TfrmImportarConfiguracaoUsuario dialog(m_HTTPRIO1, m_services.session.login, m_services.ui,
+                                           m_services.trace, &m_window);
+    dialog.exec();
 }
 
 void CentraisPage::destroyTiles()

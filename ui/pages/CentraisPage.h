@@ -10,18 +10,20 @@ class DispositivosPage;
 class QAction;
 class QMenu;
 class QPushButton;
+class SoapClient;
 class TMainEstrutura;
 class TPanelCarrossel;
 
 // The centrals page of the main window: tiles of the account's centrals bound to the
-// centrals workflow, the buttons "RECONHECER" and "APAGAR", the tile context menu and
-// the order dialog, and the discovery answers of the central link.
+// centrals workflow, the buttons "RECONHECER", "APAGAR" and "IMPORTAR CONFIGURAÇÕES", the
+// tile context menu, the order and import dialogs, and the discovery answers of the
+// central link.
 class CentraisPage : public QObject, public CentralsView
 {
     Q_OBJECT
 public:
     CentraisPage(TMainEstrutura &window, PageServices services, CentralsCloud &cloud,
-                 DispositivosPage &devices);
+                 DispositivosPage &devices, SoapClient &HTTPRIO1);
 
     CentralsWorkflow &workflow() { return m_workflow; }
 
@@ -44,6 +46,8 @@ public:
     void applySettings();
     // Shows the buttons of full mode only; called whenever the page is shown.
     void TabSheetCentraisShow();
+    // "IMPORTAR CONFIGURAÇÕES": the import dialog, modal over the window.
+    void btnCentraisImportarConfiguracoesUsuarioClick();
 
     TPanelCarrossel *PanelCarrosselCentrais = nullptr;
     QMenu *pmCentral = nullptr;
@@ -59,4 +63,6 @@ private:
     CentralsWorkflow m_workflow;
     QPushButton *m_apagar = nullptr;
     QPushButton *m_reconhecer = nullptr;
+    QPushButton *m_importar = nullptr;
+    SoapClient &m_HTTPRIO1;
 };

@@ -6,6 +6,7 @@
 #include "app/Pacer.h"
 #include "app/ProgramFolder.h"
 #include "app/SistemaSettings.h"
+#include "app/UserDataFolder.h"
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
 #include "cloud/ServerRegion.h"
@@ -96,7 +97,8 @@ bool KivoStartup::run()
     m_splash->show();
     m_splash->repaint();
 
-    extractIrConverterLibrary(m_options.irConverterSource, sAppDir);
+    // Unpacked with the user's other writable files, never into an installed program.
+    extractIrConverterLibrary(m_options.irConverterSource, writableFolder());
 
     TranslateMessages(m_state.settings.lang);
 
