@@ -7,10 +7,10 @@
 #include "model/Session.h"
 #include "model/SyncService.h"
 #include "pages/PageServices.h"
+#include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/VirtualPacer.h"
-#include "tests/support/CloudSimulatorThread.h"
 #include "tools/cloudsim/CloudSimulator.h"
 
 #include <QStringList>
