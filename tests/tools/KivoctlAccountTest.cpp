@@ -46,17 +46,23 @@ struct DumpRun
     QByteArray err;
 };
 
-DumpRun dump(const QString &base, const QStringList &arguments)
+// Runs "kivoctl --server BASE account ARGUMENTS...".
+DumpRun account(const QString &base, const QStringList &arguments)
 {
     QProcess process;
     process.start(TestPaths::programDir() + u"/kivoctl"_s,
-                  QStringList{u"--server"_s, base, u"account"_s, u"dump"_s} + arguments);
+                  QStringList{u"--server"_s, base, u"account"_s} + arguments);
     process.waitForFinished(30000);
     DumpRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+DumpRun dump(const QString &base, const QStringList &arguments)
+{
+    return account(base, QStringList{u"dump"_s} + arguments);
 }
 
 QByteArray lastLine(const QByteArray &text)
@@ -131,15 +137,7 @@ TEST(KivoctlAccount, ImportsAnotherAccount)
     CloudSimProcess sim;
     ASSERT_FALSE(sim.base.isEmpty());
     const auto kivoctl = [&sim](const QStringList &arguments) {
-        QProcess process;
-        process.start(TestPaths::programDir() + u"/kivoctl"_s,
-                      QStringList{u"--server"_s, sim.base, u"account"_s} + arguments);
-        process.waitForFinished(30000);
-        DumpRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
+        return account(sim.base, arguments);
     };
     const QStringList target = {u"import"_s,   u"--user"_s,      u"demo"_s,   u"--password"_s,
                                 u"demo1234"_s, u"--from-user"_s, u"origem"_s, u"--from-password"_s};
