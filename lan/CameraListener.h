@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lan/CameraProtocol.h"
+#include "lan/UdpReceiverThread.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class QThread;
 class QUdpSocket;
 
 // Receives the cameras' datagrams on a thread of its own, reads each one there, and
@@ -27,18 +27,16 @@ public:
 
     // Binds and starts receiving; false with errorString() when the port cannot be had.
     bool open(const QHostAddress &address, quint16 port);
-    void close();
-    bool isOpen() const { return m_thread != nullptr; }
-    quint16 port() const { return m_port; }
-    QString errorString() const { return m_error; }
+    void close() { m_receiver.close(); }
+    bool isOpen() const { return m_receiver.isOpen(); }
+    quint16 port() const { return m_receiver.port(); }
+    QString errorString() const { return m_receiver.errorString(); }
 
 private:
-    void readPending(QUdpSocket *socket);
+    void readPending(QUdpSocket &socket);
 
     QObject *m_owner;
     AnswerHandler m_answered;
     DropHandler m_dropped;
-    QThread *m_thread = nullptr;
-    quint16 m_port = 0;
-    QString m_error;
+    UdpReceiverThread m_receiver{QStringLiteral("Camera listener")};
 };

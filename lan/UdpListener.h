@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lan/UdpReceiverThread.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <atomic>
 #include <functional>
 
-class QThread;
 class QUdpSocket;
 
 // Receives datagrams on its own thread and hands each one to the owner's thread, waiting
@@ -26,19 +27,16 @@ public:
     // Binds and starts receiving; false with errorString() when the port cannot be had.
     bool open(const QHostAddress &address, quint16 port);
     void close();
-    bool isOpen() const { return m_thread != nullptr; }
-    quint16 port() const { return m_port; }
-    QString errorString() const { return m_error; }
+    bool isOpen() const { return m_receiver.isOpen(); }
+    quint16 port() const { return m_receiver.port(); }
+    QString errorString() const { return m_receiver.errorString(); }
 
 private:
-    void readPending();
+    void readPending(QUdpSocket &socket);
 
     QObject *m_owner;
     int m_maxSize;
     Handler m_handler;
-    QThread *m_thread = nullptr;
-    QUdpSocket *m_socket = nullptr;
-    quint16 m_port = 0;
-    QString m_error;
     std::atomic<bool> m_stopping{false};
+    UdpReceiverThread m_receiver{QStringLiteral("UDP listener")};
 };
