@@ -20,6 +20,7 @@
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/ConclusaoPage.h"
 #include "ui/pages/ConfiguracaoPage.h"
+#include "ui/pages/CortinasPage.h"
 #include "ui/pages/DispositivosPage.h"
 #include "ui/pages/LoginPage.h"
 
@@ -82,6 +83,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
     buildAreasToCome(window);
     m_cameras = new CamerasPage(window, services, *m_cameraLink);
+    m_cortinas = new CortinasPage(window, services);
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
     };

@@ -16,6 +16,7 @@ class CentraisPage;
 class CentralDownload;
 class ConclusaoPage;
 class ConfiguracaoPage;
+class CortinasPage;
 class DispositivosPage;
 class LanCameraLink;
 class LanSide;
@@ -71,6 +72,7 @@ public:
     CentraisPage &centraisPage() { return *m_centrais; }
     DispositivosPage &dispositivosPage() { return *m_dispositivos; }
     CamerasPage &camerasPage() { return *m_cameras; }
+    CortinasPage &cortinasPage() { return *m_cortinas; }
     LanCameraLink &cameraLink() { return *m_cameraLink; }
     AccountPages &accountPages() { return *m_accountPages; }
     const TIRMarcas &current_listamarcasir() const { return m_marcas; }
@@ -99,6 +101,7 @@ private:
     DispositivosPage *m_dispositivos = nullptr;
     CentraisPage *m_centrais = nullptr;
     CamerasPage *m_cameras = nullptr;
+    CortinasPage *m_cortinas = nullptr;
     LoginPage *m_loginPage = nullptr;
     ConfiguracaoPage *m_configuracao = nullptr;
     ConclusaoPage *m_conclusao = nullptr;

@@ -148,3 +148,22 @@ TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
     }));
     ASSERT_TRUE(waitUntil([&] { return !central->conectado; }));
 }
+
+TEST(CentralSimulator, RadioTransmitterPairsUnpairsAndKeepsTheTests)
+{
+    Lab lab;
+    LanCentralLink link(*lab.kivo, lab.session, lab.workers);
+    bool mvx = false;
+    QObject::connect(&link, &CentralLink::radioMotorAnswer, [&](bool ok) { mvx = ok; });
+    link.sendCommand(u"REGISTER MVX"_s, CentralIp);
+    link.sendCommand(u"MVXMOTOR MAC%3 "_s, CentralIp);
+    link.sendCommand(u"MVXMOTOR MAC%7 "_s, CentralIp);
+    link.sendCommand(u"MVXTEST ID%10 MAC%1 CHAN%3 = %250 "_s, CentralIp);
+    link.sendCommand(u"MVXMOTOR MAC%3 "_s, CentralIp);
+    link.sendCommand(u"MVXMOTOR MAC%x "_s, CentralIp);
+    const RadioTransmitter &radio = lab.simulator->centrals().front()->radio();
+    ASSERT_TRUE(waitUntil([&] { return mvx && radio.paired() == QSet<int>{7}; }));
+    ASSERT_EQ(radio.tests().size(), 1);
+    EXPECT_EQ(radio.tests()[0].canal, 3);
+    EXPECT_EQ(radio.tests()[0].comando, 250);
+}

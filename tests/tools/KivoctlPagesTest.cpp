@@ -1,5 +1,6 @@
 #include "tests/support/TestPaths.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -150,6 +151,60 @@ TEST_F(KivoctlPagesTest, AttachesTheNewCentralThenRegistersADevice)
     EXPECT_TRUE(central.contains("REGISTER DEVICE"));
     EXPECT_TRUE(central.contains("GET CONFIG DATA TCP"));
     EXPECT_TRUE(read(cloudLog()).contains("sync_charge"));
+}
+
+TEST_F(KivoctlPagesTest, PairsTestsAndUnpairsARadioChannel)
+{
+    ASSERT_EQ(kivoctl({u"centrals"_s, u"attach"_s, u"--wait"_s, u"800"_s}).exitCode, 0);
+
+    ToolRun run = kivoctl({u"radio"_s, u"pair"_s, u"--central"_s, kNewMac, u"--type"_s, u"lamp"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.json["channels"].size(), 1u) << run.json.dump();
+    const auto &lamp = run.json["channels"][0];
+    EXPECT_EQ(lamp["canal"], 1);
+    EXPECT_EQ(lamp["tipo_equipamento_mvx"], 33);
+    EXPECT_GT(lamp["id"].get<int>(), 0); // uploaded
+
+    run = kivoctl({u"radio"_s, u"test"_s, u"--central"_s, kNewMac, u"--channel"_s, u"1"_s,
+                   u"--command"_s, u"down"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = kivoctl({u"radio"_s, u"unpair"_s, u"--central"_s, kNewMac, u"--channel"_s, u"1"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.json["channels"].empty()) << run.json.dump();
+    run = kivoctl({u"radio"_s, u"list"_s, u"--central"_s, kNewMac});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.json["channels"].empty()) << run.json.dump();
+
+    // The central heard the pairing, the test, then the unpairing with its movement test.
+    QStringList radio;
+    QList<QDateTime> times;
+    for (const QByteArray &line : read(centralLog()).split('\n')) {
+        const auto j = nlohmann::json::parse(line.toStdString(), nullptr, false);
+        if (!j.is_object() || !j.contains("text"))
+            continue;
+        const QString text = QString::fromStdString(j["text"].get<std::string>());
+        if (text.startsWith(u"MVX"_s)) {
+            radio << text;
+            times << QDateTime::fromString(QString::fromStdString(j["time"]), Qt::ISODateWithMs);
+        }
+    }
+    QStringList expected{u"MVXMOTOR MAC%1 "_s, u"MVXTEST ID%10 MAC%1 CHAN%1 = %251 "_s,
+                         u"MVXMOTOR MAC%1 "_s};
+    for (const char *c : {"250", "252", "251", "250", "252", "251"})
+        expected << u"MVXTEST ID%10 MAC%1 CHAN%1 = %"_s + QLatin1String(c) + u" "_s;
+    ASSERT_EQ(radio, expected);
+    for (int i = 3; i < 8; ++i)
+        EXPECT_GE(times[i].msecsTo(times[i + 1]), 1450) << i;
+
+    // More than the transmitter holds: nothing is created.
+    run = kivoctl({u"radio"_s, u"add-many"_s, u"--central"_s, kNewMac, u"--curtains"_s, u"10"_s,
+                   u"--plugs"_s, u"7"_s});
+    EXPECT_NE(run.exitCode, 0);
+    run = kivoctl({u"radio"_s, u"add-many"_s, u"--central"_s, kNewMac, u"--curtains"_s, u"2"_s,
+                   u"--plugs"_s, u"1"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.json["channels"].size(), 3u) << run.json.dump();
+    EXPECT_EQ(run.json["channels"][2]["tipo_equipamento_mvx"], 32);
 }
 
 } // namespace

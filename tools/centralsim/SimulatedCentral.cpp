@@ -86,6 +86,8 @@ void SimulatedCentral::handleDatagram(const QByteArray &d, const QHostAddress &f
         }
     } else if (d == "REGISTER MVX") {
         answer(m_options.mvxOk ? "REGISTER MVX OK" : "REGISTER MVX ERROR", program);
+    } else if (m_radio.handle(d)) {
+        // Radio commands are never answered: the equipment's movement is the only sign.
     } else if (startsWith(d, "DELETE ALL IR ")) {
         answer(m_options.deleteAllIrOk ? "DELETE ALL IR OK" : "DELETE ALL IR ERROR", program);
     } else if (d == "CAPTURE IR") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/centralsim/RadioTransmitter.h"
 #include "tools/centralsim/SimulatorOptions.h"
 
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     QByteArray discoveryAnswer() const;
     // Acts on one datagram addressed to this central (or broadcast to all).
     void handleDatagram(const QByteArray &datagram, const QHostAddress &from);
+    // The central's radio transmitter: its paired channels and the tests it sent.
+    const RadioTransmitter &radio() const { return m_radio; }
 
 private:
     void readDatagrams();
@@ -42,4 +45,5 @@ private:
     SimulatorLog &m_log;
     QUdpSocket m_udp;
     QTcpSocket *m_tcp = nullptr;
+    RadioTransmitter m_radio;
 };

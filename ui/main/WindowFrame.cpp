@@ -70,12 +70,9 @@ void WindowFrame::connectButtons()
 
 void WindowFrame::connectAnswersOfAreasToCome()
 {
-    // The radio motors, IR and replacement work areas are not offered yet: their answers
-    // are only written to the trace, so that a central's behaviour can still be followed.
+    // The IR and replacement work areas are not offered yet: their answers are only
+    // written to the trace, so that a central's behaviour can still be followed.
     CentralLink &link = m_services.link;
-    connect(&link, &CentralLink::radioMotorAnswer, this, [this](bool ok) {
-        m_services.traceLine(ok ? u"REGISTER MVX OK"_s : u"REGISTER MVX refused"_s);
-    });
     connect(&link, &CentralLink::irCaptureFailed, this,
             [this] { m_services.traceLine(u"CAPTURE IR ERROR"_s); });
     connect(&link, &CentralLink::deleteAllIrAnswer, this, [this](bool ok) {

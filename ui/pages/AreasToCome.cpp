@@ -29,15 +29,6 @@ struct AreaPage
 void buildAreasToCome(TMainEstrutura &window)
 {
     const AreaPage pages[] = {
-        {MainPages::TabCortinas,
-         u"imgFundoCortinas"_s,
-         u"LabelTituloCortinas"_s,
-         u"CORTINAS CADASTRADAS"_s,
-         u"PanelCarrosselCortinas"_s,
-         u"ImageCarrosselCortinas"_s,
-         {{u"btnCortinaVoltar"_s, u"VOLTAR"_s},
-          {u"btnCortinasSync"_s, u"SYNC"_s},
-          {u"btnCortinaAvancar"_s, u"AVANÇAR"_s}}},
         {MainPages::TabSheetIAV,
          u"imgFundoIAVS"_s,
          u"LabelTituloIAVs"_s,

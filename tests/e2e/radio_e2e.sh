@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The radio motors without windows, end to end in a fresh lab: the cloud simulator and a
+# new simulated central on the LAN side, kivoctl on the PC side. A channel paired and
+# uploaded, then unpaired with its movement test: the central hears the commands in order,
+# 1.5 s apart during the movement test, and the account holds the channel only in between.
+#   radio_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
+set -euo pipefail
+kivoctl=$1
+cloudsim=$2
+centralsim=$3
+netlab=$4
+seed=$5
+[ "$(id -u)" -eq 0 ] || { echo "radio_e2e: needs root for the virtual LAN; skipped"; exit 77; }
+
+source "$(dirname "$0")/../../tools/netlab-session.sh"
+lab_up kivorad
+work=$lab_work
+fail() {
+    echo "radio_e2e: $1"
+    for f in "$work"/*; do echo "--- $f"; cat "$f"; done
+    exit 1
+}
+
+mac=00-1A-2B-3C-4D-99
+lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
+    --log "$work/cloud.jsonl"
+lab_spawn "$work/central.jsonl" "$centralsim" --central "$mac,Nova,V2.01,10.87.60.10"
+lab_wait_for "$work/cloud.out" 'listening on'
+lab_wait_for "$work/central.jsonl" 'centrals ready'
+
+ctl() {
+    "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@" \
+        --user kivo --password kivo1234
+}
+channel_in_dump() {
+    ctl account dump --centrals "$mac" >"$work/dump.json" 2>"$work/dump.err" ||
+        fail "account dump failed"
+    tr -d ' \n' <"$work/dump.json" | grep -q '"nome":"MVXOrvin1"'
+}
+
+ctl centrals attach --wait 1500 >"$work/attach.json" 2>"$work/attach.err" ||
+    fail "centrals attach failed"
+
+ctl radio pair --central "$mac" >"$work/pair.json" 2>"$work/pair.err" || fail "radio pair failed"
+tr -d ' \n' <"$work/pair.json" | grep -q '"channels":\[{"id":[1-9][0-9]*,"canal":1' ||
+    fail "the paired channel was not uploaded"
+channel_in_dump || fail "the account does not hold the paired channel"
+
+ctl radio unpair --central "$mac" --channel 1 >"$work/unpair.json" 2>"$work/unpair.err" ||
+    fail "radio unpair failed"
+tr -d ' \n' <"$work/unpair.json" | grep -q '"channels":\[\]' || fail "the channel is still listed"
+if channel_in_dump; then fail "the account still holds the unpaired channel"; fi
+
+python3 - "$work/central.jsonl" <<'PY' || fail "the central did not hear the radio commands as expected"
+import json, sys
+from datetime import datetime
+lines = [json.loads(l) for l in open(sys.argv[1]) if l.startswith('{')]
+radio = [(l["text"], datetime.fromisoformat(l["time"])) for l in lines
+         if l.get("text", "").startswith("MVX")]
+texts = [t for t, _ in radio]
+test = "MVXTEST ID%10 MAC%1 CHAN%1 = %{} "
+expected = ["MVXMOTOR MAC%1 ", "MVXMOTOR MAC%1 "] + [test.format(c) for c in
+                                                    (250, 252, 251, 250, 252, 251)]
+if texts != expected:
+    sys.exit(f"commands: {texts}")
+times = [t for _, t in radio]
+gaps = [(times[i + 1] - times[i]).total_seconds() for i in range(2, 7)]
+if any(g < 1.45 or g > 3 for g in gaps):
+    sys.exit(f"gaps: {gaps}")
+PY
+echo "radio_e2e: passed"

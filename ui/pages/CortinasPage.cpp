@@ -1,0 +1,334 @@
+#include "ui/pages/CortinasPage.h"
+
+#include "app/FuncoesKivo.h"
+#include "app/Messages.h"
+#include "app/Pacer.h"
+#include "app/RunState.h"
+#include "lan/CentralLink.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/frame/MainPages.h"
+#include "ui/TImageListIcon.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/TPanelCarrossel.h"
+#include "ui/controls/TPanelCortina.h"
+#include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/controls/TfrmSelectIconCortina.h"
+#include "ui/main/TMainEstrutura.h"
+#include "ui/pages/GatewayIconPanels.h"
+#include "ui/pages/PageBuilder.h"
+#include "ui/pages/Torvin_cortina_adicionar_varios.h"
+#include "ui/pages/Torvin_escolher_mvx.h"
+#include "ui/pages/Torvin_wizard.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace PageBuilder;
+using W = RadioMotorsWorkflow;
+
+void buildCortinasSheet(QWidget *p)
+{
+    background(p, u"imgFundoCortinas"_s);
+    title(p, u"LabelTituloCortinas"_s, u"CORTINAS CADASTRADAS"_s);
+    label(p, u"TextNameCortinas"_s, {}, 40, 58, 400, 24);
+    searchBox(p, u"Cortinas"_s);
+    carousel(p, u"PanelCarrosselCortinas"_s, u"ImageCarrosselCortinas"_s, 90, 300);
+    buttonRow(p, {{u"btnCortinaVoltar"_s, u"VOLTAR"_s},
+                  {u"btnCortinasSync"_s, u"SYNC"_s},
+                  {u"btnCortinaApagar"_s, u"APAGAR"_s},
+                  {u"btnCortinaAdicionar"_s, u"ADICIONAR"_s},
+                  {u"btnCortinaAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
+                  {u"btnCortinaAvancar"_s, u"AVANÇAR"_s}});
+}
+
+constexpr int kTileTop = 18;
+constexpr int kTilesWithoutArrow = 4;
+constexpr int kScrollStep = 160;
+
+// A radio tile bound to its channel record.
+class TCortinaPanel final : public TPanelCortina
+{
+public:
+    TCortinaPanel(TCargas *channel, QWidget *parent) : TPanelCortina(parent), m_channel(channel) {}
+    TIdObject *tileData() const override { return m_channel; }
+    TCargas *channel() const { return m_channel; }
+
+private:
+    TCargas *m_channel;
+};
+
+// Every press on a tile first clears the replacement target; in full mode a right or
+// middle press makes the tile's channel the target.
+class ReplacementTarget final : public QObject
+{
+public:
+    ReplacementTarget(CortinasPage &page, TCargas *channel, bool full, QObject *parent)
+        : QObject(parent), m_page(page), m_channel(channel), m_full(full)
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_page.objMVXSubstituicao = nullptr;
+            const auto button = static_cast<QMouseEvent *>(event)->button();
+            if (m_full && (button == Qt::RightButton || button == Qt::MiddleButton))
+                m_page.objMVXSubstituicao = m_channel;
+        }
+        return false;
+    }
+
+private:
+    CortinasPage &m_page;
+    TCargas *m_channel;
+    bool m_full;
+};
+
+} // namespace
+
+CortinasPage::CortinasPage(TMainEstrutura &window, PageServices services)
+    : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
+{
+    buildCortinasSheet(window.pgcBody->widget(MainPages::TabCortinas));
+    PanelCarrosselCortinas = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCortinas"_s);
+    m_title = window.findChild<QLabel *>(u"LabelTituloCortinas"_s);
+    m_search = window.findChild<QLineEdit *>(u"edtPesquisarCortinas"_s);
+
+    const auto onClick = [this](const QString &name, auto action) {
+        connect(m_window.findChild<QPushButton *>(name), &QPushButton::clicked, this, action);
+    };
+    onClick(u"btnCortinaAdicionar"_s, [this] { AdicionarCortinaClick(); });
+    onClick(u"btnCortinaAdicionarVarios"_s, [this] { btnCortinaAdicionarVariosClick(); });
+    onClick(u"btnCortinaApagar"_s, [this] { RemoveSelectedCortinasClick(); });
+    onClick(u"btnPesquisarCortinas"_s, [this] { btnPesquisarCortinasClick(); });
+    onClick(u"btnLimparCortinas"_s, [this] {
+        m_search->clear();
+        btnPesquisarCortinasClick();
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, &CortinasPage::btnPesquisarCortinasClick);
+    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
+        if (index == MainPages::TabCortinas)
+            TabCortinasShow();
+    });
+    connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
+        if (key == Qt::Key_Escape)
+            hideSelectedCortina();
+    });
+    connect(&services.link, &CentralLink::radioMotorAnswer, this, &CortinasPage::radioMotorAnswer);
+}
+
+void CortinasPage::TabCortinasShow()
+{
+    makeScrollBoxCortinas();
+}
+
+void CortinasPage::radioMotorAnswer(bool ok)
+{
+    m_window.findChild<QPushButton *>(u"btnCortinaAdicionar"_s)->setVisible(ok);
+}
+
+TImageListIcon *CortinasPage::iconListFor(int tipo) const
+{
+    switch (tipo) {
+    case W::Plug:
+    case W::Lamp:
+    case W::Controller:
+        return &m_window.imageListOnOff;
+    case W::Dimmer:
+        return &m_window.imageListDimmer;
+    default:
+        return &m_window.imageListCortina;
+    }
+}
+
+void CortinasPage::makeScrollBoxCortinas(bool scrollToEnd)
+{
+    makeScrollBoxCortinas();
+    if (!scrollToEnd)
+        return;
+    auto *strip = PanelCarrosselCortinas->ScrollBoxCarrossel;
+    strip->setPosition(strip->tileCount() * kScrollStep);
+    PanelCarrosselCortinas->ImageSetaDireita->hide();
+    PanelCarrosselCortinas->ImageSetaEsquerda->setVisible(m_workflow.liveChannelCount() >
+                                                          kTilesWithoutArrow);
+}
+
+void CortinasPage::makeScrollBoxCortinas()
+{
+    m_services.traceLine(u"making MVX"_s);
+    TVexAdvScrollBox *strip = PanelCarrosselCortinas->ScrollBoxCarrossel;
+    destroyTiles(strip);
+    const int n = m_workflow.liveChannelCount();
+    m_title->setText(
+        (LB_CORTINAS_CADASTRADAS.isEmpty() ? u"CORTINAS CADASTRADAS "_s : LB_CORTINAS_CADASTRADAS) +
+        u"("_s + QString::number(n) + u") -"_s);
+    if (TDispositivos *device = m_workflow.transmitter())
+        m_window.findChild<QLabel *>(u"TextNameCortinas"_s)->setText(device->nome);
+    m_window.findChild<QPushButton *>(u"btnCortinaApagar"_s)
+        ->setVisible(m_workflow.centralActive());
+    m_window.findChild<QPushButton *>(u"btnCortinaAdicionar"_s)->setVisible(m_workflow.canAdd());
+    m_window.findChild<QPushButton *>(u"btnCortinaAdicionarVarios"_s)
+        ->setVisible(m_workflow.canAddMany());
+    PanelCarrosselCortinas->ImageSetaEsquerda->hide();
+    PanelCarrosselCortinas->ImageSetaDireita->setVisible(n > kTilesWithoutArrow);
+
+    const bool active = m_workflow.centralActive();
+    int sumWidth = 0;
+    for (TCargas *channel : m_workflow.channelsForTiles(m_search->text())) {
+        auto *tile = new TCortinaPanel(channel, strip->contents());
+        tile->setObjectName(u"cortina_"_s + QString::number(channel->canal));
+        tile->move(sumWidth, kTileTop);
+        sumWidth += tile->width();
+        tile->setText(channel->nome);
+        tile->setEndereco(channel->canal);
+        TImageListIcon *list = iconListFor(channel->tipo_equipamento_mvx);
+        tile->setImageListIcon(list);
+        const int position = list->getIndexById(channel->icones_id);
+        if (position >= 0)
+            tile->setImageIndex(position);
+        tile->ImageSetasEndereco->setVisible(active);
+        tile->LabelSetasEndereco->setVisible(active);
+        tile->lbMais->setVisible(active);
+        tile->setTipoEquipamentoMVX(channel->tipo_equipamento_mvx);
+        tile->OnIconClick = [this](QWidget *sender, TIdObject *) { painelIconesCortina(sender); };
+        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+            ApagaItemCortina(static_cast<TCargas *>(data));
+        };
+        tile->OnAdicionarOutroMVXClick = [this](QWidget *, TIdObject *data) {
+            CortinaAdicionarOutro(static_cast<TCargas *>(data));
+        };
+        const auto test = [this](int comando) {
+            return [this, comando](QWidget *, TIdObject *data) {
+                m_workflow.OrvinCortinaTest(static_cast<TCargas *>(data)->canal, comando);
+            };
+        };
+        tile->OnAbrirButtonClick = test(W::Up);
+        tile->OnPararButtonClick = test(W::Stop);
+        tile->OnFecharButtonClick = test(W::Down);
+        tile->OnSave = [](QWidget *sender, TIdObject *data) {
+            auto *t = static_cast<TCortinaPanel *>(sender);
+            if (t->created)
+                static_cast<TCargas *>(data)->nome = t->Text();
+            static_cast<TCargas *>(data)->modificado = true;
+        };
+        auto *target =
+            new ReplacementTarget(*this, channel, m_services.state.settings.VersaoFull, tile);
+        for (QWidget *part :
+             {static_cast<QWidget *>(tile), static_cast<QWidget *>(tile->ImageIcone),
+              static_cast<QWidget *>(tile->ImageBotaoEsquerda),
+              static_cast<QWidget *>(tile->ImageBotaoDireita),
+              static_cast<QWidget *>(tile->ImageFundo)}) {
+            if (part)
+                part->installEventFilter(target);
+        }
+        tile->show();
+        channel->carousel_item = tile;
+        tile->created = true;
+        m_services.traceLine(u"created MVX: "_s + channel->nome);
+    }
+    TrimAppMemorySize();
+}
+
+void CortinasPage::AdicionarCortinaClick()
+{
+    m_window.ActiveControlNil();
+    m_services.traceLine(u"adding new MVX"_s);
+    if (!m_workflow.usesChooser()) {
+        m_workflow.TipoEquipamentoMVX = W::Curtain;
+        showPair();
+        return;
+    }
+    showChooser();
+}
+
+void CortinasPage::showChooser()
+{
+    Torvin_escolher_mvx chooser(&m_window);
+    m_chooser = &chooser;
+    chooser.exec();
+    m_chooser = nullptr;
+    if (const int tipo = chooser.chosen()) {
+        m_workflow.TipoEquipamentoMVX = tipo;
+        // The wizard opens once the chooser has gone.
+        m_services.pacer.later(W::NextDialogMs, [this] { showPair(); });
+    }
+}
+
+void CortinasPage::showPair()
+{
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    wizard.reopenChooser = [this] {
+        m_services.pacer.later(W::NextDialogMs, [this] { showChooser(); });
+    };
+    m_wizard = &wizard;
+    wizard.ShowPair();
+    m_wizard = nullptr;
+}
+
+void CortinasPage::btnCortinaAdicionarVariosClick()
+{
+    m_window.ActiveControlNil();
+    Torvin_cortina_adicionar_varios dialog(m_workflow, &m_window);
+    m_bulk = &dialog;
+    dialog.exec();
+    m_bulk = nullptr;
+    makeScrollBoxCortinas(true);
+}
+
+void CortinasPage::RemoveSelectedCortinasClick()
+{
+    m_window.ActiveControlNil();
+    m_services.traceLine(u"removing MVX"_s);
+    for (QWidget *tile : PanelCarrosselCortinas->ScrollBoxCarrossel->tiles()) {
+        if (auto *cortina = qobject_cast<TPanelCortina *>(tile))
+            cortina->ShowExclude();
+    }
+}
+
+void CortinasPage::hideSelectedCortina()
+{
+    for (QWidget *tile : PanelCarrosselCortinas->ScrollBoxCarrossel->tiles()) {
+        if (auto *cortina = qobject_cast<TPanelCortina *>(tile))
+            cortina->HideExclude();
+    }
+}
+
+void CortinasPage::btnPesquisarCortinasClick()
+{
+    m_window.ActiveControlNil();
+    makeScrollBoxCortinas();
+}
+
+void CortinasPage::CortinaAdicionarOutro(TCargas *channel)
+{
+    m_workflow.prepareAddOther(channel);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    m_wizard = &wizard;
+    wizard.ShowPair();
+    m_wizard = nullptr;
+}
+
+void CortinasPage::ApagaItemCortina(TCargas *channel)
+{
+    hideSelectedCortina();
+    m_workflow.prepareUnpair(channel);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    m_wizard = &wizard;
+    wizard.ShowUnPair();
+    m_wizard = nullptr;
+}
+
+void CortinasPage::painelIconesCortina(QWidget *tile)
+{
+    auto *cortina = static_cast<TCortinaPanel *>(tile);
+    TfrmSelectIconCortina chooser(cortina->ImageListIcon(), cortina, &m_window);
+    chooser.exec();
+}

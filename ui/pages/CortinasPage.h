@@ -1,0 +1,73 @@
+#pragma once
+
+#include "pages/radio/RadioMotorsView.h"
+#include "pages/radio/RadioMotorsWorkflow.h"
+#include "ui/pages/Torvin_cortina_adicionar_varios.h"
+#include "ui/pages/Torvin_escolher_mvx.h"
+#include "ui/pages/Torvin_wizard.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TCargas;
+class TImageListIcon;
+class TMainEstrutura;
+class TPanelCarrossel;
+
+// The radio motors page of the main window: the tiles of the opened transmitter's
+// channels bound to the radio motors workflow, "ADICIONAR" (chooser and wizard),
+// "ADICIONAR VÁRIOS" (bulk dialog), "APAGAR" with the tiles' delete markers (unpair
+// wizard), the tiles' test buttons and icon chooser, the name filter, and the central's
+// answer to "REGISTER MVX".
+class CortinasPage : public QObject, public RadioMotorsView
+{
+    Q_OBJECT
+public:
+    CortinasPage(TMainEstrutura &window, PageServices services);
+
+    RadioMotorsWorkflow &workflow() { return m_workflow; }
+
+    void AdicionarCortinaClick();
+    void btnCortinaAdicionarVariosClick();
+    void RemoveSelectedCortinasClick();
+    void hideSelectedCortina();
+    void btnPesquisarCortinasClick();
+    void TabCortinasShow();
+    // "REGISTER MVX OK" shows "ADICIONAR", any other answer hides it.
+    void radioMotorAnswer(bool ok);
+
+    void CortinaAdicionarOutro(TCargas *channel);
+    void ApagaItemCortina(TCargas *channel);
+    void painelIconesCortina(QWidget *tile);
+    void makeScrollBoxCortinas();
+
+    // RadioMotorsView
+    void makeScrollBoxCortinas(bool scrollToEnd) override;
+
+    // The dialogs while they are shown (for tests).
+    Torvin_wizard *wizard() const { return m_wizard; }
+    Torvin_escolher_mvx *chooser() const { return m_chooser; }
+    Torvin_cortina_adicionar_varios *bulkDialog() const { return m_bulk; }
+
+    TPanelCarrossel *PanelCarrosselCortinas = nullptr;
+    // The channel of the tile last pressed with the right or middle button in full mode:
+    // the target of the replacement wizard.
+    TCargas *objMVXSubstituicao = nullptr;
+
+private:
+    void showChooser();
+    void showPair();
+    TImageListIcon *iconListFor(int tipo) const;
+
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    RadioMotorsWorkflow m_workflow;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPointer<Torvin_wizard> m_wizard;
+    QPointer<Torvin_escolher_mvx> m_chooser;
+    QPointer<Torvin_cortina_adicionar_varios> m_bulk;
+};
