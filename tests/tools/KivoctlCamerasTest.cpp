@@ -1,4 +1,6 @@
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/KivoctlRun.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,20 +18,6 @@ const QString kFirst = u"00:12:41:a2:3c:01"_s;
 const QString kSecond = u"00:12:41:a2:3c:02"_s;
 // The demo user "kivo"'s central.
 const QString kShowroom = u"00-1A-2B-3C-4D-7A"_s;
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
-
-struct ToolRun
-{
-    int exitCode = -1;
-    nlohmann::ordered_json json;
-    std::string err;
-};
 
 // Two simulated cameras on 127.0.0.2 and 127.0.0.3 (the second answering twice) that hear
 // requests on 127.0.0.1, the account service simulator, and kivoctl pointed at them.
@@ -92,19 +80,10 @@ protected:
         args += {u"--broadcast"_s,          u"127.0.0.1"_s,
                  u"--camera-port"_s,        QString::number(m_cameraPort),
                  u"--camera-listen-port"_s, QString::number(m_answerPort),
-                 u"--listen-port"_s,        QString::number(freePort())};
+                 u"--listen-port"_s,        QString::number(freePort(QHostAddress::LocalHost))};
         if (account)
             args += {u"--user"_s, u"kivo"_s, u"--password"_s, u"kivo1234"_s};
-        QProcess process;
-        process.start(TestPaths::programDir() + u"/kivoctl"_s, args);
-        process.waitForFinished(60000);
-        ToolRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.err = process.readAllStandardError().toStdString();
-        const std::string out = process.readAllStandardOutput().toStdString();
-        if (run.exitCode == 0)
-            run.json = nlohmann::ordered_json::parse(out, nullptr, false);
-        return run;
+        return runKivoctl(args);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "tests/support/TestPaths.h"
+#include "tests/tools/KivoctlRun.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -42,24 +43,6 @@ public:
 private:
     QProcess m_process;
 };
-
-struct ToolRun
-{
-    int exitCode = -1;
-    std::string out, err;
-};
-
-ToolRun runKivoctl(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(TestPaths::programDir() + u"/kivoctl"_s, arguments);
-    process.waitForFinished(30000);
-    ToolRun result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    return result;
-}
 
 ToolRun kivoctl(const QString &base, const QStringList &arguments)
 {

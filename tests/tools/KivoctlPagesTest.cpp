@@ -1,4 +1,6 @@
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/KivoctlRun.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -20,20 +22,6 @@ namespace {
 const QString kCentralIp = u"127.0.0.2"_s;
 const QString kNewMac = u"00-1A-2B-3C-4D-99"_s;
 
-quint16 freePort(const QString &address)
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(address), 0);
-    return probe.localPort();
-}
-
-struct ToolRun
-{
-    int exitCode = -1;
-    nlohmann::ordered_json json;
-    std::string err;
-};
-
 // The account service simulator and one simulated central on loopback; kivoctl pointed at
 // both.
 class KivoctlPagesTest : public ::testing::Test
@@ -50,9 +38,9 @@ protected:
         ASSERT_TRUE(banner.startsWith(u"listening on "_s)) << banner.toStdString();
         m_server = banner.mid(13);
 
-        m_centralPort = freePort(kCentralIp);
-        m_programPort = freePort(u"127.0.0.1"_s);
-        m_tcpPort = freePort(u"127.0.0.1"_s);
+        m_centralPort = freePort(QHostAddress(kCentralIp));
+        m_programPort = freePort(QHostAddress::LocalHost);
+        m_tcpPort = freePort(QHostAddress::LocalHost);
         m_central.setStandardOutputFile(centralLog());
         m_central.start(TestPaths::buildDir() + u"/tools/centralsim/kivo-centralsim"_s,
                         {u"--central"_s, kNewMac + u",Nova,V2.01,"_s + kCentralIp, u"--listen"_s,
@@ -83,16 +71,7 @@ protected:
                  u"--central-port"_s, QString::number(m_centralPort),
                  u"--listen-port"_s,  QString::number(m_programPort),
                  u"--tcp-port"_s,     QString::number(m_tcpPort)};
-        QProcess process;
-        process.start(TestPaths::programDir() + u"/kivoctl"_s, args);
-        process.waitForFinished(60000);
-        ToolRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.err = process.readAllStandardError().toStdString();
-        const std::string out = process.readAllStandardOutput().toStdString();
-        if (run.exitCode == 0)
-            run.json = nlohmann::ordered_json::parse(out, nullptr, false);
-        return run;
+        return runKivoctl(args);
     }
 
     QString cloudLog() const { return m_dir.filePath(u"cloud.jsonl"_s); }
