@@ -4,6 +4,10 @@
 #                         and the folder are removed when the script exits, whatever happens
 #   lab_spawn LOG CMD...  runs CMD on the LAN side in the background, its output in LOG
 #   lab_wait_for LOG TEXT waits up to 5 s for TEXT to appear in LOG
+#   lab_test NAME PREFIX  for an end-to-end test: skips it (exit 77) unless run as root,
+#                         then lab_up PREFIX
+#   lab_fail MESSAGE      fails the test named by lab_test with MESSAGE and every file of
+#                         $lab_work
 lab_netlab="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/netlab"
 lab_pids=()
 
@@ -38,4 +42,16 @@ lab_wait_for() {
         sleep 0.1
     done
     return 0
+}
+
+lab_test() {
+    lab_test_name=$1
+    [ "$(id -u)" -eq 0 ] || { echo "$1: needs root for the virtual LAN; skipped"; exit 77; }
+    lab_up "$2"
+}
+
+lab_fail() {
+    echo "$lab_test_name: $1"
+    for f in "$lab_work"/*; do echo "--- $f"; cat "$f"; done
+    exit 1
 }

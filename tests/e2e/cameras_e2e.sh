@@ -11,16 +11,9 @@ cloudsim=$2
 camerasim=$3
 netlab=$4
 seed=$5
-[ "$(id -u)" -eq 0 ] || { echo "cameras_e2e: needs root for the virtual LAN; skipped"; exit 77; }
-
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_up kivocam
+lab_test cameras_e2e kivocam
 work=$lab_work
-fail() {
-    echo "cameras_e2e: $1"
-    for f in "$work"/*; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
 
 central=00-1A-2B-3C-4D-5E
 first=00:12:41:A2:3C:01
@@ -42,33 +35,33 @@ ctl() {
 login=(--user demo --password demo1234)
 
 ctl cameras add "${login[@]}" --central "$central" --wait 1500 >"$work/add.json" \
-    2>"$work/add.err" || fail "cameras add failed"
+    2>"$work/add.err" || lab_fail "cameras add failed"
 tr -d ' \n' <"$work/add.json" >"$work/add.flat"
-[ "$(grep -o '"TipoCamera":200' "$work/add.flat" | wc -l)" -ge 2 ] || fail "no camera records printed"
-grep -q '"added":\[{"id":[1-9]' "$work/add.flat" || fail "the new cameras were not uploaded"
+[ "$(grep -o '"TipoCamera":200' "$work/add.flat" | wc -l)" -ge 2 ] || lab_fail "no camera records printed"
+grep -q '"added":\[{"id":[1-9]' "$work/add.flat" || lab_fail "the new cameras were not uploaded"
 [ "$(grep '"operation":"sync_security_new"' "$work/cloud.jsonl" | grep -c '"opc":"1"')" -eq 2 ] ||
-    fail "not exactly two new cameras uploaded"
+    lab_fail "not exactly two new cameras uploaded"
 
 ctl account dump "${login[@]}" --centrals "$central" >"$work/dump.json" 2>"$work/dump.err" ||
-    fail "account dump failed"
+    lab_fail "account dump failed"
 tr -d ' \n' <"$work/dump.json" >"$work/dump.flat"
 for ip in 10.87.60.30 10.87.60.31; do
     [ "$(grep -o "$(url $ip)" "$work/dump.flat" | wc -l)" -eq 1 ] ||
-        fail "the account does not hold one camera at $ip"
+        lab_fail "the account does not hold one camera at $ip"
 done
 
 ctl cameras set-address --camera "$first" --ip "$moved_ip" "${login[@]}" --central "$central" \
-    >"$work/move.json" 2>"$work/move.err" || fail "cameras set-address failed"
-grep -q "applied: now at $moved_ip" "$work/cameras.jsonl" || fail "the camera did not take the change"
+    >"$work/move.json" 2>"$work/move.err" || lab_fail "cameras set-address failed"
+grep -q "applied: now at $moved_ip" "$work/cameras.jsonl" || lab_fail "the camera did not take the change"
 
 ctl cameras search --wait 1500 >"$work/search.json" 2>"$work/search.err" ||
-    fail "cameras search failed"
-grep -q "\"HostIP\": \"$moved_ip\"" "$work/search.json" || fail "the moved camera did not answer"
+    lab_fail "cameras search failed"
+grep -q "\"HostIP\": \"$moved_ip\"" "$work/search.json" || lab_fail "the moved camera did not answer"
 grep -q "\"address\":\"$moved_ip\",\"direction\":\"out\"" "$work/cameras.jsonl" ||
-    fail "the moved camera did not answer from its new address"
+    lab_fail "the moved camera did not answer from its new address"
 
 ctl account dump "${login[@]}" --centrals "$central" >"$work/dump2.json" 2>"$work/dump2.err" ||
-    fail "second account dump failed"
+    lab_fail "second account dump failed"
 tr -d ' \n' <"$work/dump2.json" >"$work/dump2.flat"
-grep -q "$(url $moved_ip)" "$work/dump2.flat" || fail "the account does not hold the new stream address"
+grep -q "$(url $moved_ip)" "$work/dump2.flat" || lab_fail "the account does not hold the new stream address"
 echo "cameras_e2e: passed"

@@ -10,16 +10,9 @@ cloudsim=$2
 centralsim=$3
 netlab=$4
 seed=$5
-[ "$(id -u)" -eq 0 ] || { echo "pages_e2e: needs root for the virtual LAN; skipped"; exit 77; }
-
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_up kivopg
+lab_test pages_e2e kivopg
 work=$lab_work
-fail() {
-    echo "pages_e2e: $1"
-    for f in "$work"/*; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
 
 mac=00-1A-2B-3C-4D-99
 lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
@@ -35,19 +28,19 @@ ctl() {
 }
 
 ctl centrals attach --wait 1500 >"$work/attach.json" 2>"$work/attach.err" ||
-    fail "centrals attach failed"
+    lab_fail "centrals attach failed"
 tr -d ' \n' <"$work/attach.json" >"$work/attach.flat"
-grep -q "\"mac\":\"$mac\"" "$work/attach.flat" || fail "the new central was not attached"
-grep -q '"nome":"MVXOrvin"' "$work/attach.flat" || fail "no radio-motor device"
-grep -q '"nome":"IRBlaster"' "$work/attach.flat" || fail "no IR blaster device"
-grep -q '"operation":"sync_central"' "$work/cloud.jsonl" || fail "the central was not uploaded"
+grep -q "\"mac\":\"$mac\"" "$work/attach.flat" || lab_fail "the new central was not attached"
+grep -q '"nome":"MVXOrvin"' "$work/attach.flat" || lab_fail "no radio-motor device"
+grep -q '"nome":"IRBlaster"' "$work/attach.flat" || lab_fail "no IR blaster device"
+grep -q '"operation":"sync_central"' "$work/cloud.jsonl" || lab_fail "the central was not uploaded"
 
 ctl devices register --central "$mac" >"$work/register.json" 2>"$work/register.err" ||
-    fail "devices register failed"
+    lab_fail "devices register failed"
 tr -d ' \n' <"$work/register.json" >"$work/register.flat"
-grep -q '"mac":20' "$work/register.flat" || fail "the announced device was not created"
-grep -q '"lcargas":\[{"id":[1-9]' "$work/register.flat" || fail "the device's load was not uploaded"
-grep -q '"operation":"sync_charge' "$work/cloud.jsonl" || fail "no load upload in the service log"
-grep -q 'REGISTER DEVICE' "$work/central.jsonl" || fail "REGISTER DEVICE did not reach the central"
-grep -q 'GET CONFIG DATA TCP' "$work/central.jsonl" || fail "the configuration connection was not asked for"
+grep -q '"mac":20' "$work/register.flat" || lab_fail "the announced device was not created"
+grep -q '"lcargas":\[{"id":[1-9]' "$work/register.flat" || lab_fail "the device's load was not uploaded"
+grep -q '"operation":"sync_charge' "$work/cloud.jsonl" || lab_fail "no load upload in the service log"
+grep -q 'REGISTER DEVICE' "$work/central.jsonl" || lab_fail "REGISTER DEVICE did not reach the central"
+grep -q 'GET CONFIG DATA TCP' "$work/central.jsonl" || lab_fail "the configuration connection was not asked for"
 echo "pages_e2e: passed"

@@ -10,16 +10,9 @@ cloudsim=$2
 centralsim=$3
 netlab=$4
 seed=$5
-[ "$(id -u)" -eq 0 ] || { echo "radio_e2e: needs root for the virtual LAN; skipped"; exit 77; }
-
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_up kivorad
+lab_test radio_e2e kivorad
 work=$lab_work
-fail() {
-    echo "radio_e2e: $1"
-    for f in "$work"/*; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
 
 mac=00-1A-2B-3C-4D-99
 lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
@@ -34,24 +27,24 @@ ctl() {
 }
 channel_in_dump() {
     ctl account dump --centrals "$mac" >"$work/dump.json" 2>"$work/dump.err" ||
-        fail "account dump failed"
+        lab_fail "account dump failed"
     tr -d ' \n' <"$work/dump.json" | grep -q '"nome":"MVXOrvin1"'
 }
 
 ctl centrals attach --wait 1500 >"$work/attach.json" 2>"$work/attach.err" ||
-    fail "centrals attach failed"
+    lab_fail "centrals attach failed"
 
-ctl radio pair --central "$mac" >"$work/pair.json" 2>"$work/pair.err" || fail "radio pair failed"
+ctl radio pair --central "$mac" >"$work/pair.json" 2>"$work/pair.err" || lab_fail "radio pair failed"
 tr -d ' \n' <"$work/pair.json" | grep -q '"channels":\[{"id":[1-9][0-9]*,"canal":1' ||
-    fail "the paired channel was not uploaded"
-channel_in_dump || fail "the account does not hold the paired channel"
+    lab_fail "the paired channel was not uploaded"
+channel_in_dump || lab_fail "the account does not hold the paired channel"
 
 ctl radio unpair --central "$mac" --channel 1 >"$work/unpair.json" 2>"$work/unpair.err" ||
-    fail "radio unpair failed"
-tr -d ' \n' <"$work/unpair.json" | grep -q '"channels":\[\]' || fail "the channel is still listed"
-if channel_in_dump; then fail "the account still holds the unpaired channel"; fi
+    lab_fail "radio unpair failed"
+tr -d ' \n' <"$work/unpair.json" | grep -q '"channels":\[\]' || lab_fail "the channel is still listed"
+if channel_in_dump; then lab_fail "the account still holds the unpaired channel"; fi
 
-python3 - "$work/central.jsonl" <<'PY' || fail "the central did not hear the radio commands as expected"
+python3 - "$work/central.jsonl" <<'PY' || lab_fail "the central did not hear the radio commands as expected"
 import json, sys
 from datetime import datetime
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.startswith('{')]
