@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,8 @@ public:
     virtual void findCentrals() = 0;
     // A text command to the central at ip; nothing when ip is empty or blank.
     virtual void sendCommand(const QString &command, const QString &ip) = 0;
+    // A binary datagram to the central at ip (IR code data, firmware lines).
+    virtual void sendDatagram(const QByteArray &bytes, const QString &ip) = 0;
     // Starts listening for the centrals' connections if needed and asks the central to
     // connect for its configuration. False when listening failed: nothing was sent and
     // the caller tells the user.

@@ -34,6 +34,11 @@ void LanCentralLink::sendCommand(const QString &command, const QString &ip)
     m_kivo.DirectUDPIPMessage(command, ip);
 }
 
+void LanCentralLink::sendDatagram(const QByteArray &bytes, const QString &ip)
+{
+    m_kivo.DoSend(bytes, int(bytes.size()), ip);
+}
+
 bool LanCentralLink::SolicitaConexao(TCentral *aCentral)
 {
     if (!m_kivo.tcpServerListening() && !m_kivo.startTcpServer())

@@ -30,6 +30,7 @@ public:
 
     void findCentrals() override;
     void sendCommand(const QString &command, const QString &ip) override;
+    void sendDatagram(const QByteArray &bytes, const QString &ip) override;
     bool SolicitaConexao(TCentral *aCentral) override;
     void SolicitaDesConexao(TCentral *aCentral) override;
     void deactivateTcpServer() override;

@@ -210,6 +210,11 @@ public:
         if (m_link)
             m_link->sendCommand(command, ip);
     }
+    void sendDatagram(const QByteArray &bytes, const QString &ip) override
+    {
+        if (m_link)
+            m_link->sendDatagram(bytes, ip);
+    }
     bool SolicitaConexao(TCentral *c) override
     {
         m_page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));

@@ -2,7 +2,9 @@
 
 #include "lan/CentralLink.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 class TCentral;
@@ -18,6 +20,10 @@ public:
     {
         commands.append(command + QLatin1Char('@') + ip);
     }
+    void sendDatagram(const QByteArray &bytes, const QString &ip) override
+    {
+        datagrams.append({bytes, ip});
+    }
     bool SolicitaConexao(TCentral *central) override
     {
         connectionRequests.append(central);
@@ -30,7 +36,8 @@ public:
     void setSubstituicao(bool on) override { replacement = on; }
 
     int discoveries = 0;
-    QStringList commands; // "COMMAND@ip"
+    QStringList commands;                        // "COMMAND@ip"
+    QList<QPair<QByteArray, QString>> datagrams; // bytes and ip
     QList<TCentral *> connectionRequests;
     QList<TCentral *> disconnections;
     int tcpServerStops = 0;

@@ -110,6 +110,7 @@ public:
     explicit DryRunLink(TransferRecorder &page) : m_page(page) {}
     void findCentrals() override {}
     void sendCommand(const QString &, const QString &) override {}
+    void sendDatagram(const QByteArray &, const QString &) override {}
     bool SolicitaConexao(TCentral *central) override
     {
         m_page.send(central->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
@@ -242,6 +243,10 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
         void sendCommand(const QString &c, const QString &ip) override
         {
             m_link.sendCommand(c, ip);
+        }
+        void sendDatagram(const QByteArray &bytes, const QString &ip) override
+        {
+            m_link.sendDatagram(bytes, ip);
         }
         bool SolicitaConexao(TCentral *c) override
         {

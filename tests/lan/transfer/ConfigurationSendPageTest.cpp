@@ -52,6 +52,7 @@ public:
 
     void findCentrals() override {}
     void sendCommand(const QString &, const QString &) override {}
+    void sendDatagram(const QByteArray &, const QString &) override {}
     bool SolicitaConexao(TCentral *c) override
     {
         asked.append(c);
