@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The text of an INI settings file, read and changed in memory: the lines, and whether
+// the file used CR LF line ends and a byte-order mark, so a rewrite keeps both. Section
+// and key names match without regard to case; the first matching section and the first
+// matching key in it win.
+class IniText
+{
+public:
+    // Reads UTF-8, or Latin-1 when the bytes are not valid UTF-8 (as older installations
+    // wrote the files).
+    static IniText parse(QByteArray bytes);
+
+    // The value of a key, without the blanks around it; nullopt when the section or the
+    // key is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    // Sets a key, adding the section or key when missing. False, with nothing changed,
+    // when a name or value would break the line structure (a line break, "=" in a key or
+    // a key that would read as a header or comment, "]" in a section name).
+    bool set(const QString &section, const QString &key, const QString &value);
+    // The file's bytes in UTF-8, with the line ends and byte-order mark it was read with.
+    QByteArray bytes() const;
+
+private:
+    QStringList m_lines; // without line terminators
+    bool m_crlf = false;
+    bool m_bom = false;
+};
