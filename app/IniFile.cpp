@@ -27,7 +27,9 @@ std::optional<QString> lookup(const QString &path, const QString &section, const
     return loaded->value(section, key);
 }
 
-std::optional<int> parseInteger(const QString &text)
+} // namespace
+
+std::optional<int> IniFile::parseInteger(const QString &text)
 {
     bool ok = false;
     int value = 0;
@@ -42,13 +44,17 @@ std::optional<int> parseInteger(const QString &text)
     return value;
 }
 
-} // namespace
-
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 bool IniFile::isReadable() const
 {
     return !QFile::exists(m_path) || load(m_path).has_value();
+}
+
+QStringList IniFile::ignoredLines() const
+{
+    const auto loaded = load(m_path);
+    return loaded ? loaded->ignoredLines() : QStringList();
 }
 
 QString IniFile::readString(const QString &section, const QString &key,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // One INI settings file with the semantics of the classic profile-file functions:
 // section and key names match without regard to case, the first matching section and
@@ -20,6 +23,8 @@ public:
 
     // False when the file exists but cannot be read; a missing file is not an error.
     bool isReadable() const;
+    // The lines that reading skips (see IniText::ignoredLines); none for a missing file.
+    QStringList ignoredLines() const;
 
     QString readString(const QString &section, const QString &key, const QString &fallback) const;
     // Decimal with an optional sign, or hexadecimal after "0x" or "$"; anything else,
@@ -27,6 +32,8 @@ public:
     int readInteger(const QString &section, const QString &key, int fallback) const;
     // Any non-zero integer is true.
     bool readBool(const QString &section, const QString &key, bool fallback) const;
+    // How readInteger reads a value: nullopt for anything that is not such a number.
+    static std::optional<int> parseInteger(const QString &text);
 
     // Each write returns false when the file cannot be written or when a name or value
     // would break the file's line structure (a line break, "=" in a key or a key that

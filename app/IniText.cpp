@@ -11,6 +11,8 @@ namespace {
 // The section name of a header line, or nullopt when the line is not a header.
 std::optional<QString> sectionName(const QString &line)
 {
+    if (line.size() > IniText::MaxLineLength)
+        return std::nullopt;
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith(u'['))
         return std::nullopt;
@@ -26,6 +28,8 @@ bool sameName(const QString &a, const QString &b)
 // The key of a "key=value" line, or nullopt for blank, comment and other lines.
 std::optional<QString> keyName(const QString &line)
 {
+    if (line.size() > IniText::MaxLineLength)
+        return std::nullopt;
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(u';'))
         return std::nullopt;
@@ -130,6 +134,23 @@ bool IniText::set(const QString &section, const QString &key, const QString &val
         m_lines.append(key + u'=' + value);
     }
     return true;
+}
+
+QStringList IniText::ignoredLines() const
+{
+    QStringList ignored;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString &line = m_lines.at(i);
+        if (line.size() > MaxLineLength) {
+            ignored.append(u"line %1 of %2 characters"_s.arg(i + 1).arg(line.size()));
+            continue;
+        }
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || sectionName(line) || keyName(line))
+            continue;
+        ignored.append(u"line %1 \"%2\""_s.arg(i + 1).arg(trimmed.left(40)));
+    }
+    return ignored;
 }
 
 QByteArray IniText::bytes() const

@@ -27,6 +27,12 @@ public:
     // The file's bytes in UTF-8, with the line ends and byte-order mark it was read with.
     QByteArray bytes() const;
 
+    // No setting is this long: a longer line is kept in the file but read as nothing.
+    static constexpr qsizetype MaxLineLength = 65536;
+    // One text per line that reading skips: too long, or neither blank, comment, section
+    // header nor "key=value" (a file cut off in the middle of a line, say).
+    QStringList ignoredLines() const;
+
 private:
     QStringList m_lines; // without line terminators
     bool m_crlf = false;

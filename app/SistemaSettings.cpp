@@ -3,6 +3,31 @@
 #include "app/ArqIni.h"
 #include "app/RememberedLogin.h"
 
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Notes what the open settings file holds that reading skips: its damaged lines, and
+// those of numberKeys in section whose value is not a number (the default is used).
+void noteIgnored(QStringList &ignored, const QString &section, const QStringList &numberKeys)
+{
+    if (!ArqIni)
+        return;
+    const QString file = QFileInfo(ArqIni->path()).fileName();
+    for (const QString &line : ArqIni->ignoredLines())
+        ignored.append(u"%1: %2 ignored"_s.arg(file, line));
+    for (const QString &key : numberKeys) {
+        const QString raw = ArqIni->readString(section, key, {});
+        if (!raw.isEmpty() && !IniFile::parseInteger(raw))
+            ignored.append(
+                u"%1: %2 \"%3\" is not a number; ignored"_s.arg(file, key, raw.left(40)));
+    }
+}
+
+} // namespace
+
 bool IntToBool(int value)
 {
     return value == 1;
@@ -28,14 +53,21 @@ StartupSettings readStartupSettings()
     LerIniFile(s.limit_channel_mvx, SIST, limit_channel_mvx);
     LerIniFile(s.use_pre_wizard_mvx, SIST, use_pre_wizard_mvx);
     LerIniFile(s.using_china, SIST, using_china);
+    noteIgnored(s.ignored, SIST,
+                {limit_channel_mvx, use_pre_wizard_mvx, using_china, system_type, homologation,
+                 cloud_connections, use_saved_user});
     FreeIni();
 
     s.lang = readSelectedLanguage();
+    CreateIniLanguageSelector();
+    noteIgnored(s.ignored, LANG, {ID});
+    FreeIni();
 
     CreateIniSistema();
     LerIniFile(s.tipoVersao, SIST, system_type);
     s.VersaoFull = IntToBool(s.tipoVersao);
     LerIniFile(s.bHomologacao, SIST, homologation);
+    LerIniFile(s.cloud_connections, SIST, cloud_connections);
     FreeIni();
 
     const RememberedLogin login = readRememberedLogin();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Section and key names of the settings files. Every key of section "SIST" is listed
 // with its type and the default it has when the file or the key is missing.
@@ -15,6 +16,8 @@ inline const QString homologation = QStringLiteral("homologation");             
 inline const QString use_saved_user = QStringLiteral("use_saved_user");         // bool, false
 inline const QString saved_user = QStringLiteral("saved_user");                 // string, ""
 inline const QString saved_pass = QStringLiteral("saved_pass");                 // string, ""
+// Service calls a download may have under way at once (1 to 8; 1: one after the other).
+inline const QString cloud_connections = QStringLiteral("cloud_connections"); // integer, 8
 
 // langSelect.ncs: the language number, integer, 0.
 inline const QString LANG = QStringLiteral("LANG");
@@ -35,11 +38,15 @@ struct StartupSettings
     int tipoVersao = 0;
     bool VersaoFull = false; // full (technician) mode
     bool bHomologacao = false;
+    int cloud_connections = 8;
     bool bSavedUser = false;
     QString sUsuario; // remembered login as stored; read only when bSavedUser
     QString sSenha;
     QString Nome_Usuario; // the same, trimmed: the login's user name and password digest
     QString Senha_Usuario;
+    // What the settings files hold that reading skipped (damaged lines, values that are
+    // not numbers), one text each naming the file; the defaults stand in for it.
+    QStringList ignored;
 };
 
 // Reads every value start-up needs, each file opened only for its reads.

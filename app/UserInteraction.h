@@ -34,6 +34,9 @@ public:
     // The wait pop-up that closes by itself after ms milliseconds. Front ends without a
     // timer show it like the plain one.
     virtual void showWaitTimed(const QString &text, int ms) { showWait(text); }
+    // A second line under the wait pop-up's text, saying how far a long operation has got
+    // (empty: none); showing the pop-up again clears it. Front ends without one ignore it.
+    virtual void setWaitDetail(const QString &text) {}
 
     // Makes a page of the main window the active one (index as in the page list).
     // Front ends without pages ignore it.

@@ -6,10 +6,12 @@
 
 using namespace Qt::StringLiterals;
 
-CloudSimulatorProcess::CloudSimulatorProcess(const QString &seedPath)
+CloudSimulatorProcess::CloudSimulatorProcess(const QString &seedPath, const QStringList &options)
 {
-    m_process.start(QStringLiteral(KIVO_CLOUDSIM_PATH), {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s,
-                                                         u":memory:"_s, u"--seed"_s, seedPath});
+    m_process.start(QStringLiteral(KIVO_CLOUDSIM_PATH),
+                    QStringList{u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s,
+                                u"--seed"_s, seedPath} +
+                        options);
     QByteArray out;
     while (!out.contains('\n') && m_process.waitForReadyRead(60000))
         out += m_process.readAllStandardOutput();

@@ -10,16 +10,18 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class SoapTransport;
 
-// kivo-cloudsim on 127.0.0.1 with an ephemeral port, seeded from a file.
+// kivo-cloudsim on 127.0.0.1 with an ephemeral port, seeded from a file; `options` go on
+// its command line as well (e.g. "--delay-ms", "50").
 class CloudSimulatorProcess
 {
 public:
-    explicit CloudSimulatorProcess(const QString &seedPath);
+    explicit CloudSimulatorProcess(const QString &seedPath, const QStringList &options = {});
     ~CloudSimulatorProcess();
     CloudSimulatorProcess(const CloudSimulatorProcess &) = delete;
     CloudSimulatorProcess &operator=(const CloudSimulatorProcess &) = delete;

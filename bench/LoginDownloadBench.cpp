@@ -1,16 +1,21 @@
 // Logs in to a large generated account on the cloud simulator (a separate process on
 // 127.0.0.1) and downloads every central, counting the service calls and comparing the
-// time per call with a bare keep-alive HTTP round trip to the same server.
+// time per call with a bare keep-alive HTTP round trip to the same server. Then the same
+// load, and an upload sweep of 200 new devices, behind a server 50 ms away
+// (kivo-cloudsim --delay-ms 50), against the time the same calls take one after the other.
 //
 //   bench_login_download [--benchmark_...]
 
 #include "bench/BenchSupport.h"
+#include "cloud/CentralSweep.h"
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapEnvelope.h"
+#include "cloud/SoapSyncService.h"
 #include "cloud/SoapTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "tests/support/LargeAccountSeed.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +31,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -33,159 +39,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int centralCount = 50;
-constexpr int devicesPerCentral = 20; // 1000 devices in all
-constexpr int scenesPerCentral = 4;
-constexpr int stepsPerScene = 6;
-constexpr int irChannelsPerCentral = 3;
-constexpr int irCodesPerChannel = 10;
-
-// The large account: one user with 50 centrals; per central 20 devices (an IR blaster,
-// an access interface, keypad dimmers, plugs, finders and micro-modules) with two loads
-// each (plugs and finders also a monitoring channel), keypads with keys, user codes,
-// scenes with steps and schedules, and an IR blaster with remote controls and codes.
-// Catalogues and parameters come from the demo seed.
-json largeSeed()
-{
-    std::ifstream demoFile(KIVO_DEMO_SEED_PATH);
-    const json demo = json::parse(demoFile);
-    json tables;
-    tables["icones"] = demo["tables"]["icones"];
-    tables["gerador"] = demo["tables"]["gerador"];
-    tables["parametros"] = demo["tables"]["parametros"];
-    tables["usuarios"] = json::array({{{"id", 1},
-                                       {"nome", "bench"},
-                                       {"password", "bench1234"},
-                                       {"email", "bench@kivo.example"},
-                                       {"client", 1}}});
-    int deviceId = 0, loadId = 0, monitorId = 0, keypadId = 0, keyId = 0, passwordId = 0;
-    int sceneId = 0, stepId = 0, channelId = 0, codeId = 0;
-    const int kinds[] = {4, 12, 2, 2, 1, 1, 1, 9, 9, 24};
-    const std::string code = "0000 006D 0022 0002 0155 00AA 003F 0015 0069 003F 0015 0069 "
-                             "003F 0015 0069 003F 0015 0069 0F6F";
-    for (int c = 1; c <= centralCount; ++c) {
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "00-AA-00-00-%02X-%02X", c / 256, c % 256);
-        tables["centrais"].push_back({{"id", c},
-                                      {"icones_id", 1},
-                                      {"indice", c},
-                                      {"mac", mac},
-                                      {"nome", "Central " + std::to_string(c)},
-                                      {"versao_firmware", "V2.01"},
-                                      {"ordem", c}});
-        tables["users_centrals_locals"].push_back(
-            {{"id", c}, {"user_id", 1}, {"central_id", c}, {"local_id", 1}});
-        int firstLoad = 0;
-        for (int d = 0; d < devicesPerCentral; ++d) {
-            const int tipo = kinds[d % 10];
-            const int id = ++deviceId;
-            tables["dispositivos"].push_back({{"id", id},
-                                              {"user_central_local_id", c},
-                                              {"icones_id", 3},
-                                              {"nome", "Device " + std::to_string(id)},
-                                              {"tipo", tipo},
-                                              {"versao", tipo == 4 ? "2" : "1"},
-                                              {"mac", d + 1},
-                                              {"reconhecido", 1},
-                                              {"monitoramento", tipo == 1 || tipo == 9}});
-            for (int l = 1; l <= 2; ++l) {
-                tables["cargas"].push_back({{"id", ++loadId},
-                                            {"dispositivos_id", id},
-                                            {"icones_id", 605},
-                                            {"mac", d + 1},
-                                            {"canal", l},
-                                            {"tipo", tipo},
-                                            {"nome", "Load " + std::to_string(loadId)},
-                                            {"editavel", 1},
-                                            {"set_acionamento", 1},
-                                            {"set_status", 1},
-                                            {"offset", 254},
-                                            {"dimming_speed", -1}});
-                if (firstLoad == 0)
-                    firstLoad = loadId;
-            }
-            if (tipo == 1 || tipo == 9)
-                tables["cargas_monitoramento"].push_back({{"id", ++monitorId},
-                                                          {"dispositivos_id", id},
-                                                          {"icones_id", 25},
-                                                          {"mac", d + 1},
-                                                          {"canal", 1},
-                                                          {"tipo", tipo},
-                                                          {"nome", "Monitor"}});
-            if (tipo == 2 || tipo == 12) {
-                const int keypad = ++keypadId;
-                tables["keypads"].push_back({{"id", keypad},
-                                             {"user_central_local_id", c},
-                                             {"icones_id", 4},
-                                             {"nome", "Keypad " + std::to_string(keypad)},
-                                             {"mac", d + 1},
-                                             {"versao", "1"},
-                                             {"tipo", tipo},
-                                             {"entradas", 4}});
-                for (int k = 0; k < 4 && tipo == 2; ++k)
-                    tables["keypads_keys"].push_back({{"id", ++keyId},
-                                                      {"keypad_id", keypad},
-                                                      {"key", 20 + k},
-                                                      {"tipo", 1},
-                                                      {"funcao", 1}});
-                for (int p = 1; p <= 2 && tipo == 12; ++p)
-                    tables["iat_senhas"].push_back({{"id", ++passwordId},
-                                                    {"dispositivos_id", keypad},
-                                                    {"cena_id", 1},
-                                                    {"tamanho", 6},
-                                                    {"senha", "123456"},
-                                                    {"usuario", "User"},
-                                                    {"ordem", p}});
-            }
-        }
-        for (int s = 0; s < scenesPerCentral; ++s) {
-            const int scene = ++sceneId;
-            const bool schedule = s % 2 == 1;
-            tables["cenas"].push_back({{"id", scene},
-                                       {"user_central_local_id", c},
-                                       {"user_id", 1},
-                                       {"icones_id", 19},
-                                       {"nome", "Scene " + std::to_string(scene)},
-                                       {"descricao", "Scene"},
-                                       {"key", s + 1},
-                                       {"agendamento", schedule ? 1 : 0},
-                                       {"minuto", schedule ? 30 : 254},
-                                       {"hora", schedule ? 7 : 254},
-                                       {"semana", schedule ? 62 : 254},
-                                       {"dia", 254},
-                                       {"mes", 254}});
-            for (int st = 1; st <= stepsPerScene; ++st)
-                tables["cenas_cargas_blocos"].push_back({{"id", ++stepId},
-                                                         {"cenas_id", scene},
-                                                         {"cargas_id", firstLoad + st},
-                                                         {"blocos_id", 1},
-                                                         {"valor", 100},
-                                                         {"ordem", st},
-                                                         {"ucl_id", c}});
-        }
-        tables["iavs"].push_back({{"id", c},
-                                  {"user_central_local_id", c},
-                                  {"mac", 1},
-                                  {"modelo", 4},
-                                  {"nome", "IR Blaster"}});
-        for (int ch = 0; ch < irChannelsPerCentral; ++ch) {
-            const int channel = ++channelId;
-            tables["iavs_canais"].push_back({{"id", channel},
-                                             {"iav_id", c},
-                                             {"icones_id", 9},
-                                             {"nome", "Remote " + std::to_string(channel)},
-                                             {"quantidade", irCodesPerChannel}});
-            for (int k = 1; k <= irCodesPerChannel; ++k)
-                tables["iavs_irs"].push_back({{"id", ++codeId},
-                                              {"iavs_canais_id", channel},
-                                              {"icones_id", 27},
-                                              {"nome", "Key " + std::to_string(k)},
-                                              {"codigo", code},
-                                              {"key", k}});
-        }
-    }
-    return json{{"tables", tables}};
-}
+using large_account::centralCount;
+using large_account::devicesPerCentral;
 
 // One service call as the program made it; turned into its wire request after the timed
 // part, so that recording costs the measured load next to nothing.
@@ -205,12 +60,16 @@ public:
     QVariant call(const QString &endpoint, const SoapService &service,
                   const SoapOperation &operation, const QVariantList &args) override
     {
-        recorded.push_back({endpoint, &service, &operation, args});
+        {
+            std::lock_guard lock(m_mutex); // downloads call from several threads
+            recorded.push_back({endpoint, &service, &operation, args});
+        }
         return m_inner->call(endpoint, service, operation, args);
     }
-    std::vector<RecordedCall> recorded; // the load runs on one thread
+    std::vector<RecordedCall> recorded; // read once the load is over
 
 private:
+    std::mutex m_mutex;
     std::shared_ptr<SoapTransport> m_inner;
 };
 
@@ -331,13 +190,16 @@ struct LoadResult
     qsizetype records = 0;
 };
 
-// Logs in like the program and downloads every central, as one timed load.
-LoadResult loginAndDownload(const QString &serverBase, const QString &programFolder)
+// Logs in like the program and downloads every central, as one timed load, with up to
+// `connections` calls of a central's download under way at once.
+LoadResult loginAndDownload(const QString &serverBase, const QString &programFolder,
+                            int connections)
 {
     auto http = std::make_shared<HttpClient>();
     auto counting = std::make_shared<CountingTransport>(std::make_shared<HttpSoapTransport>(http));
     BenchLogin bench(counting, serverBase, programFolder, u"bench"_s, u"bench1234"_s);
     AccountLogin &login = *bench.login;
+    login.downloads().setConnections(connections);
 
     LoadResult result;
     const double cpu0 = threadCpuMs();
@@ -370,7 +232,7 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
     const QString seedPath = folder.filePath(u"large.json"_s);
     {
         std::ofstream seed(seedPath.toStdString());
-        seed << largeSeed().dump();
+        seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
     }
     CloudSimulatorProcess simulator(seedPath);
     if (simulator.base.isEmpty()) {
@@ -380,11 +242,13 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
     const double tinyMs = tinyRoundTripMs(simulator.port, 2000);
 
     for (auto _ : state) {
-        // One untimed load first, so that the server's caches are as warm for the measured
-        // loads as for the raw replays that follow them. Then loads and replays take turns,
-        // and the medians count. The ratio compares each load with the replay right after
-        // it, so that the machine's slower and faster spells do not fall on one side only.
-        if (const LoadResult warmUp = loginAndDownload(simulator.base, folder.path());
+        // One call at a time: this load measures the client's own work per call against the
+        // raw replay of the same calls. One untimed load first, so that the server's caches are as
+        // warm for the measured loads as for the raw replays that follow them. Then loads and
+        // replays take turns, and the medians count. The ratio compares each load with the replay
+        // right after it, so that the machine's slower and faster spells do not fall on one side
+        // only.
+        if (const LoadResult warmUp = loginAndDownload(simulator.base, folder.path(), 1);
             !warmUp.failure.isEmpty()) {
             state.SkipWithError(warmUp.failure.toStdString().c_str());
             return;
@@ -392,7 +256,7 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
         std::vector<double> loadMs, loadCpuMs, replayTotalMs, replayCpuMs, ratios;
         LoadResult last;
         for (int round = 0; round < 5; ++round) {
-            last = loginAndDownload(simulator.base, folder.path());
+            last = loginAndDownload(simulator.base, folder.path(), 1);
             if (!last.failure.isEmpty()) {
                 state.SkipWithError(last.failure.toStdString().c_str());
                 return;
@@ -422,6 +286,112 @@ void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoginAndDownloadLargeAccount)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A server this far away answers every call this much later.
+constexpr int latencyMs = 50;
+
+// The large account behind a distant server: login and download of every central with the
+// program's concurrent downloads, against the serial floor (every call of the same run
+// waiting its full latency, one after the other).
+void BM_LoginAndDownloadAtLatency(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString seedPath = folder.filePath(u"large.json"_s);
+    {
+        std::ofstream seed(seedPath.toStdString());
+        seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
+    }
+    CloudSimulatorProcess simulator(seedPath, {u"--delay-ms"_s, QString::number(latencyMs)});
+    if (simulator.base.isEmpty()) {
+        state.SkipWithError("the cloud simulator did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const LoadResult load =
+            loginAndDownload(simulator.base, folder.path(), int(state.range(0)));
+        if (!load.failure.isEmpty()) {
+            state.SkipWithError(load.failure.toStdString().c_str());
+            return;
+        }
+        const double floorMs = double(load.calls.size()) * latencyMs;
+        state.counters["calls"] = double(load.calls.size());
+        state.counters["wall_ms"] = load.wallMs;
+        state.counters["serial_floor_ms"] = floorMs;
+        state.counters["ratio_to_serial_floor"] = load.wallMs / floorMs;
+        state.counters["peak_MB"] = peakMemoryMB();
+        state.counters["records"] = double(load.records);
+    }
+}
+BENCHMARK(BM_LoginAndDownloadAtLatency)
+    ->Arg(CentralDownload::maxConnections)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// 200 new devices with two new loads each, uploaded by one sweep of a central behind the
+// distant server, against the serial floor of the same calls.
+void BM_UploadSweepAtLatency(benchmark::State &state)
+{
+    constexpr int newDevices = 200;
+    QTemporaryDir folder;
+    const QString seedPath = folder.filePath(u"large.json"_s);
+    {
+        std::ofstream seed(seedPath.toStdString());
+        seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
+    }
+    CloudSimulatorProcess simulator(seedPath, {u"--delay-ms"_s, QString::number(latencyMs)});
+    if (simulator.base.isEmpty()) {
+        state.SkipWithError("the cloud simulator did not start");
+        return;
+    }
+    for (auto _ : state) {
+        auto http = std::make_shared<HttpClient>();
+        auto counting =
+            std::make_shared<CountingTransport>(std::make_shared<HttpSoapTransport>(http));
+        BenchLogin bench(counting, simulator.base, folder.path(), u"bench"_s, u"bench1234"_s);
+        if (bench.login->send_login() != LoginResult::LoggedIn) {
+            state.SkipWithError("login failed");
+            return;
+        }
+        TBancoDados &db = *bench.login->current_bancodados();
+        TCentral *central = db.lcentrais[0];
+        const int ucl = userCentralLocalId(*central, bench.session.login.Id_Usuario);
+        for (int d = 0; d < newDevices; ++d) {
+            TDispositivos *device = db.addDevice(central);
+            device->user_central_local_id = ucl;
+            device->tipo = 1;
+            device->nome = u"New %1"_s.arg(d);
+            device->modificado = true;
+            for (int l = 0; l < 2; ++l) {
+                TCargas *load = db.addLoad(device);
+                load->nome = u"Load %1.%2"_s.arg(d).arg(l);
+                load->canal = l + 1;
+                load->modificado = true;
+            }
+        }
+        const LoginSession &login = bench.session.login;
+        SoapSyncService service(&bench.client, login.Nome_Usuario, login.Senha_Usuario,
+                                login.Id_Usuario);
+        CentralSweep sweep(service, RecordAccess(), {}, CentralSweep::Texts::SyncAll);
+        sweep.setConnections(int(state.range(0)));
+        const std::size_t before = counting->recorded.size();
+        const auto start = Clock::now();
+        const std::optional<SweepFailure> failure = sweep.run(central);
+        const double wallMs = msSince(start);
+        if (failure) {
+            state.SkipWithError(failure->message.toStdString().c_str());
+            return;
+        }
+        const double calls = double(counting->recorded.size() - before);
+        state.counters["calls"] = calls;
+        state.counters["wall_ms"] = wallMs;
+        state.counters["serial_floor_ms"] = calls * latencyMs;
+        state.counters["ratio_to_serial_floor"] = wallMs / (calls * latencyMs);
+    }
+}
+BENCHMARK(BM_UploadSweepAtLatency)
+    ->Arg(CentralDownload::maxConnections)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

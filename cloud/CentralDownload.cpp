@@ -2,13 +2,16 @@
 
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
+#include "cloud/DownloadPrefetch.h"
 #include "cloud/SoapSyncService.h"
 #include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
 #include "model/LoginSession.h"
 #include "model/ProcessamentoDoXML.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,11 @@ CentralDownload::CentralDownload(SoapClient &HTTPRIO1, const LoginSession &sessi
                                  UserInteraction &ui, TraceFunction trace)
     : m_rio(HTTPRIO1), m_session(session), m_ui(ui), m_trace(std::move(trace))
 {}
+
+void CentralDownload::setConnections(int connections)
+{
+    m_connections = std::clamp(connections, 1, maxConnections);
+}
 
 bool CentralDownload::makeCentral(int ucl_id, TCentral *central)
 {
@@ -77,12 +85,21 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
         if (m_trace)
             m_trace(plan.prefix + line);
     };
-    // One service call between its two trace lines, on a fresh interface.
-    const auto fetch = [&](const QString &what, auto call) {
+    // Answers fetched ahead, when several calls may run at once.
+    std::optional<DownloadPrefetch> prefetched;
+    // One service call between its two trace lines, on a fresh interface; an answer
+    // fetched ahead is taken instead of calling again.
+    const auto fetch = [&](const QString &what, int id, auto call) {
         trace(u"getting "_s + what);
-        const QString answer = call(*GetkivoventrixPortType(true, {}, &m_rio));
+        std::optional<QString> answer;
+        if (prefetched)
+            answer = prefetched->answer(what, id);
+        if (!answer) {
+            m_ui.setWaitDetail(progressText(central, what));
+            answer = call(*GetkivoventrixPortType(true, {}, &m_rio));
+        }
         trace(u"get "_s + what);
-        return answer;
+        return *answer;
     };
 
     try {
@@ -94,16 +111,38 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
             trace(u"after sync current_box"_s);
         }
 
+        if (m_connections > 1) {
+            PrefetchPlan ahead;
+            ahead.ucl_id = ucl_id;
+            ahead.userId = m_session.Id_Usuario;
+            ahead.monitoring = plan.monitoring;
+            ahead.schedules = plan.schedules;
+            ahead.irBlasters = plan.irBlasters;
+            ahead.irBlastersAskedOnly = plan.irBlastersAskedOnly;
+            ahead.passwords = plan.passwords;
+            ahead.cameras = plan.cameras;
+            prefetched.emplace(m_rio, m_connections);
+            const std::optional<QString> error =
+                prefetched->fetch(ahead, [&](int answers, int tables) {
+                    m_ui.setWaitDetail(progressText(central, u"%1/%2"_s.arg(answers).arg(tables)));
+                });
+            if (error) {
+                m_ui.setWaitDetail({});
+                return fail(*error);
+            }
+        }
+
         QString xml =
-            fetch(u"devices"_s, [&](auto &p) { return p.get_tabela_dispositivos(ucl_id); });
+            fetch(u"devices"_s, ucl_id, [&](auto &p) { return p.get_tabela_dispositivos(ucl_id); });
         central->ldispositivos.Clear();
         getXmlDispositivos(central->ldispositivos, central, db, xml);
         for (TDispositivos *device : central->ldispositivos) {
-            xml = fetch(u"loads"_s, [&](auto &p) { return p.get_tabela_cargas(device->id); });
+            xml = fetch(u"loads"_s, device->id,
+                        [&](auto &p) { return p.get_tabela_cargas(device->id); });
             device->lcargas.Clear();
             getXmlCargas(device->lcargas, device, db, xml);
             if (plan.monitoring) {
-                xml = fetch(u"monitoring"_s,
+                xml = fetch(u"monitoring"_s, device->id,
                             [&](auto &p) { return p.get_tabela_cargas_monitoramento(device->id); });
                 device->lcargasMonitoramento.Clear();
                 getXmlCargasMonitoramento(device->lcargasMonitoramento, device, db, xml);
@@ -111,17 +150,17 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
         }
 
         if (plan.schedules) {
-            xml = fetch(u"schedules"_s,
+            xml = fetch(u"schedules"_s, ucl_id,
                         [&](auto &p) { return p.get_tabela_cenas_agendamento(ucl_id); });
             central->lcenas.Clear();
             getXmlCenas(central->lcenas, central, db, xml);
-            xml = fetch(u"scenes"_s, [&](auto &p) {
+            xml = fetch(u"scenes"_s, m_session.Id_Usuario, [&](auto &p) {
                 return p.get_tabela_cenas_por_usuario(m_session.Id_Usuario);
             });
             db.lcenastemp.Clear();
             getXmlCenasUsuario(db.lcenastemp, db, xml);
             for (Tcenas *scene : central->lcenas) {
-                xml = fetch(u"scenes loads"_s, [&](auto &p) {
+                xml = fetch(u"scenes loads"_s, scene->id, [&](auto &p) {
                     return p.get_tabela_cenas_cargas_blocos(scene->id, ucl_id);
                 });
                 scene->lcenascargasblocos.Clear();
@@ -130,18 +169,18 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
         }
 
         if (plan.irBlastersAskedOnly)
-            fetch(u"iavs"_s, [&](auto &p) { return p.get_tabela_iavs(ucl_id); });
+            fetch(u"iavs"_s, ucl_id, [&](auto &p) { return p.get_tabela_iavs(ucl_id); });
         if (plan.irBlasters) {
-            xml = fetch(u"iavs"_s, [&](auto &p) { return p.get_tabela_iavs(ucl_id); });
+            xml = fetch(u"iavs"_s, ucl_id, [&](auto &p) { return p.get_tabela_iavs(ucl_id); });
             central->liavs.Clear();
             getXmlIAVs(central->liavs, central, db, xml);
             for (Tiavs *blaster : central->liavs) {
-                xml = fetch(u"iavs_channels"_s,
+                xml = fetch(u"iavs_channels"_s, blaster->id,
                             [&](auto &p) { return p.get_tabela_iavs_canais(blaster->id); });
                 blaster->liavscanais.Clear();
                 getXmlIAVsCanais(blaster->liavscanais, blaster, db, xml);
                 for (Tiavscanais *channel : blaster->liavscanais) {
-                    xml = fetch(u"iavs_irs"_s,
+                    xml = fetch(u"iavs_irs"_s, channel->id,
                                 [&](auto &p) { return p.get_tabela_iavs_irs(channel->id); });
                     channel->liavsirs.Clear();
                     getXmlIAVsIRs(channel->liavsirs, channel, db, xml);
@@ -149,17 +188,17 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
             }
         }
 
-        xml = fetch(u"keypads"_s, [&](auto &p) { return p.get_tabela_keypads(ucl_id); });
+        xml = fetch(u"keypads"_s, ucl_id, [&](auto &p) { return p.get_tabela_keypads(ucl_id); });
         central->lkeypads.Clear();
         getXmlKeypads(central->lkeypads, central, db, xml);
         for (Tkeypad *keypad : central->lkeypads) {
-            xml = fetch(u"keypads_keys"_s,
+            xml = fetch(u"keypads_keys"_s, keypad->id,
                         [&](auto &p) { return p.get_tabela_keypads_keys(keypad->id); });
             keypad->lkeypadkeys.Clear();
             getXmlKeypadKeys(keypad->lkeypadkeys, keypad, db, xml);
             // Only access interfaces have user codes.
             if (plan.passwords && keypad->tipo == 12) {
-                xml = fetch(u"password"_s,
+                xml = fetch(u"password"_s, keypad->id,
                             [&](auto &p) { return p.get_tabela_iat_senhas(keypad->id); });
                 keypad->lsenhakeys.Clear();
                 getXmlKeypadSenhas(keypad->lsenhakeys, keypad, db, xml);
@@ -167,14 +206,28 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
         }
 
         if (plan.cameras) {
-            xml = fetch(u"security"_s, [&](auto &p) { return p.get_tabela_seguranca_new(ucl_id); });
+            xml = fetch(u"security"_s, ucl_id,
+                        [&](auto &p) { return p.get_tabela_seguranca_new(ucl_id); });
             central->lcameras.Clear();
             getXmlSegurancas(central->lcameras, central, db, xml);
         }
     } catch (const std::exception &error) {
+        m_ui.setWaitDetail({});
         return fail(QString::fromUtf8(error.what()));
     }
+    m_ui.setWaitDetail({});
     return true;
+}
+
+void CentralDownload::setProgressLabel(const QString &label)
+{
+    m_progressLabel = label;
+}
+
+QString CentralDownload::progressText(const TCentral *central, const QString &step) const
+{
+    const QString who = m_progressLabel.isEmpty() ? central->nome : m_progressLabel;
+    return who + u": "_s + step;
 }
 
 int userCentralLocalId(const TCentral &central, int Id_Usuario)

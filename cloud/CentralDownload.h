@@ -15,7 +15,9 @@ struct LoginSession;
 // them. Each target table is emptied right before it is read again; on a failed call
 // the user sees the sync error, a trace line carries the reason, the wait pop-up closes
 // and the download stops with false, tables read before the failure keeping their new
-// contents.
+// contents. With more than one connection allowed, the tables are fetched ahead, many at a
+// time (see DownloadPrefetch), and a failed call then stops the download before any
+// table has been touched.
 class CentralDownload
 {
 public:
@@ -37,15 +39,30 @@ public:
     // memory stay as they are.
     bool makeCentralVoltarConfiguracoes(int ucl_id, TCentral *central);
 
+    // How many calls a download may have under way at once (1 to maxConnections); 1 calls
+    // one table after the other.
+    static constexpr int maxConnections = 8;
+    void setConnections(int connections);
+    int connections() const { return m_connections; }
+
+    // While a download runs, the wait pop-up's second line says which central it is and
+    // how many of its tables are in ("Casa: 12/40"). A caller that downloads several
+    // centrals names the one under way instead ("central 12 of 50"); empty: the central's
+    // name.
+    void setProgressLabel(const QString &label);
+
 private:
     struct Plan;
     bool run(const Plan &plan, int ucl_id, TCentral *central, TCentral *current_central);
     bool fail(const QString &reason);
+    QString progressText(const TCentral *central, const QString &step) const;
 
     SoapClient &m_rio;
     const LoginSession &m_session;
     UserInteraction &m_ui;
     TraceFunction m_trace;
+    int m_connections = maxConnections;
+    QString m_progressLabel;
 };
 
 // The id of the central's link to the logged-in user (user Id_Usuario, local 1), found in

@@ -36,6 +36,14 @@ struct SweepFailure
 // A stored central that has no link of the logged-in user (the link was refused when
 // the central was created) gets one at the start, and its rows filed under no link are
 // filed under it; when that link is refused again, those rows wait with their children.
+//
+// With more than one connection the sweep goes level by level instead: all devices, then
+// the loads of all of them, and so on, each level's uploads several at a time. A parent
+// is still answered before its children are prepared, and within a level the uploads go
+// in runs of one kind (deletions, insertions, updates) in the walk's order, a run only
+// starting when the one before it has been answered. The calls run on threads of their
+// own; the records are touched only where RecordAccess says, as before. On an exception
+// the uploads already under way are still answered and booked, the rest stay unsent.
 class CentralSweep
 {
 public:
@@ -48,8 +56,17 @@ public:
     // RecordAccess::Stopped passes through.
     std::optional<SweepFailure> run(TCentral *C);
 
+    // Service calls under way at once (1: the walk one record after the other).
+    void setConnections(int connections);
+
 private:
+    struct LevelRow;
     void walk(TCentral *C);
+    void walkByLevels(TCentral *C);
+    // Uploads one level's rows (see above); for each row whether its children may be walked.
+    QList<bool> uploadLevel(const QList<LevelRow> &rows);
+    template <class R, class Table, class Prepare, class Line>
+    LevelRow levelRow(Table &table, R *row, Prepare prepare, Line traceLine);
     // Creates the missing link of the logged-in user (see above).
     void ensureLink(TCentral *C);
     // For a row filed under a link (`ucl`): whether it may be uploaded now. A row under
@@ -75,4 +92,5 @@ private:
     int m_refused = 0;
     int m_fileUnder = 0;        // the link this sweep created, for rows under no link
     bool m_unfiledWait = false; // the central still has no link: rows under none wait
+    int m_connections = 1;
 };

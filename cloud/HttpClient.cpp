@@ -91,10 +91,39 @@ HttpTarget HttpClient::targetOf(const QUrl &url)
     return m_lastTarget;
 }
 
+bool HttpClient::takeSlot(const QString &key, Clock::time_point deadline)
+{
+    std::unique_lock lock(m_slotMutex);
+    if (!m_slotFreed.wait_until(lock, deadline,
+                                [&] { return m_inUse[key] < maxConnectionsPerServer; }))
+        return false;
+    ++m_inUse[key];
+    return true;
+}
+
+void HttpClient::releaseSlot(const QString &key)
+{
+    {
+        std::lock_guard lock(m_slotMutex);
+        --m_inUse[key];
+    }
+    m_slotFreed.notify_all();
+}
+
 HttpResponse HttpClient::exchange(const QUrl &url, const HttpTarget &target,
                                   const QByteArray &message, bool head, Clock::time_point deadline)
 {
     const QString &key = target.connectionKey;
+    // A new connection is opened only when the server has no idle one, so the slots bound
+    // the connections open to it, idle ones included.
+    if (!takeSlot(key, deadline))
+        throw TimedOut{};
+    struct Slot
+    {
+        HttpClient &client;
+        const QString &key;
+        ~Slot() { client.releaseSlot(key); }
+    } slot{*this, key};
     for (int attempt = 0;; ++attempt) {
         std::unique_ptr<TcpConnection> connection = attempt == 0 ? takeIdle(key) : nullptr;
         const bool reused = connection != nullptr;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +23,9 @@ class HttpClient
 {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{30000};
+    // Plain http connections open to one server at most; a request beyond waits (within its
+    // time-out) until one is free.
+    static constexpr int maxConnectionsPerServer = 8;
 
     explicit HttpClient(std::chrono::milliseconds timeout = defaultTimeout);
     ~HttpClient();
@@ -32,7 +37,8 @@ public:
     std::chrono::milliseconds timeout() const;
 
     // Any HTTP status is returned; GET follows redirects. No connection, an address that
-    // is not http(s), a malformed answer and the time-out raise WebServiceError.
+    // is not http(s), a malformed answer, an answer body over
+    // HttpResponseReader::maxBodyBytes and the time-out raise WebServiceError.
     HttpResponse send(const HttpRequest &request);
 
     // GET that also raises WebServiceError for a status outside 200-299.
@@ -46,6 +52,9 @@ private:
     HttpTarget targetOf(const QUrl &url);
     HttpResponse exchange(const QUrl &url, const HttpTarget &target, const QByteArray &message,
                           bool head, Clock::time_point deadline);
+    // Waits for one of the server's connection slots; false when the deadline passed first.
+    bool takeSlot(const QString &key, Clock::time_point deadline);
+    void releaseSlot(const QString &key);
     std::unique_ptr<TcpConnection> takeIdle(const QString &key);
     void keepIdle(const QString &key, std::unique_ptr<TcpConnection> connection);
     HttpsChannel &https();
@@ -56,6 +65,9 @@ private:
     HttpTarget m_lastTarget;
     std::mutex m_idleMutex;
     std::vector<IdleConnection> m_idle; // most recently used last
+    std::mutex m_slotMutex;
+    std::condition_variable m_slotFreed;
+    std::map<QString, int> m_inUse; // connections carrying a request, per host:port
     std::once_flag m_httpsStarted;
     std::unique_ptr<HttpsChannel> m_https;
 };

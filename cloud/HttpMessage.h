@@ -55,7 +55,9 @@ public:
     enum class State { NeedMore, Done, Invalid };
 
     static constexpr qsizetype maxHeaderBytes = 64 * 1024;
-    static constexpr qsizetype maxBodyBytes = 256 * 1024 * 1024;
+    // The largest answer body taken (64 MiB, far above any service answer or firmware
+    // image): a larger one is refused as it arrives, so memory stays bounded.
+    static constexpr qsizetype maxBodyBytes = 64 * 1024 * 1024;
 
     explicit HttpResponseReader(bool headRequest = false) : m_headRequest(headRequest) {}
 

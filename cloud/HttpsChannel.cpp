@@ -1,5 +1,6 @@
 #include "cloud/HttpsChannel.h"
 
+#include "app/ThreadHandOff.h"
 #include "cloud/WebServiceError.h"
 
 #include <QNetworkAccessManager>
@@ -56,23 +57,39 @@ void startRequest(QNetworkAccessManager *manager, const HttpRequest &request, qi
     });
     timer->start(int(timeoutMs));
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timedOut, timeoutMs, call] {
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (*timedOut) {
-            complete(
-                call, {},
-                u"No answer from %1 within %2 ms"_s.arg(reply->url().toString()).arg(timeoutMs));
-        } else if (status.isValid()) {
-            complete(call,
-                     {status.toInt(),
-                      reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                      reply->readAll(), reply->rawHeaderPairs()},
-                     {});
-        } else {
-            complete(call, {}, reply->errorString());
-        }
-    });
+    // The same answer size limit as on plain http, checked while the answer arrives so
+    // that an oversized one is never held in memory whole.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, tooLarge](qint64 received, qint64 total) {
+                         if (received > HttpResponseReader::maxBodyBytes ||
+                             total > HttpResponseReader::maxBodyBytes) {
+                             *tooLarge = true;
+                             reply->abort();
+                         }
+                     });
+
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, timedOut, tooLarge, timeoutMs, call] {
+            reply->deleteLater();
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (*tooLarge) {
+                complete(call, {}, u"The answer is too large (%1)"_s.arg(reply->url().toString()));
+            } else if (*timedOut) {
+                complete(call, {},
+                         u"No answer from %1 within %2 ms"_s.arg(reply->url().toString())
+                             .arg(timeoutMs));
+            } else if (status.isValid()) {
+                complete(
+                    call,
+                    {status.toInt(),
+                     reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                     reply->readAll(), reply->rawHeaderPairs()},
+                    {});
+            } else {
+                complete(call, {}, reply->errorString());
+            }
+        });
 }
 
 } // namespace
@@ -80,16 +97,17 @@ void startRequest(QNetworkAccessManager *manager, const HttpRequest &request, qi
 HttpsChannel::HttpsChannel()
 {
     m_thread.setObjectName(u"https-client"_s);
-    m_worker = new QObject;
+    m_worker = new ThreadHandOff;
     m_worker->moveToThread(&m_thread);
     m_thread.start();
 }
 
 HttpsChannel::~HttpsChannel()
 {
-    QObject *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] {
-        delete worker;
+    // The worker, and the network manager under it, go on the network thread as it ends.
+    ThreadHandOff *worker = m_worker;
+    worker->post([worker] {
+        worker->deleteLater();
         QThread::currentThread()->quit();
     });
     m_thread.wait();
@@ -98,8 +116,8 @@ HttpsChannel::~HttpsChannel()
 HttpResponse HttpsChannel::send(const HttpRequest &request, qint64 timeoutMs)
 {
     auto call = std::make_shared<PendingCall>();
-    QObject *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, request, timeoutMs, call] {
+    ThreadHandOff *worker = m_worker;
+    worker->post([worker, request, timeoutMs, call] {
         // The manager is created on first use so that it belongs to the network thread.
         auto *manager = worker->findChild<QNetworkAccessManager *>();
         if (!manager)

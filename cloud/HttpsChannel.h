@@ -4,7 +4,7 @@
 
 #include <QThread>
 
-class QObject;
+class ThreadHandOff;
 
 // Carries https requests through Qt's network stack (certificate checks, redirects) on a
 // network thread of its own; callers on any thread block until the answer, an error or
@@ -22,5 +22,5 @@ public:
 
 private:
     QThread m_thread;
-    QObject *m_worker = nullptr; // lives on m_thread
+    ThreadHandOff *m_worker = nullptr; // lives on m_thread, which deletes it as it ends
 };

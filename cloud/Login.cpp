@@ -42,7 +42,9 @@ AccountLogin::AccountLogin(LoginServices services, LoginView &view, Session &ses
     : m_services(std::move(services)), m_view(view), m_session(session), m_login(session.login),
       m_downloads(*m_services.HTTPRIO1, session.login, *m_services.ui, m_services.trace),
       m_mainThreadContext(std::make_unique<QObject>())
-{}
+{
+    m_downloads.setConnections(m_services.cloudConnections);
+}
 
 AccountLogin::~AccountLogin() = default;
 
@@ -106,6 +108,9 @@ LoginResult AccountLogin::send_login()
     const auto port = [&rio] { return GetkivoventrixPortType(true, {}, &rio); };
 
     ui.showWaitTimed(MSG_COMUNICANDO, loginWaitLimitMs);
+    // The wait pop-up's second line counts the login's steps.
+    constexpr int steps = 6;
+    const auto progress = [&ui](int step) { ui.setWaitDetail(u"%1/%2"_s.arg(step).arg(steps)); };
     deletAllOldItens();
     TBancoDados &db = *m_session.current_bancodados();
 
@@ -122,7 +127,9 @@ LoginResult AccountLogin::send_login()
                                 m_login.Senha_Usuario);
 
     limparlistas();
+    progress(1);
     readParameters();
+    progress(2);
 
     try {
         trace(u"getting user id"_s);
@@ -151,6 +158,7 @@ LoginResult AccountLogin::send_login()
     trace(u"found user"_s);
     db.session.loggedInUserId = m_login.Id_Usuario;
 
+    progress(3);
     try {
         trace(u"get user"_s);
         const QString xml = port()->get_um_usuario(m_login.Id_Usuario);
@@ -181,6 +189,7 @@ LoginResult AccountLogin::send_login()
         return LoginResult::WrongBrand;
     }
 
+    progress(4);
     try {
         trace(u"getting ucl"_s);
         const QString xml =
@@ -191,8 +200,10 @@ LoginResult AccountLogin::send_login()
         return fail(errorText(error), true);
     }
 
+    progress(5);
     if (!readIcons() || !readDeviceTypes())
         return LoginResult::Failed;
+    progress(6);
 
     try {
         trace(u"getting boxes"_s);

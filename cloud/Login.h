@@ -101,6 +101,8 @@ struct LoginServices
     QString programFolder; // where "listas/" and "images/icones/" are
     QString software_type; // "0" Kivo, "1" Celora, anything else: every account
     int language = 0;      // uploaded as the user's language
+    // Calls a central's download may have under way at once (1: one after the other).
+    int cloudConnections = CentralDownload::maxConnections;
 };
 
 enum class LoginResult {

@@ -1,47 +1,15 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "model/RecordSync.h"
 #include "model/SyncService.h"
 
-#include <QObject>
-
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
 
-// Runs jobs handed over by other threads on the thread it lives on (the main thread).
-// The hand-over goes through a mutex of its own and a queued call of a slot without
-// arguments, so that the ordering between the threads is explicit: whatever the handing
-// thread did before is seen by the job, and whatever the job did is seen by that thread
-// afterwards. (ThreadSanitizer can check this; it cannot see into Qt's own queue.)
-class RecordPump : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-    // Runs f on this object's thread and waits for it; an exception f raises is raised
-    // again here. Directly when called on that thread.
-    void run(const std::function<void()> &f);
-
-private slots:
-    void drain();
-
-private:
-    struct Job
-    {
-        const std::function<void()> *f;
-        bool done = false;
-        std::exception_ptr raised;
-    };
-    std::mutex m_mutex;
-    std::condition_variable m_ran;
-    std::deque<Job *> m_jobs;
-};
+// Runs the record touches handed over by a sweep's thread on the main thread.
+using RecordPump = ThreadHandOff;
 
 // Where an upload sweep touches records. By default on the calling thread. Given a pump,
 // every touch of a record, a table or the window runs on the pump's thread (the main
@@ -94,6 +62,10 @@ public:
         });
         return answer;
     }
+
+    // Runs f where records may be touched, also after a stop was asked: for booking an
+    // answer the service gave.
+    void book(const std::function<void()> &f) const { touch(f); }
 
 private:
     void touch(const std::function<void()> &f) const

@@ -59,8 +59,9 @@ bool UploadSync::SyncAll()
     std::optional<SweepFailure> failure;
     if (C) {
         const RecordAccess here;
-        failure =
-            CentralSweep(*service, here, m_context.trace, CentralSweep::Texts::SyncAll).run(C);
+        CentralSweep sweep(*service, here, m_context.trace, CentralSweep::Texts::SyncAll);
+        sweep.setConnections(m_connections);
+        failure = sweep.run(C);
     }
     if (failure) {
         ui.showMessage(errorText(*failure), MessageIcon::Error);
@@ -94,9 +95,10 @@ bool UploadSync::SyncAllInternal(SyncService &HTTPRIO)
         });
         std::optional<SweepFailure> failure;
         if (C) {
-            failure =
-                CentralSweep(HTTPRIO, onMain, m_context.trace, CentralSweep::Texts::SyncAllInternal)
-                    .run(C);
+            CentralSweep sweep(HTTPRIO, onMain, m_context.trace,
+                               CentralSweep::Texts::SyncAllInternal);
+            sweep.setConnections(m_connections);
+            failure = sweep.run(C);
         }
         succeeded = !failure;
         onMain.run([&] {

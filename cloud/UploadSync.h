@@ -93,6 +93,8 @@ public:
     LeaveCentral goCentrais();
 
     bool backgroundSyncRunning() const;
+    // Uploads of one level a sweep may have under way at once (1: one after the other).
+    void setConnections(int connections) { m_connections = connections; }
     // The next text of lblSincronizando: MSG_SINCRONIZANDO with no, one or two dots.
     QString tmrSincronizandoTimer();
 
@@ -111,4 +113,5 @@ private:
     // goes, so that its end is ordered before whatever follows.
     std::thread m_TTempSync;
     std::atomic<bool> m_running{false};
+    std::atomic<int> m_connections{1};
 };

@@ -57,9 +57,10 @@ set(CPACK_PACKAGE_DESCRIPTION "The installer's desktop program for Kivo and Celo
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the programs link are found by dpkg-shlibdeps; these are loaded at run
-# time: the Firebird SQL driver and engine for the IR code database, the window plugins.
+# time: the Firebird SQL driver and engine for the IR code database, the window plugins,
+# the embedded browser's helper process.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-ibase, libfbclient2, firebird3.0-server-core, qt6-qpa-plugins")
+  "libqt6sql6-ibase, libfbclient2, firebird3.0-server-core, qt6-qpa-plugins, libqt6webenginecore6-bin")
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}")
 include(CPack)

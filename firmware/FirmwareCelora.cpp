@@ -1,5 +1,7 @@
 #include "firmware/FirmwareCelora.h"
 
+#include "firmware/FirmwareImage.h"
+
 #include "app/FuncoesKivo.h"
 #include "app/UserInteraction.h"
 #include "cloud/WebServiceError.h"
@@ -66,9 +68,15 @@ FirmwareVersion readFirmwareVersion(const QString &versao_firmware)
     return version;
 }
 
-bool CreateFirmwareCelora(const QString &mMac, QStringList &mFirmware, UserInteraction *ui)
+bool CreateFirmwareCelora(const QString &mMac, QStringList &mFirmware, UserInteraction *ui,
+                          QString *fault)
 {
-    if (mFirmware.size() < kPreparedLines || mMac.size() < 3)
+    if (mFirmware.size() < kPreparedLines) {
+        if (fault)
+            *fault = u"the image has fewer than %1 lines"_s.arg(kPreparedLines);
+        return false;
+    }
+    if (mMac.size() < 3)
         return false;
     bool ok = false;
     const uint v = mMac.right(3).toUInt(&ok, 16);
@@ -84,34 +92,67 @@ bool CreateFirmwareCelora(const QString &mMac, QStringList &mFirmware, UserInter
     const auto carrier = std::find_if(prepared.begin(), prepared.end(),
                                       [&](const QString &line) { return line.contains(mMac); });
     if (carrier == prepared.end()) {
+        if (fault)
+            *fault = u"the image carries no MAC placeholder"_s;
         if (ui)
             ui->showMessage(u"Erro lendo arquivo de firmware.. operação cancelada"_s,
                             MessageIcon::None);
         return false;
     }
-    if (!recomputeSRecordChecksum(*carrier))
+    if (!recomputeSRecordChecksum(*carrier)) {
+        if (fault)
+            *fault = u"the MAC line is not hexadecimal"_s;
         return false;
+    }
+    // A corrupt line would be written into the central as it is: refuse the whole image.
+    const QString malformed = checkFirmwareImage(prepared);
+    if (!malformed.isEmpty()) {
+        if (fault)
+            *fault = malformed;
+        if (ui)
+            ui->showMessage(u"Erro lendo arquivo de firmware.. operação cancelada"_s,
+                            MessageIcon::None);
+        return false;
+    }
     mFirmware = prepared;
     return true;
+}
+
+FirmwareOffer askFirmwareOffer(const QString &mMac, int minVersion, int maxVersion, int mProduto,
+                               const QString &mUsuario, hellowsdlPortType &Rio, UserInteraction *ui)
+{
+    FirmwareOffer offer;
+    QString answer;
+    try {
+        answer = Rio.getfirmware(mProduto, maxVersion, minVersion, mUsuario, mMac, 0);
+    } catch (const WebServiceError &error) {
+        offer.kind = FirmwareOffer::Failed;
+        offer.error = error.message();
+        if (ui)
+            ui->showMessage(error.message(), MessageIcon::Error);
+        return offer;
+    }
+    if (answer.size() <= kMinimumImageLength)
+        return offer;
+    QStringList lines;
+    Split(QLatin1Char('\n'), answer, lines);
+    if (!CreateFirmwareCelora(mMac, lines, ui, &offer.error)) {
+        offer.kind = FirmwareOffer::Refused;
+        return offer;
+    }
+    offer.kind = FirmwareOffer::Image;
+    offer.image = lines;
+    return offer;
 }
 
 bool FirmwareCelora(const QString &mMac, int minVersion, int maxVersion, int mProduto,
                     const QString & /*mIP*/, const QString &mUsuario, hellowsdlPortType &Rio,
                     QStringList &firmware_string, UserInteraction &ui)
 {
-    QString answer;
-    try {
-        answer = Rio.getfirmware(mProduto, maxVersion, minVersion, mUsuario, mMac, 0);
-    } catch (const WebServiceError &error) {
-        ui.showMessage(error.message(), MessageIcon::Error);
+    FirmwareOffer offer =
+        askFirmwareOffer(mMac, minVersion, maxVersion, mProduto, mUsuario, Rio, &ui);
+    if (offer.kind != FirmwareOffer::Image)
         return false;
-    }
-    if (answer.size() <= kMinimumImageLength)
-        return false;
-    QStringList lines;
-    Split(QLatin1Char('\n'), answer, lines);
-    if (!CreateFirmwareCelora(mMac, lines, &ui))
-        return false;
-    firmware_string = lines;
+    firmware_string = offer.image;
     return true;
 }

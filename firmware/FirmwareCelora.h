@@ -37,9 +37,28 @@ bool recomputeSRecordChecksum(QString &line);
 // of the image and recomputes the checksum of the first line that carries the MAC. On
 // success mFirmware is replaced by the prepared copy and true returned; on failure the
 // image stays as it was. An image without the MAC after the replacements is refused with
-// a message to the user (when ui is given); other faults fail silently.
+// a message to the user (when ui is given), and so is an image with a line that is not a
+// well-formed S-record after the preparation; other faults fail silently. fault, when
+// given, receives the reason of a refusal.
 bool CreateFirmwareCelora(const QString &mMac, QStringList &mFirmware,
-                          UserInteraction *ui = nullptr);
+                          UserInteraction *ui = nullptr, QString *fault = nullptr);
+
+// The service's answer for one central: no newer firmware, a prepared image, an image that
+// was refused, or a failed call.
+struct FirmwareOffer
+{
+    enum Kind { None, Image, Refused, Failed };
+    Kind kind = None;
+    QStringList image; // prepared, one S-record per entry
+    QString error;     // why the image was refused or the call failed
+};
+
+// Asks the firmware service for a newer image than maxVersion.minVersion for the central
+// with the reversed MAC text mMac and prepares it. A failed call's message is shown to
+// the user when ui is given.
+FirmwareOffer askFirmwareOffer(const QString &mMac, int minVersion, int maxVersion, int mProduto,
+                               const QString &mUsuario, hellowsdlPortType &Rio,
+                               UserInteraction *ui);
 
 // Asks the firmware service for a newer image than the version maxVersion.minVersion.
 // An answer longer than 1024 characters is an image: it is split into lines, prepared

@@ -24,12 +24,9 @@ void CameraListener::readPending(QUdpSocket &socket)
             return;
         QString why;
         if (const auto answer = CameraProtocol::readAnswer(datagram.data(), &why)) {
-            QMetaObject::invokeMethod(
-                m_owner, [handler = m_answered, answer = *answer] { handler(answer); },
-                Qt::QueuedConnection);
+            m_owner.post([handler = m_answered, answer = *answer] { handler(answer); });
         } else {
-            QMetaObject::invokeMethod(
-                m_owner, [handler = m_dropped, why] { handler(why); }, Qt::QueuedConnection);
+            m_owner.post([handler = m_dropped, why] { handler(why); });
         }
     }
 }

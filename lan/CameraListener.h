@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "lan/CameraProtocol.h"
 #include "lan/UdpReceiverThread.h"
 
@@ -35,7 +36,7 @@ public:
 private:
     void readPending(QUdpSocket &socket);
 
-    QObject *m_owner;
+    ThreadHandOff m_owner; // lives on the owner's thread
     AnswerHandler m_answered;
     DropHandler m_dropped;
     UdpReceiverThread m_receiver{QStringLiteral("Camera listener")};

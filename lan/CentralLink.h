@@ -3,6 +3,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QThread>
+
+#include <deque>
+#include <mutex>
+#include <utility>
 
 class TCentral;
 
@@ -25,6 +30,23 @@ public:
     virtual void sendCommand(const QString &command, const QString &ip) = 0;
     // A binary datagram to the central at ip (IR code data, firmware lines).
     virtual void sendDatagram(const QByteArray &bytes, const QString &ip) = 0;
+    // The same from any thread (the firmware sender's). By default the datagram is handed
+    // to the link's own thread and sent from there, in order; a link whose sending is
+    // thread-safe sends at once.
+    virtual void sendDatagramFromAnyThread(const QByteArray &bytes, const QString &ip)
+    {
+        if (QThread::currentThread() == thread()) {
+            sendDatagram(bytes, ip);
+            return;
+        }
+        // Handed over through a standard lock rather than inside the queued call, so that
+        // race checkers see the hand-over too.
+        {
+            std::lock_guard lock(m_handOverMutex);
+            m_handOver.push_back({bytes, ip});
+        }
+        QMetaObject::invokeMethod(this, "sendHandedOver", Qt::QueuedConnection);
+    }
     // Starts listening for the centrals' connections if needed and asks the central to
     // connect for its configuration. False when listening failed: nothing was sent and
     // the caller tells the user.
@@ -40,6 +62,26 @@ public:
     virtual bool substituicao() const = 0;
     virtual void setSubstituicao(bool on) = 0;
 
+    // The party that stores IR codes now: only it is given the central's store answers.
+    // It stays until another party takes its place.
+    void setIrStoreParty(const QObject *party) { m_irStoreParty = party; }
+    const QObject *irStoreParty() const { return m_irStoreParty; }
+
+private:
+    Q_INVOKABLE void sendHandedOver()
+    {
+        std::deque<std::pair<QByteArray, QString>> pending;
+        {
+            std::lock_guard lock(m_handOverMutex);
+            pending.swap(m_handOver);
+        }
+        for (const auto &[bytes, ip] : pending)
+            sendDatagram(bytes, ip);
+    }
+
+    std::mutex m_handOverMutex;
+    std::deque<std::pair<QByteArray, QString>> m_handOver;
+
 signals:
     // One central answered the discovery.
     void centralAnswered(const QString &mac, const QString &ip, const QString &versao,
@@ -54,4 +96,18 @@ signals:
     void irCaptureFailed();
     // The answer to deleting every IR code of a blaster.
     void deleteAllIrAnswer(bool ok);
+    // A central acknowledged a firmware line (0 go on, anything else stop).
+    void firmwareAcknowledged(const QString &ip, int result);
+    // A central's verdict on a whole firmware image (0 success, anything else failure).
+    void firmwareVerdict(const QString &ip, int code);
+    // A learning report was completed and converted; empty when the conversion failed.
+    void irCodeLearnt(const QString &code);
+    // The central's answer to storing an IR code (0B 00 85 r).
+    void irStoreAnswered(int result);
+    // A binary datagram could not be sent (the user has been told); emitted before
+    // sendDatagram returns.
+    void datagramSendFailed();
+
+private:
+    const QObject *m_irStoreParty = nullptr;
 };

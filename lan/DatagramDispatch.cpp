@@ -3,6 +3,8 @@
 #include "app/FuncoesKivo.h"
 #include "lan/LanFraming.h"
 
+using namespace Qt::StringLiterals;
+
 namespace DatagramDispatch {
 
 namespace {
@@ -49,6 +51,30 @@ CentralMessage binaryMessage(const QByteArray &b)
     return std::monostate{};
 }
 
+// Whether a text field of a discovery answer, once trimmed at both ends like the field
+// itself, holds only characters a central writes there: printable ASCII, and in the name
+// also printable Latin-1 letters. Control characters inside the field mark stray data,
+// and so does an empty field where a central always writes something (its version).
+bool plausibleField(const QByteArray &field, bool latin1Letters, bool required)
+{
+    qsizetype begin = 0;
+    qsizetype end = field.size();
+    while (begin < end && quint8(field.at(begin)) <= 32)
+        ++begin;
+    while (end > begin && quint8(field.at(end - 1)) <= 32)
+        --end;
+    if (required && begin == end)
+        return false;
+    for (qsizetype i = begin; i < end; ++i) {
+        const quint8 c = quint8(field.at(i));
+        const bool ascii = c >= 0x20 && c <= 0x7E;
+        const bool letter = latin1Letters && c >= 0xA0;
+        if (!ascii && !letter)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ReceivedDatagram classify(const QByteArray &datagram)
@@ -58,6 +84,17 @@ ReceivedDatagram classify(const QByteArray &datagram)
     if (b.size() >= 4 && at(b, 0) != 0x6F && at(b, 0) != 0x0B)
         result.text = LanFraming::latin1Text(b);
     result.message = binaryMessage(b);
+    if (std::holds_alternative<DiscoveryAnswer>(result.message)) {
+        const bool nameOk = plausibleField(b.mid(8, 26), true, false);
+        const bool versionOk = plausibleField(b.mid(34, 8), false, true);
+        if (!nameOk || !versionOk) {
+            result.message = std::monostate{};
+            result.dropped =
+                QStringLiteral("discovery answer dropped: its %1 is not text a central "
+                               "writes (%2)")
+                    .arg(nameOk ? u"version"_s : u"name"_s, QString::fromLatin1(b.toHex(' ')));
+        }
+    }
     return result;
 }
 

@@ -49,6 +49,9 @@ struct ReceivedDatagram
 {
     std::optional<QString> text; // every byte as the character of the same code
     CentralMessage message;
+    // Why a datagram shaped like a discovery answer was not taken as one: its name or
+    // version is not text a central writes (stray or hostile traffic). Empty otherwise.
+    QString dropped;
 };
 
 namespace DatagramDispatch {

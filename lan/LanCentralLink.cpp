@@ -2,6 +2,7 @@
 
 #include "lan/CentralCommands.h"
 #include "lan/Main_Form.h"
+#include "lan/ir/IrCodeText.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -16,11 +17,22 @@ LanCentralLink::LanCentralLink(TMainKivo &kivo, Session &session, TransferWorker
     // Handled once the datagram's own handling has returned.
     connect(&m_kivo, &TMainKivo::centralAnswered, this, &CentralLink::centralAnswered,
             Qt::QueuedConnection);
+    connect(&m_kivo, &TMainKivo::irLearningReportReceived, this,
+            [this](const QString &, quint8 marker, const QByteArray &payload) {
+                learningReportReceived(marker, payload);
+            });
+    connect(&m_kivo, &TMainKivo::firmwareAcknowledgementReceived, this,
+            &CentralLink::firmwareAcknowledged, Qt::QueuedConnection);
+    connect(&m_kivo, &TMainKivo::firmwareAnswerReceived, this, &CentralLink::firmwareVerdict,
+            Qt::QueuedConnection);
     m_kivo.setConnectionHost(this);
+    m_kivo.formChamou = this;
 }
 
 LanCentralLink::~LanCentralLink()
 {
+    if (m_kivo.formChamou == this)
+        m_kivo.formChamou = nullptr;
     m_kivo.setConnectionHost(nullptr);
 }
 
@@ -35,6 +47,13 @@ void LanCentralLink::sendCommand(const QString &command, const QString &ip)
 }
 
 void LanCentralLink::sendDatagram(const QByteArray &bytes, const QString &ip)
+{
+    // The same datagram as DoSend, keeping whether it left.
+    if (!m_kivo.sendDatagram(bytes, ip, m_kivo.endpoints().centralPort))
+        emit datagramSendFailed();
+}
+
+void LanCentralLink::sendDatagramFromAnyThread(const QByteArray &bytes, const QString &ip)
 {
     m_kivo.DoSend(bytes, int(bytes.size()), ip);
 }
@@ -86,6 +105,23 @@ void LanCentralLink::ProcessaTCPMsg(const QString &ip, const QString &msg)
         if (!m_kivo.bSubstituicao)
             emit deleteAllIrAnswer(deleteAll->ok);
     }
+}
+
+void LanCentralLink::learningReportReceived(quint8 marker, const QByteArray &payload)
+{
+    const std::optional<QByteArray> signal = m_learning.add(marker, payload);
+    if (!signal)
+        return;
+    // Converted while the datagram is handled; the code reaches the pages afterwards.
+    const QString code = GetIRfromSignal(*signal, &m_kivo.ui());
+    QMetaObject::invokeMethod(
+        this, [this, code] { emit irCodeLearnt(code); }, Qt::QueuedConnection);
+}
+
+void LanCentralLink::receiveIrStoreAnswer(int result)
+{
+    QMetaObject::invokeMethod(
+        this, [this, result] { emit irStoreAnswered(result); }, Qt::QueuedConnection);
 }
 
 void LanCentralLink::registrationReceived(const RegisteredDevice &device)

@@ -3,6 +3,7 @@
 #include "lan/CentralAnswers.h"
 #include "lan/CentralLink.h"
 #include "lan/TcpConnectionHost.h"
+#include "lan/ir/IrDatagrams.h"
 
 #include <QString>
 
@@ -17,7 +18,9 @@ class TMainKivo;
 // connections matched to the session's centrals, the centrals' texts turned into the
 // link's answers. Lives on the main thread and is the only code that touches the
 // account's records for the link, so the connection threads never do.
-class LanCentralLink final : public CentralLink, public TcpConnectionHost
+class LanCentralLink final : public CentralLink,
+                             public TcpConnectionHost,
+                             public IrStoreAnswerReceiver
 {
     Q_OBJECT
 
@@ -31,6 +34,8 @@ public:
     void findCentrals() override;
     void sendCommand(const QString &command, const QString &ip) override;
     void sendDatagram(const QByteArray &bytes, const QString &ip) override;
+    // The UDP sender is thread-safe: no hop to the main thread.
+    void sendDatagramFromAnyThread(const QByteArray &bytes, const QString &ip) override;
     bool SolicitaConexao(TCentral *aCentral) override;
     void SolicitaDesConexao(TCentral *aCentral) override;
     void deactivateTcpServer() override;
@@ -52,7 +57,15 @@ public:
     ConnectResult IdTCPServerConnect(const QString &peerIp) override;
     void IdTCPServerDisconnect(const QString &peerIp) override;
 
+    // Store answers reach the link, which hands them on as irStoreAnswered.
+    void receiveIrStoreAnswer(int result) override;
+
+    // The first part of a learning report waiting for its last part.
+    const QByteArray &CodigoData() const { return m_learning.CodigoData; }
+
 private:
+    void learningReportReceived(quint8 marker, const QByteArray &payload);
+
     void registrationReceived(const RegisteredDevice &device);
 
     TMainKivo &m_kivo;
@@ -60,4 +73,5 @@ private:
     TransferWorkers &m_transfer;
     RegisteredDevice m_ultimoDispositivo;
     bool m_registrationPending = false;
+    IrLearningAssembly m_learning;
 };

@@ -17,6 +17,9 @@ struct LanEndpoints
     // Where the program accepts the centrals' TCP connections.
     QHostAddress tcpAddress = QHostAddress::AnyIPv4;
     quint16 tcpPort = 8762;
+    // How long a write to a central's connection may make no progress before the
+    // connection is closed as dead (a central that no longer reads).
+    int tcpWriteTimeoutMs = 5000;
     // Destination port of camera datagrams.
     quint16 cameraPort = 34569;
     // Where the program listens for the cameras' answers (0: any free port).

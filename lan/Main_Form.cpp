@@ -3,7 +3,6 @@
 #include "app/UserInteraction.h"
 #include "lan/CentralCommands.h"
 #include "lan/LanFraming.h"
-#include "lan/OwnerThreadCall.h"
 
 #include <QThread>
 
@@ -17,7 +16,8 @@ TMainKivo::TMainKivo(LanEndpoints endpoints, UserInteraction &ui, Clock clock, Q
                      UDPServerUDPRead(datagram, source);
                  }),
       m_tcpServer({[this](const QString &peer) { IdTCPServerConnect(peer); },
-                   [this](const QString &peer) { IdTCPServerDisconnect(peer); }})
+                   [this](const QString &peer) { IdTCPServerDisconnect(peer); }},
+                  m_endpoints.tcpWriteTimeoutMs)
 {
     m_listener.open(m_endpoints.listenAddress, m_endpoints.listenPort);
 }
@@ -41,14 +41,17 @@ bool TMainKivo::sendDatagram(const QByteArray &bytes, const QString &IP, quint16
 
 void TMainKivo::reportSendError(const QString &error)
 {
-    const QString text = u"Send Modulos "_s + error;
+    showError(u"Send Modulos "_s + error);
+}
+
+void TMainKivo::showError(const QString &text)
+{
     if (QThread::currentThread() == thread()) {
         m_ui.showMessage(text, MessageIcon::Error);
         return;
     }
     // A worker thread goes on at once; the box appears on the main thread.
-    QMetaObject::invokeMethod(
-        this, [this, text] { m_ui.showMessage(text, MessageIcon::Error); }, Qt::QueuedConnection);
+    m_mainThread.post([this, text] { m_ui.showMessage(text, MessageIcon::Error); });
 }
 
 void TMainKivo::FindUDPMessage()
@@ -115,12 +118,14 @@ void TMainKivo::DirectTCPMessage(const QString &IP, const QString &TheMessage)
 {
     if (IP.isEmpty())
         return;
-    m_tcpServer.writeToPeer(IP, LanFraming::tcpText(TheMessage));
+    DirectTCPBufferMessage(IP, LanFraming::tcpText(TheMessage));
 }
 
 void TMainKivo::DirectTCPBufferMessage(const QString &IP, const QByteArray &bytes)
 {
-    m_tcpServer.writeToPeer(IP, bytes);
+    const QString closed = m_tcpServer.writeToPeer(IP, bytes);
+    if (!closed.isEmpty())
+        showError(closed);
 }
 
 bool TMainKivo::startTcpServer()
@@ -142,6 +147,8 @@ void TMainKivo::AdicionaCentral(const QString &IP, const QString &MAC, const QSt
 void TMainKivo::UDPServerUDPRead(const QByteArray &datagram, const QString &sourceIp)
 {
     const ReceivedDatagram received = DatagramDispatch::classify(datagram);
+    if (!received.dropped.isEmpty())
+        qWarning("%s from %s", qPrintable(received.dropped), qPrintable(sourceIp));
     if (received.text)
         emit textReceived(sourceIp, *received.text);
 
@@ -166,7 +173,7 @@ void TMainKivo::IdTCPServerConnect(const QString &peerIp)
         if (m_host)
             result = m_host->IdTCPServerConnect(peerIp);
     };
-    if (!runOnOwnerThread(this, match, m_stopping))
+    if (!m_mainThread.run(match, m_stopping))
         return;
     if (result.onConnectionThread)
         result.onConnectionThread();
@@ -180,5 +187,5 @@ void TMainKivo::IdTCPServerDisconnect(const QString &peerIp)
         if (m_host)
             m_host->IdTCPServerDisconnect(peerIp);
     };
-    runOnOwnerThread(this, release, m_stopping);
+    m_mainThread.run(release, m_stopping);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "lan/DatagramDispatch.h"
 #include "lan/LanEndpoints.h"
 #include "lan/TcpConnectionHost.h"
@@ -81,6 +82,8 @@ public:
     void UDPServerUDPRead(const QByteArray &datagram, const QString &sourceIp);
 
     void setConnectionHost(TcpConnectionHost *host) { m_host = host; }
+    // How the link tells the user things (main thread only).
+    UserInteraction &ui() const { return m_ui; }
 
     // True while a replacement waits for a device to register.
     bool bSubstituicao = false;
@@ -99,6 +102,8 @@ signals:
 
 private:
     void reportSendError(const QString &error);
+    // Shows an error box on the main thread; from another thread without waiting.
+    void showError(const QString &text);
     void IdTCPServerConnect(const QString &peerIp);
     void IdTCPServerDisconnect(const QString &peerIp);
 
@@ -107,6 +112,8 @@ private:
     Clock m_clock;
     TcpConnectionHost *m_host = nullptr;
     std::atomic<bool> m_stopping{false};
+    // Work of the connection threads and the sender's errors, handed to this thread.
+    ThreadHandOff m_mainThread{this};
     UdpSender m_sender;
     UdpListener m_listener;
     TcpConnectionServer m_tcpServer;

@@ -1,5 +1,6 @@
 #include "lan/TcpConnectionServer.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QTcpServer>
 
@@ -13,9 +14,6 @@
 
 namespace {
 
-// A central that stops reading must not block a writer (and the connection list) for ever.
-constexpr int WriteTimeoutSeconds = 5;
-
 QString peerAddress(int fd)
 {
     sockaddr_storage address{};
@@ -28,10 +26,15 @@ QString peerAddress(int fd)
     return ok ? QHostAddress(ipv4).toString() : peer.toString();
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+// Each send waits at most the socket's time-out; the whole write at most about that long
+// again, so that a central reading a trickle cannot hold the writer either.
+bool writeAll(int fd, const QByteArray &bytes, int timeoutMs)
 {
+    QDeadlineTimer deadline(timeoutMs);
     qsizetype done = 0;
     while (done < bytes.size()) {
+        if (done > 0 && deadline.hasExpired())
+            return false;
         const ssize_t sent =
             ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (sent <= 0)
@@ -64,8 +67,9 @@ private:
     TcpConnectionServer &m_owner;
 };
 
-TcpConnectionServer::TcpConnectionServer(Handlers handlers)
-    : m_handlers(std::move(handlers)), m_acceptor(std::make_unique<Acceptor>(*this))
+TcpConnectionServer::TcpConnectionServer(Handlers handlers, int writeTimeoutMs)
+    : m_handlers(std::move(handlers)), m_writeTimeoutMs(writeTimeoutMs),
+      m_acceptor(std::make_unique<Acceptor>(*this))
 {}
 
 TcpConnectionServer::~TcpConnectionServer()
@@ -98,7 +102,7 @@ void TcpConnectionServer::accept(qintptr descriptor)
     reapFinished();
     const int fd = int(descriptor);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const timeval timeout{WriteTimeoutSeconds, 0};
+    const timeval timeout{m_writeTimeoutMs / 1000, (m_writeTimeoutMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
     auto connection = std::make_shared<Connection>();
@@ -134,15 +138,25 @@ void TcpConnectionServer::run(const std::shared_ptr<Connection> &connection)
     connection->finished = true;
 }
 
-void TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &bytes)
+QString TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &bytes)
 {
     if (ip.isEmpty())
-        return;
+        return {};
+    QString closed;
     std::lock_guard lock(m_listLock);
     for (const auto &connection : m_open) {
-        if (connection->peer == ip && connection->connected)
-            writeAll(connection->fd, bytes);
+        if (connection->peer != ip || !connection->connected)
+            continue;
+        if (writeAll(connection->fd, bytes, m_writeTimeoutMs))
+            continue;
+        // The reading thread sees the connection end, closes it and reports it gone.
+        connection->connected = false;
+        ::shutdown(connection->fd, SHUT_RDWR);
+        closed = QStringLiteral("the connection of %1 was closed: it took no data for %2 ms")
+                     .arg(ip)
+                     .arg(m_writeTimeoutMs);
     }
+    return closed;
 }
 
 void TcpConnectionServer::reapFinished()

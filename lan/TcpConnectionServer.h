@@ -24,7 +24,7 @@ public:
         std::function<void(const QString &peerIp)> onDisconnect; // on the connection's thread
     };
 
-    explicit TcpConnectionServer(Handlers handlers);
+    explicit TcpConnectionServer(Handlers handlers, int writeTimeoutMs = 5000);
     ~TcpConnectionServer();
     TcpConnectionServer(const TcpConnectionServer &) = delete;
     TcpConnectionServer &operator=(const TcpConnectionServer &) = delete;
@@ -35,8 +35,11 @@ public:
     QString errorString() const;
 
     // Writes bytes on every open connection whose peer address is ip, in list order.
-    // A failed write is skipped; a write that cannot proceed gives up after a few seconds.
-    void writeToPeer(const QString &ip, const QByteArray &bytes);
+    // A write that fails, or cannot proceed for the write time-out, closes that
+    // connection: a central that no longer reads would otherwise hold every later write
+    // (and the writer's thread) for the whole time-out again. Returns what was closed
+    // and why, empty when every write went through.
+    QString writeToPeer(const QString &ip, const QByteArray &bytes);
 
     // Stops accepting connections; open ones stay open.
     void stopListening();
@@ -52,6 +55,7 @@ private:
     void reapFinished();
 
     Handlers m_handlers;
+    int m_writeTimeoutMs;
     std::unique_ptr<Acceptor> m_acceptor;
     std::mutex m_listLock;
     std::vector<std::shared_ptr<Connection>> m_open; // guarded by m_listLock

@@ -1,7 +1,5 @@
 #include "lan/UdpListener.h"
 
-#include "lan/OwnerThreadCall.h"
-
 #include <QUdpSocket>
 
 UdpListener::UdpListener(QObject *owner, int maxSize, Handler handler)
@@ -39,7 +37,6 @@ void UdpListener::readPending(QUdpSocket &socket)
         bool ok = false;
         const QString sourceIp = QHostAddress(source.toIPv4Address(&ok)).toString();
         const QString ip = ok ? sourceIp : source.toString();
-        runOnOwnerThread(
-            m_owner, [&] { m_handler(datagram, ip); }, m_stopping);
+        m_owner.run([&] { m_handler(datagram, ip); }, m_stopping);
     }
 }

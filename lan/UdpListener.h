@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "lan/UdpReceiverThread.h"
 
 #include <QHostAddress>
@@ -34,7 +35,7 @@ public:
 private:
     void readPending(QUdpSocket &socket);
 
-    QObject *m_owner;
+    ThreadHandOff m_owner; // lives on the owner's thread
     int m_maxSize;
     Handler m_handler;
     std::atomic<bool> m_stopping{false};

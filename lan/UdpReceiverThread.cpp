@@ -29,7 +29,13 @@ bool UdpReceiverThread::open(const QHostAddress &address, quint16 port, ReadPend
     socket->moveToThread(m_thread);
     QObject::connect(socket, &QUdpSocket::readyRead, socket,
                      [socket, read = std::move(readPending)] { read(*socket); });
-    QObject::connect(m_thread, &QThread::finished, socket, &QObject::deleteLater);
+    // The socket goes on its own thread as the thread ends; the fence then orders all of
+    // that thread's work before whatever follows close() (Qt's join is invisible to
+    // ThreadSanitizer).
+    QObject::connect(m_thread, &QThread::finished, [this, socket] {
+        delete socket;
+        const std::lock_guard lock(m_fence);
+    });
     m_thread->start();
     return true;
 }
@@ -40,6 +46,9 @@ void UdpReceiverThread::close()
         return;
     m_thread->quit();
     m_thread->wait();
+    {
+        const std::lock_guard lock(m_fence);
+    }
     delete m_thread;
     m_thread = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 
 class QThread;
 class QUdpSocket;
@@ -34,4 +35,5 @@ private:
     QThread *m_thread = nullptr;
     quint16 m_port = 0;
     QString m_error;
+    std::mutex m_fence;
 };

@@ -81,3 +81,20 @@ bool TDataModule1::loadBrands(TIRMarcas &marcas)
                                               qryIRS.value(1).toString().toUpper()));
     return true;
 }
+
+bool TDataModule1::forEachRow(const QString &statement,
+                              const std::function<void(const QSqlQuery &)> &row)
+{
+    if (!connected() && !connect())
+        return false;
+    QSqlQuery qryIRS(QSqlDatabase::database(m_connectionName, false));
+    qryIRS.setForwardOnly(true);
+    if (!qryIRS.exec(statement)) {
+        m_lastError = qryIRS.lastError().text();
+        return false;
+    }
+    while (qryIRS.next())
+        row(qryIRS);
+    qryIRS.finish();
+    return true;
+}

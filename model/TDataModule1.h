@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QSqlQuery;
 class TIRMarcas;
 
 // The IR code database "IRS.FDB": a read-only Firebird file opened with the embedded
@@ -31,6 +34,11 @@ public:
     // Appends every brand in name order, its name in upper case; opens the connection
     // when needed. False with lastError() when the query fails.
     bool loadBrands(TIRMarcas &marcas);
+
+    // Runs one read statement and hands every row, in the order the database returns
+    // them, to `row`; the query is closed afterwards. Opens the connection when needed.
+    // False with lastError() when the statement fails.
+    bool forEachRow(const QString &statement, const std::function<void(const QSqlQuery &)> &row);
 
 private:
     QString m_databaseFile;

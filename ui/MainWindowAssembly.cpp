@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/RunState.h"
+#include "backup/ThreadedLocalBackup.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/LoginSyncService.h"
 #include "cloud/SoapSyncService.h"
@@ -12,17 +13,24 @@
 #include "lan/Main_Form.h"
 #include "model/TDataModule1.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
+#include "pages/firmware/RfTableDelivery.h"
+#include "pages/firmware/ServiceFirmwareCloud.h"
 #include "ui/controls/EventLoopPacer.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/AccountPages.h"
-#include "ui/pages/AreasToCome.h"
 #include "ui/pages/CamerasPage.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/ConclusaoPage.h"
 #include "ui/pages/ConfiguracaoPage.h"
+#include "ui/pages/ControlesPage.h"
 #include "ui/pages/CortinasPage.h"
+#include "ui/pages/DeviceReplacementUi.h"
 #include "ui/pages/DispositivosPage.h"
+#include "ui/pages/FirmwareMenu.h"
+#include "ui/pages/IavPage.h"
+#include "ui/pages/IrsPage.h"
 #include "ui/pages/LoginPage.h"
+#include "ui/pages/Tconfirmboxkeypadfrm.h"
 
 #include <QTabWidget>
 
@@ -68,20 +76,40 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                                 },
                                 traceLine};
     m_upload = std::make_unique<UploadSync>(std::move(uploads));
+    m_upload->setConnections(state.settings.cloud_connections);
     m_downloads = std::make_unique<CentralDownload>(HTTPRIO1, m_session.login, window, traceLine);
+    m_downloads->setConnections(state.settings.cloud_connections);
     m_centralsCloud = std::make_unique<ServiceCentralsCloud>(*m_downloads, HTTPRIOFirmware,
                                                              m_session.login, window);
+    m_backup = std::make_unique<ThreadedLocalBackup>(m_options.clock, m_options.backupFolder);
 
     const PageServices services{m_session, m_lan->link(), window,   *m_pacer,
                                 state,     *m_sync,       traceLine};
     m_dispositivos = new DispositivosPage(window, services);
     m_centrais = new CentraisPage(window, services, *m_centralsCloud, *m_dispositivos, HTTPRIO1);
+    m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
+                                                             state.settings.sistema, &window);
+    m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud);
+    if (!m_options.workerPacer)
+        m_connectionPacer = std::make_unique<SleepingPacer>();
+    Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;
+    m_firmwareMenu->setSenderPacer(threadPacer);
+    installRfTableDelivery(m_lan->link(), *m_kivo, m_firmwareMenu->workflow(), threadPacer);
     m_loginPage = new LoginPage(window, state, m_session, HTTPRIO1, *m_centrais, traceLine);
-    m_configuracao =
-        new ConfiguracaoPage(window, services, *m_downloads, *m_centrais, *m_dispositivos);
+    m_configuracao = new ConfiguracaoPage(window, services, *m_downloads, *m_backup, *m_centrais,
+                                          *m_dispositivos);
     m_conclusao = new ConclusaoPage(window, m_session, m_lan->page());
     m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
-    buildAreasToCome(window);
+    m_iav = new IavPage(window, services);
+    m_controles = new ControlesPage(window, services);
+    m_irs = new IrsPage(window, services, {m_options.irDatabase, &m_marcas});
+    m_replacement =
+        new DeviceReplacementUi(window, services, *m_dispositivos, HTTPRIO1, threadPacer);
+    m_replacement->editIrCode = [this](Tiavsirs *code) { m_irs->bancodadosCodigoIr(code); };
+    m_dispositivos->openKeypad = [this, services](TDispositivos *device) {
+        Tconfirmboxkeypadfrm dialog(services, m_options.dimmers, device, m_window.get());
+        dialog.exec();
+    };
     m_cameras = new CamerasPage(window, services, *m_cameraLink);
     m_cortinas = new CortinasPage(window, services);
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
@@ -96,9 +124,14 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
 
 MainProgram::~MainProgram()
 {
+    // The embedded browser closes while the window it reports to is whole.
+    if (m_configuracao)
+        m_configuracao->workflow().destroyBrowser();
     // A running upload and the transfer workers report to the window: they stop first.
     // The pages and the frame go with the window, before the link object and the
-    // session they use.
+    // session they use. A backup still being written finishes before the page that
+    // reports its outcome goes.
+    m_backup.reset();
     m_upload.reset();
     m_lan.reset();
     m_window.reset();

@@ -2,6 +2,7 @@
 
 #include "app/Pacer.h"
 #include "lan/LanEndpoints.h"
+#include "model/DimmerCatalogue.h"
 #include "model/IrCodeDatabaseRecords.h"
 #include "model/Session.h"
 #include "pages/frame/AdminCode.h"
@@ -13,10 +14,16 @@
 class AccountPages;
 class CamerasPage;
 class CentraisPage;
+class FirmwareMenu;
+class ServiceFirmwareCloud;
 class CentralDownload;
 class ConclusaoPage;
 class ConfiguracaoPage;
+class ControlesPage;
 class CortinasPage;
+class IavPage;
+class IrsPage;
+class DeviceReplacementUi;
 class DispositivosPage;
 class LanCameraLink;
 class LanSide;
@@ -25,6 +32,7 @@ class LoginSyncService;
 class ServiceCentralsCloud;
 class SoapClient;
 class TDataModule1;
+class ThreadedLocalBackup;
 class TMainKivo;
 class UploadSync;
 class WindowFrame;
@@ -45,8 +53,12 @@ struct AssemblyOptions
     Pacer *workerPacer = nullptr;
     // The IR code database; the IR brand list is read from it when given.
     TDataModule1 *irDatabase = nullptr;
-    // The local time of the clock message; the system clock when unset.
+    // The local time of the clock message and of local backups; the system clock when unset.
     std::function<QDateTime()> clock;
+    // Where local backups go; the program's backups folder when empty.
+    QString backupFolder;
+    // The dimmer-kind catalogue the keypad dimmer dialog offers.
+    std::vector<DimmerCatalogueRow> dimmers;
 };
 
 // The assembled desktop program: one Session, one central link over the LAN objects,
@@ -70,9 +82,15 @@ public:
     WindowFrame &frame() { return *m_frame; }
     LoginPage &loginPage() { return *m_loginPage; }
     CentraisPage &centraisPage() { return *m_centrais; }
+    FirmwareMenu &firmwareMenu() { return *m_firmwareMenu; }
     DispositivosPage &dispositivosPage() { return *m_dispositivos; }
+    DeviceReplacementUi &deviceReplacement() { return *m_replacement; }
     CamerasPage &camerasPage() { return *m_cameras; }
     CortinasPage &cortinasPage() { return *m_cortinas; }
+    IavPage &iavPage() { return *m_iav; }
+    ControlesPage &controlesPage() { return *m_controles; }
+    IrsPage &irsPage() { return *m_irs; }
+    ConfiguracaoPage &configuracaoPage() { return *m_configuracao; }
     LanCameraLink &cameraLink() { return *m_cameraLink; }
     AccountPages &accountPages() { return *m_accountPages; }
     const TIRMarcas &current_listamarcasir() const { return m_marcas; }
@@ -96,12 +114,21 @@ private:
     std::unique_ptr<LoginSyncService> m_sync;
     std::unique_ptr<UploadSync> m_upload;
     std::unique_ptr<CentralDownload> m_downloads;
+    std::unique_ptr<ThreadedLocalBackup> m_backup;
     std::unique_ptr<ServiceCentralsCloud> m_centralsCloud;
+    std::unique_ptr<ServiceFirmwareCloud> m_firmwareCloud;
+    // The RF table's pause on a central's connection thread when no worker pacer is set.
+    std::unique_ptr<Pacer> m_connectionPacer;
     // Pages are children of the window and go with it.
     DispositivosPage *m_dispositivos = nullptr;
+    DeviceReplacementUi *m_replacement = nullptr;
     CentraisPage *m_centrais = nullptr;
+    FirmwareMenu *m_firmwareMenu = nullptr;
     CamerasPage *m_cameras = nullptr;
     CortinasPage *m_cortinas = nullptr;
+    IavPage *m_iav = nullptr;
+    ControlesPage *m_controles = nullptr;
+    IrsPage *m_irs = nullptr;
     LoginPage *m_loginPage = nullptr;
     ConfiguracaoPage *m_configuracao = nullptr;
     ConclusaoPage *m_conclusao = nullptr;

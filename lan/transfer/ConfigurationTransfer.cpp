@@ -34,7 +34,7 @@ void ConfigurationTransfer::startWorker(TCentral *central)
                                              : &dispositivoReconhecimento;
     // The worker hands its record reads, status texts and most sends to this thread and
     // waits for each; at shutdown a call that has not begun is given up.
-    services.uiContext = this;
+    services.uiContext = &m_mainThread;
     if (UserInteraction *ui = m_services.ui)
         services.TextoGeral = [ui](const QString &text) { ui->setStatusText(text); };
 
@@ -51,7 +51,7 @@ void ConfigurationTransfer::startWorker(TCentral *central)
         return;
     }
     m_workers.push_back(std::move(owned));
-    connect(worker, &QThread::finished, this, [this, worker] { finished(worker); });
+    connect(worker, &TEnviarConfiguracoes::finished, this, [this, worker] { finished(worker); });
     worker->start();
 }
 

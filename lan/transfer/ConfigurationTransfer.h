@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "lan/transfer/TransferWorkers.h"
 
 #include <QDateTime>
@@ -73,5 +74,6 @@ private:
     void finished(TEnviarConfiguracoes *worker);
 
     Services m_services;
+    ThreadHandOff m_mainThread{this}; // the workers' calls to this thread
     std::vector<std::unique_ptr<TEnviarConfiguracoes>> m_workers;
 };

@@ -2,8 +2,8 @@
 
 #include "app/Messages.h"
 #include "app/Pacer.h"
+#include "app/ThreadHandOff.h"
 #include "lan/CentralCommands.h"
-#include "lan/OwnerThreadCall.h"
 #include "lan/transfer/TransferEncoding.h"
 #include "lan/transfer/TransferTransport.h"
 #include "model/EstruturaDeDados.h"
@@ -16,8 +16,29 @@ constexpr int kLastStep = 11;
 } // namespace
 
 TEnviarConfiguracoes::TEnviarConfiguracoes(TransferServices services, QObject *parent)
-    : QThread(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services))
 {}
+
+TEnviarConfiguracoes::~TEnviarConfiguracoes()
+{
+    wait();
+}
+
+void TEnviarConfiguracoes::start()
+{
+    // A thread of the standard library, so that the join before the worker is deleted
+    // orders its last writes for ThreadSanitizer.
+    m_thread = std::thread([this] {
+        Execute();
+        emit finished();
+    });
+}
+
+void TEnviarConfiguracoes::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
 
 void TEnviarConfiguracoes::setCentral(TCentral *aCentral)
 {
@@ -41,7 +62,7 @@ void TEnviarConfiguracoes::Execute()
 void TEnviarConfiguracoes::ui(const std::function<void()> &work)
 {
     if (m_services.uiContext) {
-        if (!runOnOwnerThread(m_services.uiContext, work, m_stopping))
+        if (!m_services.uiContext->run(work, m_stopping))
             Conectado = false;
     } else {
         work();

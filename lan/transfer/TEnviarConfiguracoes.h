@@ -4,14 +4,16 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 class Pacer;
 class TBancoDados;
+class ThreadHandOff;
 class TCentral;
 class TDispositivos;
 class TransferTransport;
@@ -22,10 +24,10 @@ struct TransferServices
     TransferTransport *transport = nullptr;
     // Every pause of the sequence.
     Pacer *pacer = nullptr;
-    // An object of the thread that owns the account database: record access, status texts
-    // and most sends run there while the worker waits. Unset: they run on the calling
-    // thread (the dry run, tests).
-    QObject *uiContext = nullptr;
+    // The hand-off to the thread that owns the account database: record access, status
+    // texts and most sends run there while the worker waits. Unset: they run on the
+    // calling thread (the dry run, tests).
+    ThreadHandOff *uiContext = nullptr;
     // Shows a status text on the conclusion page; called on that same thread.
     std::function<void(const QString &)> TextoGeral;
     // Local time of the clock message, read as it is sent; unset: the system clock.
@@ -45,12 +47,19 @@ struct TransferServices
 // Records are only read and written on the database's thread (through onUiThread), so a
 // transfer never races the window or another transfer; the worker's own thread only
 // sends and waits.
-class TEnviarConfiguracoes : public QThread
+class TEnviarConfiguracoes : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TEnviarConfiguracoes(TransferServices services, QObject *parent = nullptr);
+    // Waits for the sequence's thread, if one was started.
+    ~TEnviarConfiguracoes() override;
+
+    // Runs the sequence once on a thread of its own; finished() follows from that thread.
+    void start();
+    // Waits until that thread has ended.
+    void wait();
 
     // Stores the central, its account database and its address.
     void setCentral(TCentral *aCentral);
@@ -81,8 +90,9 @@ public:
     void send_input_cenas();
     void send_cenas();
 
-protected:
-    void run() override { Execute(); }
+signals:
+    // The sequence started by start() has ended (emitted on the sequence's thread).
+    void finished();
 
 private:
     void ui(const std::function<void()> &work);
@@ -104,4 +114,5 @@ private:
     std::atomic<bool> Conectado{true};
     std::atomic<bool> m_stopping{false};
     QString IP;
+    std::thread m_thread;
 };

@@ -1,12 +1,15 @@
 #include "pages/configuration/ConfigurationWorkflow.h"
 
+#include "app/FuncoesKivo.h"
 #include "app/Messages.h"
 #include "app/RunState.h"
 #include "app/UserInteraction.h"
+#include "backup/LocalBackup.h"
 #include "cloud/CentralDownload.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/configuration/ConfigurationView.h"
+#include "pages/configuration/WebSiteRequest.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +21,113 @@ constexpr int kDownloadWaitMs = 1000000;
 } // namespace
 
 ConfigurationWorkflow::ConfigurationWorkflow(PageServices services, CentralDownload &downloads,
-                                             ConfigurationView &view)
-    : m_services(std::move(services)), m_downloads(downloads), m_view(view)
+                                             LocalBackup &backup, ConfigurationView &view)
+    : m_services(std::move(services)), m_downloads(downloads), m_backup(backup), m_view(view)
 {}
+
+// The view may be gone already: the browser is closed without asking it anything.
+ConfigurationWorkflow::~ConfigurationWorkflow() = default;
+
+void ConfigurationWorkflow::AcessaConfiguracao()
+{
+    destroyBrowser();
+    bMostrarAboutChromiu = true;
+    m_browser = m_view.createBrowser(
+        {[this] { ChromiumLoadStart(); },
+         [this](const QUrl &address, bool ok) { ChromiumLoadEnd(address, ok); }});
+    FAntesDoErro = true;
+    m_browser->showHtml(loadingPlaceholderHtml(), placeholderAddress());
+
+    const StartupSettings &settings = m_services.state.settings;
+    const LoginSession &login = m_services.session.login;
+    TCentral *central = m_services.session.current_central;
+    const ServerBases bases = serverBases();
+    WebSiteRequest request;
+    if (central) {
+        request = makeWebSiteRequest({settings.sistema, m_services.state.sigla_server,
+                                      settings.bHomologacao, bases.brazil, bases.singapore,
+                                      bases.china, login.Nome_Usuario, login.Senha_Usuario,
+                                      central->id, settings.lang});
+    }
+    UserInteraction &ui = m_services.ui;
+    switch (request.kind) {
+    case WebSiteRequest::Kind::Get:
+        m_browser->loadGet(request.url);
+        break;
+    case WebSiteRequest::Kind::Post:
+        m_services.traceLine(u"URL ACESSING: "_s + request.url.toString());
+        m_browser->loadPost(request.url, request.contentType, request.body);
+        // The wait pop-up stays up (the user cannot act on the page) until the third site
+        // page has loaded or the user closes it.
+        ui.closeWait();
+        ui.showWait(MSG_ACESSANDO_SITE_CONFIGURACAO);
+        break;
+    case WebSiteRequest::Kind::None:
+        // No site page will load to close a wait pop-up left up by the page before.
+        ui.closeWait();
+        break;
+    }
+    if (central)
+        central->enviar_configuracoes = true;
+    TrimAppMemorySize();
+}
+
+void ConfigurationWorkflow::destroyBrowser()
+{
+    if (!m_browser)
+        return;
+    m_browser.reset();
+    FAntesDoErro = false;
+    m_view.stopWatchdog();
+}
+
+void ConfigurationWorkflow::ChromiumLoadStart()
+{
+    FLoaded = false;
+    if (FAntesDoErro)
+        m_view.startWatchdog();
+}
+
+void ConfigurationWorkflow::ChromiumLoadEnd(const QUrl &address, bool ok)
+{
+    // A load that failed or was replaced is no page: the watchdog decides about it.
+    if (!ok)
+        return;
+    if (address.matches(placeholderAddress(), QUrl::StripTrailingSlash)) {
+        FLoaded = false;
+    } else {
+        if (ICountLoad++ == 2) {
+            m_services.ui.closeWait();
+            ICountLoad = 0;
+            bMostrarAboutChromiu = false;
+        } else {
+            bMostrarAboutChromiu = true;
+        }
+        FLoaded = true;
+        m_view.stopWatchdog();
+    }
+    FAntesDoErro = false;
+    TrimAppMemorySize();
+}
+
+void ConfigurationWorkflow::tmrPageLoadedTimer()
+{
+    m_view.stopWatchdog();
+    if (FLoaded || !m_browser)
+        return;
+    FAntesDoErro = false;
+    m_browser->showHtml(errorPlaceholderHtml(), placeholderAddress());
+    // The error page is the end of the wait: the pop-up would hide it.
+    m_services.ui.closeWait();
+    bMostrarAboutChromiu = false;
+}
+
+void ConfigurationWorkflow::btnConfiguracaoRecarregarClick()
+{
+    if (m_browser)
+        m_browser->reload();
+    m_services.traceLine(u"page reloaded"_s);
+}
 
 template <class Download>
 bool ConfigurationWorkflow::downloadThroughLinks(TCentral *central, Download download)
@@ -73,7 +180,26 @@ void ConfigurationWorkflow::btnConfiguracaoAvancarClick()
         }
     }
     ui.closeWait();
-    if (downloaded)
+    if (downloaded) {
+        startBackup();
         m_view.goToConclusion();
+    }
     m_view.setSendButtonVisible(anyToSend);
+}
+
+void ConfigurationWorkflow::startBackup()
+{
+    const TBancoDados *db = m_services.session.current_bancodados();
+    if (!db)
+        return;
+    // A backup that could not be written is told, not lost silently: the user would
+    // otherwise count on a file that is not there.
+    m_backup.start(*db, m_services.session.login, [this](const BackupResult &result) {
+        if (result.written)
+            return;
+        m_services.traceLine(u"Exception: "_s + result.error);
+        m_services.ui.showMessage(u"The local backup could not be written to "_s + result.path +
+                                      u": "_s + result.error,
+                                  MessageIcon::Error);
+    });
 }

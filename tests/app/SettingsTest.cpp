@@ -50,6 +50,47 @@ TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
     EXPECT_EQ(s.Senha_Usuario, QString()); // a stored blank becomes an empty digest
 }
 
+// Damaged settings files: start-up gets the defaults for what it cannot use and a text
+// for each thing it skipped.
+TEST(StartupSettings, DamagedFilesGiveDefaultsAndSayWhatWasIgnored)
+{
+    const QByteArray hugeLine =
+        "[SIST]\nsoftware_type=" + QByteArray(10 * 1024 * 1024, '1') + "\nsystem_type=1\n";
+    const struct
+    {
+        const char *name;
+        QByteArray sistema;
+        int systemType;
+        QStringList ignored;
+    } cases[] = {
+        {"empty", "", 0, {}},
+        {"cut off inside a key",
+         "[SIST]\nsystem_type=1\nlimit_chan",
+         1,
+         {u"Sistema.ncs: line 3 \"limit_chan\" ignored"_s}},
+        {"cut off inside a value",
+         "[SIST]\nsystem_type=1\nlimit_channel_mvx=1x",
+         1,
+         {u"Sistema.ncs: limit_channel_mvx \"1x\" is not a number; ignored"_s}},
+        {"Latin-1", "[SIST]\nsaved_user=Jos\xE9\nsystem_type=1\n", 1, {}},
+        {"binary",
+         QByteArray("\x00\xFF\x01[SIST\x00=\n\x7F", 12),
+         0,
+         {u"Sistema.ncs: line 2 \"\u007F\" ignored"_s}},
+        {"a 10 MB line", hugeLine, 1, {u"Sistema.ncs: line 2 of 10485774 characters ignored"_s}},
+    };
+    for (const auto &c : cases) {
+        TempProgramFolder folder;
+        folder.write(u"Sistema.ncs"_s, c.sistema);
+        folder.write(u"langSelect.ncs"_s, "[LANG]\nID=");
+        const StartupSettings s = readStartupSettings();
+        EXPECT_EQ(s.tipoVersao, c.systemType) << c.name;
+        EXPECT_TRUE(s.sistema.size() < 100) << c.name;
+        EXPECT_EQ(s.lang, 0) << c.name;
+        EXPECT_EQ(s.ignored, c.ignored) << c.name << ": " << s.ignored.join(u'|').toStdString();
+    }
+}
+
 TEST(StartupSettings, OnlySystemTypeOneIsFullMode)
 {
     TempProgramFolder folder;

@@ -11,7 +11,10 @@
 
 #include <atomic>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -288,4 +291,110 @@ TEST_F(HttpClientTest, CallsFromSeveralThreadsGetTheirOwnAnswers)
     EXPECT_EQ(correct.load(), threads * calls);
     // Idle connections are shared: no more are opened than calls ever ran at once.
     EXPECT_LE(server.connectionCount(), threads);
+}
+
+TEST_F(HttpClientTest, ConnectionsToOneServerStayWithinTheLimit)
+{
+    // A slow server: callers beyond the limit must wait for a free connection instead of
+    // opening more.
+    server.setHandler([](const Request &request) {
+        std::this_thread::sleep_for(3ms);
+        return text("for " + request.target);
+    });
+    constexpr int threads = 2 * HttpClient::maxConnectionsPerServer;
+    std::atomic<int> correct{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 3; ++i) {
+                const QByteArray path = "/t" + QByteArray::number(t) + "/" + QByteArray::number(i);
+                try {
+                    if (client.get(QUrl(server.baseUrl() + QString::fromLatin1(path.mid(1)))) ==
+                        "for " + path)
+                        ++correct;
+                } catch (const WebServiceError &) {
+                }
+            }
+        });
+    for (auto &worker : workers)
+        worker.join();
+    EXPECT_EQ(correct.load(), threads * 3);
+    EXPECT_LE(server.connectionCount(), HttpClient::maxConnectionsPerServer);
+}
+
+// Broken or hostile services: an answer beyond the size limit (declared, chunked or
+// running to the close), and one cut off mid-answer. Each call ends with WebServiceError
+// well within its time-out, and the oversized body is never held whole.
+TEST_F(HttpClientTest, OversizedAndCutOffAnswersFail)
+{
+    client.setTimeout(1500ms);
+    const QByteArray tooLarge = QByteArray::number(HttpResponseReader::maxBodyBytes + 1);
+    const QByteArray tooLargeHex = QByteArray::number(HttpResponseReader::maxBodyBytes + 1, 16);
+    const struct
+    {
+        const char *name;
+        Answer answer;
+        const char *error;
+    } cases[] = {
+        {"200 MB declared", raw("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\nabc"),
+         "too large"},
+        {"just over the limit declared",
+         raw("HTTP/1.1 200 OK\r\nContent-Length: " + tooLarge + "\r\n\r\nabc"), "too large"},
+        {"one chunk over the limit",
+         raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + tooLargeHex + "\r\nab"),
+         "too large"},
+        {"until the close, over the limit",
+         {.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                 QByteArray(HttpResponseReader::maxBodyBytes + 1, 'x'),
+          .close = true},
+         "too large"},
+        {"closed mid-answer",
+         {.raw = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", .close = true},
+         ""},
+    };
+    for (const auto &c : cases) {
+        server.enqueue(c.answer);
+        QElapsedTimer clock;
+        clock.start();
+        const QString message = serviceErrorOf([&] { get("big"); });
+        EXPECT_LT(clock.elapsed(), 1400) << c.name;
+        EXPECT_FALSE(message.contains(u"within"_s)) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.error)))
+            << c.name << ": " << message.toStdString();
+    }
+}
+
+// A service that sends its answer one byte at a time, slower than any time-out allows.
+TEST_F(HttpClientTest, TrickledAnswerEndsAtTheTimeOut)
+{
+    std::atomic<bool> stop{false};
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    std::thread trickle([&] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        const QByteArray answer =
+            "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(1000, 'x');
+        for (qsizetype i = 0; i < answer.size() && !stop; ++i) {
+            ::send(connection, answer.constData() + i, 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(20ms);
+        }
+        ::close(connection);
+    });
+
+    client.setTimeout(400ms);
+    QElapsedTimer clock;
+    clock.start();
+    const QUrl url(u"http://127.0.0.1:%1/slow"_s.arg(ntohs(address.sin_port)));
+    const QString message = serviceErrorOf([&] { client.send({url, "GET", {}, {}}); });
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(message.contains(u"within 400 ms"_s)) << message.toStdString();
+    stop = true;
+    trickle.join();
+    ::close(listener);
 }

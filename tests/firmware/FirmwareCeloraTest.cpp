@@ -1,13 +1,12 @@
 #include "firmware/FirmwareCelora.h"
+#include "firmware/RfTable.h"
 
 #include "cloud/HttpClient.h"
 #include "cloud/SoapTransport.h"
 #include "cloud/hellowsdlPortType.h"
+#include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
-#include "tools/cloudsim/CloudSimulator.h"
-
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +21,9 @@ QStringList imageWithPlaceholders()
 {
     QStringList image;
     image << u"S00600004844521B"_s;
-    image << u"S1130000"_s + u"0050C2883F00"_s + u"121E1234"_s + u"000000"_s + u"00"_s;
+    image << u"S1100000"_s + u"0050C2883F00"_s + u"121E1234"_s + u"000000"_s + u"00"_s;
     for (int i = 2; i < 25; ++i)
-        image << u"S1050010AABB00"_s;
+        image << u"S1050010AABB85"_s;
     return image;
 }
 
@@ -48,18 +47,18 @@ TEST(FirmwareCelora, PreparesTheImageForTheCentral)
 {
     QStringList image = imageWithPlaceholders();
     ASSERT_TRUE(CreateFirmwareCelora(kReversedMac, image));
-    QString expected = u"S1130000"_s + kReversedMac + u"00484000"_s + u"000000"_s + u"00"_s;
+    QString expected = u"S1100000"_s + kReversedMac + u"00484000"_s + u"000000"_s + u"00"_s;
     recomputeSRecordChecksum(expected);
     EXPECT_EQ(image.at(1), expected);
     EXPECT_EQ(image.at(0), u"S00600004844521B"_s);
-    EXPECT_EQ(image.at(2), u"S1050010AABB00"_s); // only the MAC line gets a new checksum
+    EXPECT_EQ(image.at(2), u"S1050010AABB85"_s); // only the MAC line gets a new checksum
 }
 
 TEST(FirmwareCelora, RefusesAnImageWithoutTheMac)
 {
     RecordingUserInteraction ui;
     QStringList image = imageWithPlaceholders();
-    image[1] = u"S1050010AABB00"_s;
+    image[1] = u"S1050010AABB85"_s;
     const QStringList original = image;
     EXPECT_FALSE(CreateFirmwareCelora(kReversedMac, image, &ui));
     EXPECT_EQ(image, original);
@@ -73,6 +72,20 @@ TEST(FirmwareCelora, RefusesAnImageWithoutTheMac)
 
     QStringList tooShort = imageWithPlaceholders().mid(0, 20);
     EXPECT_FALSE(CreateFirmwareCelora(kReversedMac, tooShort, &ui));
+}
+
+TEST(FirmwareCelora, RefusesACorruptLineBeforeAnythingIsSent)
+{
+    RecordingUserInteraction ui;
+    QStringList image = imageWithPlaceholders();
+    image[7] = u"S1050010AABB86"_s; // checksum off by one, not the recomputed line
+    const QStringList original = image;
+    QString fault;
+    EXPECT_FALSE(CreateFirmwareCelora(kReversedMac, image, &ui, &fault));
+    EXPECT_EQ(image, original);
+    EXPECT_EQ(fault, u"line 8: wrong checksum"_s);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Erro lendo arquivo de firmware.. operação cancelada"_s);
 }
 
 TEST(FirmwareCelora, ReadsMajorAndMinor)
@@ -95,43 +108,24 @@ class FirmwareServiceTest : public ::testing::Test
 protected:
     void start(const QStringList &faults = {})
     {
-        m_thread.start();
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
         cloudsim::SimulatorOptions options;
         options.seed = TestPaths::dataDir() + u"/seed/demo.json"_s;
         options.faults = faults;
-        bool started = false;
-        QString base;
-        QMetaObject::invokeMethod(
-            m_context,
-            [&] {
-                m_simulator = new cloudsim::CloudSimulator;
-                started = m_simulator->start(options, QHostAddress::LocalHost, 0, nullptr);
-                base = m_simulator->baseUrl();
-            },
-            Qt::BlockingQueuedConnection);
-        ASSERT_TRUE(started);
+        QString error;
+        ASSERT_TRUE(m_cloud.start(options, &error)) << error.toStdString();
         auto transport = std::make_shared<HttpSoapTransport>(
             std::make_shared<HttpClient>(std::chrono::milliseconds(5000)));
-        m_rio = std::make_unique<hellowsdlPortType>(transport, base + u"firmware/server.php"_s);
+        m_rio = std::make_unique<hellowsdlPortType>(transport,
+                                                    m_cloud.baseUrl() + u"firmware/server.php"_s);
     }
 
     void TearDown() override
     {
         m_rio.reset();
-        if (m_context) {
-            QMetaObject::invokeMethod(
-                m_context, [this] { delete m_simulator; }, Qt::BlockingQueuedConnection);
-            delete m_context;
-        }
-        m_thread.quit();
-        m_thread.wait();
+        m_cloud.stop();
     }
 
-    QThread m_thread;
-    QObject *m_context = nullptr;
-    cloudsim::CloudSimulator *m_simulator = nullptr;
+    CloudSimulatorThread m_cloud;
     std::unique_ptr<hellowsdlPortType> m_rio;
     RecordingUserInteraction ui;
 };
@@ -150,6 +144,18 @@ TEST_F(FirmwareServiceTest, OffersAPreparedImageOnlyToOlderCentrals)
     EXPECT_FALSE(FirmwareCelora(kReversedMac, 60, 1, 2, {}, u"demo"_s, *m_rio, none, ui));
     EXPECT_TRUE(none.isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(FirmwareServiceTest, RfTableAndItsFailure)
+{
+    ASSERT_NO_FATAL_FAILURE(start({u"gettabelarx=soap-fault:2"_s}));
+    QString table;
+    EXPECT_TRUE(GetTabelaRX(table, *m_rio, &ui));
+    EXPECT_TRUE(rfTableMessage(table).has_value()) << table.toStdString();
+    EXPECT_FALSE(GetTabelaRX(table, *m_rio, &ui));
+    EXPECT_TRUE(table.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Error);
 }
 
 TEST_F(FirmwareServiceTest, AFailedCallOffersNothing)

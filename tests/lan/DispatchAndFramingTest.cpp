@@ -96,6 +96,48 @@ TEST(DatagramDispatch, ExtractsFields)
               1);
 }
 
+TEST(DatagramDispatch, DiscoveryAnswerWithStrayBytesIsDroppedWithAReason)
+{
+    const auto withField = [](int offset, const QByteArray &bytes) {
+        return discoveryAnswer().replace(offset, bytes.size(), bytes);
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray datagram;
+        bool taken;
+    } cases[] = {
+        {"Latin-1 letters in the name", withField(8, "Sal\xE3o \xC9"), true},
+        {"NUL padding after the version", withField(34, QByteArray("V2\0\0\0\0\0\0", 8)), true},
+        {"control character inside the name",
+         withField(8, "Sala\x07"
+                      "1"),
+         false},
+        {"C1 control inside the name",
+         withField(8, "Sala\x85"
+                      "1"),
+         false},
+        {"DEL inside the name",
+         withField(8, "Sala\x7F"
+                      "1"),
+         false},
+        {"NUL inside the version", withField(34, QByteArray("V1\0.54", 6)), false},
+        {"no version", withField(34, QByteArray(8, '\0')), false},
+        {"Latin-1 letter in the version",
+         withField(34, "V1\xE9"
+                       "54"),
+         false},
+    };
+    for (const auto &c : cases) {
+        const ReceivedDatagram r = DatagramDispatch::classify(c.datagram);
+        EXPECT_EQ(kindOf(r.message), c.taken ? Kind::Discovery : Kind::None) << c.name;
+        EXPECT_EQ(r.dropped.isEmpty(), c.taken) << c.name;
+    }
+    const QString why = DatagramDispatch::classify(withField(34, "V\x01")).dropped;
+    EXPECT_TRUE(why.contains(u"version"_s)) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"6f 00 00 1a"_s)) << why.toStdString();
+}
+
 TEST(DatagramDispatch, LongDatagramsAreCutTo900Bytes)
 {
     const ReceivedDatagram r = DatagramDispatch::classify(QByteArray(950, 'x'));

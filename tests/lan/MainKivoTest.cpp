@@ -4,6 +4,7 @@
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -269,4 +274,107 @@ TEST(MainKivo, ShutsDownWithConnectionsStillOpen)
         QThread::msleep(50);
     }
     SUCCEED();
+}
+
+namespace {
+
+int g_droppedAnswers = 0;
+
+void countDroppedAnswers(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith(u"discovery answer dropped"_s))
+        ++g_droppedAnswers;
+}
+
+QByteArray centralAnswer(int n)
+{
+    QByteArray b(43, '\0');
+    b[0] = char(0x6F);
+    b[7] = char(n);
+    b.replace(8, 6, "Sala " + QByteArray::number(n % 10));
+    b.replace(34, 4, "V1.5");
+    return b;
+}
+
+} // namespace
+
+// Random datagrams of every size pour in between the answers of real centrals: each real
+// answer still comes through, and a stray datagram shaped like an answer (43 bytes, first
+// byte 6F) but holding control characters never becomes a central.
+TEST(MainKivo, JunkFloodLeavesRealAnswersAndMakesNoCentral)
+{
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(9), ui);
+    ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
+    QStringList macs;
+    QObject::connect(&kivo, &TMainKivo::centralAnswered,
+                     [&](const QString &mac) { macs.append(mac); });
+    g_droppedAnswers = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countDroppedAnswers);
+
+    std::mt19937 random(26);
+    QUdpSocket peer;
+    constexpr int Bursts = 30;
+    constexpr int PerBurst = 60; // well inside the socket's receive buffer
+    int lookalikes = 0;
+    QStringList expected;
+    for (int burst = 0; burst < Bursts; ++burst) {
+        for (int i = 0; i < PerBurst; ++i) {
+            const bool lookalike = i % 6 == 0;
+            QByteArray junk(lookalike ? 43 : int(random() % 1000) + 1, '\0');
+            for (char &c : junk)
+                c = char(random());
+            if (lookalike) {
+                junk[0] = char(0x6F);
+                junk[1] = 0;
+                junk[20] = char(0x01);
+                ++lookalikes;
+            }
+            peer.writeDatagram(junk, QHostAddress::LocalHost, kivo.listenerPort());
+        }
+        peer.writeDatagram(centralAnswer(burst), QHostAddress::LocalHost, kivo.listenerPort());
+        expected.append(u"00-00-00-00-00-%1"_s.arg(burst, 2, 16, QChar(u'0')).toUpper());
+        ASSERT_TRUE(waitUntil([&] { return macs.size() == burst + 1; }, 10000))
+            << "answer " << burst << " lost; got " << macs.join(u' ').toStdString();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(macs, expected);
+    EXPECT_EQ(g_droppedAnswers, lookalikes);
+}
+
+// A central that opens its connection and then reads nothing. The write that finds no
+// room gives up after the time-out, the connection is closed (its thread ends and the
+// host hears of it) and the user is told; later writes to it return at once.
+TEST(MainKivo, CentralThatNeverReadsIsClosedAndReported)
+{
+    RecordingUserInteraction ui;
+    RecordingHost host;
+    host.startWorker = true;
+    LanEndpoints endpoints = loopbackEndpoints(9);
+    endpoints.tcpWriteTimeoutMs = 200;
+    TMainKivo kivo(endpoints, ui);
+    kivo.setConnectionHost(&host);
+    ASSERT_TRUE(kivo.startTcpServer());
+
+    const int central = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(central, 0);
+    const int small = 4096;
+    ::setsockopt(central, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(kivo.tcpServerPort());
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(central, reinterpret_cast<sockaddr *>(&server), sizeof server), 0);
+    ASSERT_TRUE(waitUntil([&] { return host.connects.size() == 1; }));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    kivo.DirectTCPBufferMessage(Loopback, QByteArray(64 * 1024 * 1024, 'x'));
+    kivo.DirectTCPMessage(Loopback, u"SAVECONFIG2FLASH"_s);
+    EXPECT_LT(elapsed.elapsed(), 2000);
+
+    EXPECT_TRUE(waitUntil([&] { return host.disconnects.size() == 1; }));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.contains(u"was closed"_s)) << ui.messages[0].text.toStdString();
+    ::close(central);
 }

@@ -28,7 +28,7 @@ echo "Depends: $depends"
 root="$work/root"
 dpkg -x "$deb" "$root"
 opt="$root/opt/kivo-config"
-needed=(libqt6sql6-ibase libfbclient2 firebird3.0-server-core qt6-qpa-plugins)
+needed=(libqt6sql6-ibase libfbclient2 firebird3.0-server-core qt6-qpa-plugins libqt6webenginecore6-bin)
 for program in "$opt/kivo-config" "$opt/kivoctl"; do
     # The libraries each program names itself, where the loader finds them.
     for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do

@@ -23,6 +23,8 @@ public:
     void sendDatagram(const QByteArray &bytes, const QString &ip) override
     {
         datagrams.append({bytes, ip});
+        if (datagramsFail)
+            emit datagramSendFailed();
     }
     bool SolicitaConexao(TCentral *central) override
     {
@@ -43,4 +45,6 @@ public:
     int tcpServerStops = 0;
     bool canListen = true;
     bool replacement = false;
+    // Every datagram is recorded and then reported as not sent.
+    bool datagramsFail = false;
 };

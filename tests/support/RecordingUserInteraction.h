@@ -23,6 +23,7 @@ public:
     void showWait(const QString &text) override;
     void closeWait() override;
     void showWaitTimed(const QString &text, int ms) override;
+    void setWaitDetail(const QString &text) override { waitDetails.append(text); }
     void goToPage(int index) override;
     void setStatusText(const QString &text) override;
 
@@ -30,6 +31,7 @@ public:
 
     QList<Message> messages;
     QStringList waitTexts;
+    QStringList waitDetails;
     QList<int> waitTimes; // one per wait text: the time-out, or 0 for a wait without one
     int waitCloses = 0;
     bool waitVisible = false;

@@ -80,6 +80,8 @@ protected:
         options.lan = loopbackLan();
         options.pacer = &pacer;
         options.workerPacer = &pacer;
+        options.irDatabase = irDatabase;
+        options.dimmers = dimmers;
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -104,6 +106,10 @@ protected:
     TMainEstrutura *window = nullptr;
     QStringList messages;
     QList<MessageAnswer> answers;
+    // The IR code database the program reads, when a test gives one before openWindow.
+    TDataModule1 *irDatabase = nullptr;
+    // The dimmer-kind catalogue the keypad dimmer dialog offers.
+    std::vector<DimmerCatalogueRow> dimmers;
     // False: the window shows real message boxes (a test must close them).
     bool recordMessages = true;
 

@@ -2,7 +2,10 @@
 
 #include "tools/centralsim/SimulatorLog.h"
 
+#include <QRegularExpression>
 #include <QTcpSocket>
+
+#include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +29,13 @@ SimulatedCentral::SimulatedCentral(SimulatedCentralConfig config, const Simulato
                                    QList<SimulatedDevice> &registrations, SimulatorLog &log,
                                    QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_options(options),
-      m_registrations(registrations), m_log(log)
+      m_registrations(registrations), m_log(log),
+      m_irMemory(options.irStoreResult, options.irStoreScript),
+      m_firmware(options, FirmwareReceiver::acknowledgesLines(m_config.versao),
+                 QString::fromLatin1(m_config.mac.toHex().toUpper()),
+                 [this](const char *event, const nlohmann::ordered_json &fields) {
+                     m_log.event(m_config.nome, event, fields);
+                 })
 {}
 
 bool SimulatedCentral::open(QString *error)
@@ -90,28 +99,49 @@ void SimulatedCentral::handleDatagram(const QByteArray &d, const QHostAddress &f
         // Radio commands are never answered: the equipment's movement is the only sign.
     } else if (startsWith(d, "DELETE ALL IR ")) {
         answer(m_options.deleteAllIrOk ? "DELETE ALL IR OK" : "DELETE ALL IR ERROR", program);
-    } else if (d == "CAPTURE IR") {
+    } else if (handleIr(d, program)) {
+        // Learning, code data, store and play commands.
+    } else if (startsWith(d, QByteArray("\x0F\x00", 2))) {
+        if (const auto reply = m_firmware.handle(d))
+            answer(*reply, program);
+    }
+}
+
+bool SimulatedCentral::handleIr(const QByteArray &d, const QHostAddress &program)
+{
+    static const QRegularExpression play(u"^CENTRAL%\\d+ SEND ID%4 MAC%(\\d+) IRCODE%(\\d+)"_s);
+    if (d == "CAPTURE IR") {
         if (m_options.irLearningReports.isEmpty())
             answer("CAPTURE IR ERROR", program);
         for (const QByteArray &report : m_options.irLearningReports)
             answer(report, program);
+    } else if (d.size() >= 4 && startsWith(d, QByteArray("\x09\x00\x08", 3))) {
+        m_irMemory.addData(d);
     } else if (d.size() == 5 && startsWith(d, QByteArray("\x0B\x52", 2))) {
+        const int key = quint8(d.at(2));
+        const int address = quint8(d.at(3)) | quint8(d.at(4)) << 8;
+        const IrBlasterMemory::StoreOutcome outcome = m_irMemory.store(address, key);
+        m_log.event(m_config.nome, "ir_store",
+                    {{"blaster", address},
+                     {"key", key},
+                     {"result", outcome.result},
+                     {"code", outcome.code.toStdString()}});
         QByteArray result("\x0B\x00\x85", 3);
-        result.append(char(m_options.irStoreResult));
+        result.append(char(outcome.result));
         answer(result, program);
-    } else if (startsWith(d, QByteArray("\x0F\x00\x02", 3))) {
-        if (m_options.firmwareAck) {
-            QByteArray ack("\x0F\x01\x02", 3);
-            ack.append(char(*m_options.firmwareAck));
-            ack.append(char(0));
-            answer(ack, program);
-        }
-    } else if (d.size() == 6 && startsWith(d, QByteArray("\x0F\x00\x03", 3))) {
-        QByteArray verdict("\x96\x03", 2);
-        verdict.append(char(m_options.firmwareVerdict));
-        verdict.append(char(0));
-        answer(verdict, program);
+    } else if (const auto match = play.match(QString::fromLatin1(d)); match.hasMatch()) {
+        const int address = match.captured(1).toInt();
+        const int key = match.captured(2).toInt();
+        const std::optional<QString> code = m_irMemory.code(address, key);
+        m_log.event(m_config.nome, "ir_play",
+                    {{"blaster", address},
+                     {"key", key},
+                     {"code", code ? nlohmann::ordered_json(code->toStdString())
+                                   : nlohmann::ordered_json()}});
+    } else {
+        return false;
     }
+    return true;
 }
 
 void SimulatedCentral::connectBack(const QHostAddress &program)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/centralsim/FirmwareReceiver.h"
+#include "tools/centralsim/IrBlasterMemory.h"
 #include "tools/centralsim/RadioTransmitter.h"
 #include "tools/centralsim/SimulatorOptions.h"
 
@@ -32,12 +34,16 @@ public:
     void handleDatagram(const QByteArray &datagram, const QHostAddress &from);
     // The central's radio transmitter: its paired channels and the tests it sent.
     const RadioTransmitter &radio() const { return m_radio; }
+    // The IR codes written and stored into this central.
+    const IrBlasterMemory &irMemory() const { return m_irMemory; }
 
 private:
     void readDatagrams();
     void answer(const QByteArray &bytes, const QHostAddress &to);
     void connectBack(const QHostAddress &program);
     void readTcpLines();
+    // Handles the IR code datagrams and commands; false when d is none of them.
+    bool handleIr(const QByteArray &d, const QHostAddress &program);
 
     SimulatedCentralConfig m_config;
     const SimulatorOptions &m_options;
@@ -46,4 +52,6 @@ private:
     QUdpSocket m_udp;
     QTcpSocket *m_tcp = nullptr;
     RadioTransmitter m_radio;
+    IrBlasterMemory m_irMemory;
+    FirmwareReceiver m_firmware;
 };

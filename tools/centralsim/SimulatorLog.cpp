@@ -34,3 +34,17 @@ void SimulatorLog::received(const QString &central, const char *transport, const
     std::fprintf(m_out, "%s\n", line.dump().c_str());
     std::fflush(m_out);
 }
+
+void SimulatorLog::event(const QString &central, const char *event,
+                         const nlohmann::ordered_json &fields)
+{
+    if (!m_out)
+        return;
+    nlohmann::ordered_json line;
+    line["time"] = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    line["central"] = central.toStdString();
+    line["event"] = event;
+    line.update(fields);
+    std::fprintf(m_out, "%s\n", line.dump().c_str());
+    std::fflush(m_out);
+}

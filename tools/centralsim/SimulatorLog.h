@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 
 // Writes one JSON object per line for everything the simulated centrals receive: time,
@@ -13,6 +15,8 @@ public:
     explicit SimulatorLog(FILE *out) : m_out(out) {}
     void received(const QString &central, const char *transport, const QString &from,
                   const QByteArray &bytes);
+    // Something a central did, with its own fields after the time and the central.
+    void event(const QString &central, const char *event, const nlohmann::ordered_json &fields);
 
 private:
     FILE *m_out;

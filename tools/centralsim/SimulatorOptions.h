@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/centralsim/IrBlasterMemory.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -36,9 +38,15 @@ struct SimulatorOptions
     bool mvxOk = true;
     bool deleteAllIrOk = true;
     int irStoreResult = 1;
-    QList<QByteArray> irLearningReports; // sent on "CAPTURE IR"; none: "CAPTURE IR ERROR"
-    std::optional<int> firmwareAck = 0;  // answer to each firmware line; none: no answer
-    int firmwareVerdict = 0;             // answer to the end of a firmware image
+    QList<IrStoreScriptEntry> irStoreScript; // results per key and attempt before the default
+    QList<QByteArray> irLearningReports;     // sent on "CAPTURE IR"; none: "CAPTURE IR ERROR"
+    // Answer to each well-formed firmware line of a central that acknowledges lines (from
+    // V1.54 on); none: the central stays silent, without acknowledgements or verdict.
+    std::optional<int> firmwareAck = 0;
+    int firmwareRefuseLine = -1; // this line (0-based) is refused the first time it comes
+    // Verdict on a whole image; none: 0 when it arrived complete and well-formed, else 1.
+    std::optional<int> firmwareVerdict;
+    QString firmwareOut; // folder where each complete image is written as MAC.srec
 };
 
 // Parses "00-1A-2B-3C-4D-5E" (or ":" separated); empty when malformed.

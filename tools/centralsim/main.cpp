@@ -1,4 +1,5 @@
 #include "tools/centralsim/CentralSimulator.h"
+#include "tools/centralsim/IrSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,6 +41,27 @@ QList<QByteArray> readReports(const QString &path)
     return reports;
 }
 
+// "KEY:RESULT" or "KEY:RESULTxTIMES".
+IrStoreScriptEntry readStoreScript(const QString &value)
+{
+    const QStringList f = value.split(u':');
+    if (f.size() != 2)
+        fail(u"bad --ir-store-script %1 (want KEY:RESULT[xTIMES])"_s.arg(value));
+    const QStringList r = f[1].split(u'x');
+    const QString what = u"--ir-store-script"_s;
+    return {number(f[0], what), number(r[0], what), r.size() > 1 ? number(r[1], what) : 1};
+}
+
+// "nec:ADDRESS:COMMAND": a generated press of an NEC remote control.
+QByteArray generatedSignal(const QString &value)
+{
+    const QStringList f = value.split(u':');
+    if (f.size() != 3 || f[0] != u"nec"_s)
+        fail(u"bad --ir-signal %1 (want nec:ADDRESS:COMMAND)"_s.arg(value));
+    return IrSignals::necPress(quint8(number(f[1], u"--ir-signal"_s)),
+                               quint8(number(f[2], u"--ir-signal"_s)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -62,9 +84,21 @@ int main(int argc, char **argv)
         {u"delete-ir-error"_s, u"Answer DELETE ALL IR with an error."_s},
         {u"ir-store-result"_s, u"Result code of a store-IR request (default 1)."_s, u"r"_s},
         {u"ir-reports"_s, u"File of IR learning reports sent on CAPTURE IR."_s, u"file"_s},
+        {u"ir-signal"_s, u"A generated signal reported on CAPTURE IR: nec:ADDRESS:COMMAND."_s,
+         u"signal"_s},
+        {u"ir-parts"_s, u"Datagrams of the generated signal's report: 1 or 2 (default 1)."_s,
+         u"n"_s},
+        {u"ir-store-script"_s,
+         u"Store result for a key's next attempts: KEY:RESULT[xTIMES] (repeatable)."_s,
+         u"script"_s},
         {u"firmware-ack"_s, u"Acknowledgement of each firmware line (default 0; \"none\")."_s,
          u"r"_s},
-        {u"firmware-verdict"_s, u"Verdict on a whole firmware image (default 0)."_s, u"c"_s},
+        {u"firmware-verdict"_s,
+         u"Verdict on a whole firmware image (default 0 when it arrived complete, else 1)."_s,
+         u"c"_s},
+        {u"firmware-refuse-line"_s,
+         u"Refuse this firmware line (0-based) the first time it comes."_s, u"n"_s},
+        {u"firmware-out"_s, u"Folder where each complete firmware image is written."_s, u"dir"_s},
     });
     parser.process(app);
 
@@ -103,11 +137,23 @@ int main(int argc, char **argv)
         options.irStoreResult = number(parser.value(u"ir-store-result"_s), u"--ir-store-result"_s);
     if (parser.isSet(u"ir-reports"_s))
         options.irLearningReports = readReports(parser.value(u"ir-reports"_s));
+    if (parser.isSet(u"ir-signal"_s)) {
+        const int parts =
+            parser.isSet(u"ir-parts"_s) ? number(parser.value(u"ir-parts"_s), u"--ir-parts"_s) : 1;
+        options.irLearningReports =
+            IrSignals::learningReports(generatedSignal(parser.value(u"ir-signal"_s)), parts);
+    }
+    for (const QString &value : parser.values(u"ir-store-script"_s))
+        options.irStoreScript.append(readStoreScript(value));
     if (parser.isSet(u"firmware-ack"_s)) {
         const QString ack = parser.value(u"firmware-ack"_s);
         options.firmwareAck =
             ack == u"none"_s ? std::nullopt : std::optional<int>(number(ack, u"--firmware-ack"_s));
     }
+    if (parser.isSet(u"firmware-refuse-line"_s))
+        options.firmwareRefuseLine =
+            number(parser.value(u"firmware-refuse-line"_s), u"--firmware-refuse-line"_s);
+    options.firmwareOut = parser.value(u"firmware-out"_s);
     if (parser.isSet(u"firmware-verdict"_s))
         options.firmwareVerdict =
             number(parser.value(u"firmware-verdict"_s), u"--firmware-verdict"_s);

@@ -9,6 +9,8 @@
 #include "tools/cloudsim/WebSite.h"
 #include "tools/cloudsim/Wsdl.h"
 
+#include <QRandomGenerator>
+
 using namespace Qt::StringLiterals;
 
 namespace cloudsim {
@@ -63,8 +65,39 @@ nlohmann::ordered_json parametersJson(const SoapCall &call, const SoapService &s
 
 CloudSimulator::CloudSimulator(QObject *parent)
     : QObject(parent),
-      m_server(new HttpServer([this](const HttpRequest &r) { return handle(r); }, this))
+      m_server(new HttpServer(
+          [this](const HttpRequest &r) {
+              // The held answers wait on timers, so requests on other connections go on.
+              HttpResponse response = handle(r);
+              if (m_delayMs > 0 || m_jitterMs > 0)
+                  response.delayMs +=
+                      m_delayMs + (m_jitterMs > 0
+                                       ? int(QRandomGenerator::global()->bounded(m_jitterMs + 1))
+                                       : 0);
+              return response;
+          },
+          this))
 {}
+
+bool parseLatency(const QString &text, SimulatorOptions *options)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() > 2)
+        return false;
+    bool ok = false;
+    const int delay = parts[0].toInt(&ok);
+    if (!ok || delay < 0)
+        return false;
+    int jitter = 0;
+    if (parts.size() == 2) {
+        jitter = parts[1].toInt(&ok);
+        if (!ok || jitter < 0)
+            return false;
+    }
+    options->delayMs = delay;
+    options->jitterMs = jitter;
+    return true;
+}
 
 CloudSimulator::~CloudSimulator() = default;
 
@@ -87,6 +120,8 @@ bool CloudSimulator::start(const SimulatorOptions &options, const QHostAddress &
             return false;
         m_services[k] = std::make_unique<AccountService>(*m_stores[k]);
     }
+    m_delayMs = options.delayMs;
+    m_jitterMs = options.jitterMs;
     if (!options.log.isEmpty() && !m_log.openFile(options.log, error))
         return false;
     for (const QString &fault : options.faults) {
@@ -141,9 +176,7 @@ HttpResponse CloudSimulator::handle(const HttpRequest &request)
         store = 1;
     if (store >= 0) {
         if (auto answer = answerWebSite(request, page, *m_services[store], *m_stores[store])) {
-            m_log.record(u"site"_s, request.path,
-                         (request.query + QString::fromUtf8(request.body)).toStdString(),
-                         answer->status);
+            m_log.record(u"site"_s, request.path, webSiteRequestFields(request), answer->status);
             return *answer;
         }
     }

@@ -21,7 +21,12 @@ struct SimulatorOptions
     QString seed;                // seed file, or empty
     QString log;                 // JSON-lines request log, or empty
     QStringList faults;          // OP=KIND[:N]
+    int delayMs = 0;             // every answer held this long (a distant server)
+    int jitterMs = 0;            // plus up to this much more, per request
 };
+
+// Parses "N" or "N:JITTER" (milliseconds, not negative) into options; false when malformed.
+bool parseLatency(const QString &text, SimulatorOptions *options);
 
 // The stand-in for the cloud: the account service (production and homologation folders,
 // each with its own store), the firmware service, the public lookups and the web site
@@ -57,6 +62,8 @@ private:
     RequestLog m_log;
     std::unique_ptr<AccountStore> m_stores[2];
     std::unique_ptr<AccountService> m_services[2];
+    int m_delayMs = 0;
+    int m_jitterMs = 0;
     HttpServer *m_server;
 };
 

@@ -37,6 +37,56 @@ QByteArray reasonPhrase(int status)
 }
 } // namespace
 
+ParsedRequest parseHttpRequest(const QByteArray &buffer)
+{
+    ParsedRequest parsed;
+    const auto refuse = [&parsed](int status, const QByteArray &text) {
+        parsed.state = ParsedRequest::State::Refused;
+        parsed.refusal = {status, "text/plain", text};
+        return parsed;
+    };
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0) {
+        if (buffer.size() > MaxHeaderBytes)
+            return refuse(413, "header too large\n");
+        return parsed;
+    }
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1."))
+        return refuse(400, "bad request line\n");
+    HttpRequest &request = parsed.request;
+    request.method = requestLine[0];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
+    }
+    if (!request.header("transfer-encoding").isEmpty())
+        return refuse(411, "only Content-Length bodies are accepted\n");
+    bool lengthOk = true;
+    const QByteArray lengthText = request.header("content-length");
+    const qsizetype length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
+    if (!lengthOk || length < 0 || length > MaxBodyBytes)
+        return refuse(413, "bad or too large Content-Length\n");
+    if (buffer.size() < headerEnd + 4 + length)
+        return parsed; // wait for the rest of the body
+    request.body = buffer.mid(headerEnd + 4, length);
+    parsed.consumed = headerEnd + 4 + length;
+
+    const QByteArray target = requestLine[1];
+    const qsizetype question = target.indexOf('?');
+    request.path = QUrl::fromPercentEncoding(question < 0 ? target : target.left(question));
+    request.query = question < 0 ? QString() : QString::fromUtf8(target.mid(question + 1));
+
+    const QByteArray connectionHeader = request.header("connection").toLower();
+    parsed.keepAlive = requestLine[2] == "HTTP/1.1" ? connectionHeader != "close"
+                                                    : connectionHeader == "keep-alive";
+    parsed.state = ParsedRequest::State::Done;
+    return parsed;
+}
+
 struct HttpServer::Connection
 {
     QByteArray buffer;
@@ -92,50 +142,16 @@ void HttpServer::process(QTcpSocket *socket)
 {
     Connection *conn = m_connections.value(socket);
     while (conn && !conn->busy) {
-        const qsizetype headerEnd = conn->buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
-            if (conn->buffer.size() > MaxHeaderBytes)
-                send(socket, {413, "text/plain", "header too large\n"}, false);
+        const ParsedRequest parsed = parseHttpRequest(conn->buffer);
+        if (parsed.state == ParsedRequest::State::NeedMore)
+            return;
+        if (parsed.state == ParsedRequest::State::Refused) {
+            send(socket, parsed.refusal, false);
             return;
         }
-        const QList<QByteArray> lines = conn->buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-        if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-            send(socket, {400, "text/plain", "bad request line\n"}, false);
-            return;
-        }
-        HttpRequest request;
-        request.method = requestLine[0];
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
-                                       lines[i].mid(colon + 1).trimmed());
-        }
-        if (!request.header("transfer-encoding").isEmpty()) {
-            send(socket, {411, "text/plain", "only Content-Length bodies are accepted\n"}, false);
-            return;
-        }
-        bool lengthOk = true;
-        const QByteArray lengthText = request.header("content-length");
-        const qsizetype length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
-        if (!lengthOk || length < 0 || length > MaxBodyBytes) {
-            send(socket, {413, "text/plain", "bad or too large Content-Length\n"}, false);
-            return;
-        }
-        if (conn->buffer.size() < headerEnd + 4 + length)
-            return; // wait for the rest of the body
-        request.body = conn->buffer.mid(headerEnd + 4, length);
-        conn->buffer.remove(0, headerEnd + 4 + length);
-
-        const QByteArray target = requestLine[1];
-        const qsizetype question = target.indexOf('?');
-        request.path = QUrl::fromPercentEncoding(question < 0 ? target : target.left(question));
-        request.query = question < 0 ? QString() : QString::fromUtf8(target.mid(question + 1));
-
-        const QByteArray connectionHeader = request.header("connection").toLower();
-        const bool keepAlive = requestLine[2] == "HTTP/1.1" ? connectionHeader != "close"
-                                                            : connectionHeader == "keep-alive";
+        conn->buffer.remove(0, parsed.consumed);
+        const HttpRequest &request = parsed.request;
+        const bool keepAlive = parsed.keepAlive;
         const HttpResponse response = m_handler(request);
         if (response.delayMs > 0) {
             conn->busy = true;

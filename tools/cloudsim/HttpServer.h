@@ -33,6 +33,18 @@ struct HttpResponse
     int delayMs = 0; // answer only after this many milliseconds
 };
 
+// One request read from the start of a connection's bytes.
+struct ParsedRequest
+{
+    enum class State { NeedMore, Done, Refused };
+    State state = State::NeedMore;
+    HttpRequest request;    // Done
+    bool keepAlive = false; // Done: the connection carries the next request
+    qsizetype consumed = 0; // Done: the bytes the request took
+    HttpResponse refusal{}; // Refused: the answer sent before the connection closes
+};
+ParsedRequest parseHttpRequest(const QByteArray &buffer);
+
 // A small HTTP/1.1 server: keep-alive connections, bodies framed by Content-Length,
 // one request at a time per connection (later requests wait until the earlier answer
 // has been written, also when that answer is delayed).

@@ -14,7 +14,9 @@ HttpResponse page(int status, const QString &title, const QString &body,
                   const QString &refresh = {})
 {
     QString html = u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>"_s +
-                   title.toHtmlEscaped() + u"</title>"_s;
+                   title.toHtmlEscaped() +
+                   u"</title><style>body{background:#fff;color:#000;font-family:sans-serif}"
+                   u"</style>"_s;
     if (!refresh.isEmpty())
         html += u"<meta http-equiv=\"refresh\" content=\"1; url="_s + refresh.toHtmlEscaped() +
                 u"\">"_s;
@@ -25,13 +27,24 @@ HttpResponse page(int status, const QString &title, const QString &body,
 
 QUrlQuery parameters(const HttpRequest &request)
 {
-    // Values arrive unencoded from the program; "+" is kept as it is.
+    // Values arrive percent-encoded; a "+" is kept as it is (the program sends "%20").
     QUrlQuery query(request.query);
     if (request.method == "POST")
         query = QUrlQuery(QString::fromUtf8(request.body));
     return query;
 }
 } // namespace
+
+nlohmann::ordered_json webSiteRequestFields(const HttpRequest &request)
+{
+    nlohmann::ordered_json fields;
+    fields["method"] = request.method.toStdString();
+    if (request.method == "POST")
+        fields["content_type"] = request.header("content-type").toStdString();
+    for (const auto &[key, value] : parameters(request).queryItems(QUrl::FullyDecoded))
+        fields[key.toStdString()] = value.toStdString();
+    return fields;
+}
 
 std::optional<HttpResponse> answerWebSite(const HttpRequest &request, const QString &pageName,
                                           AccountService &service, AccountStore &store)

@@ -2,6 +2,8 @@
 
 #include "tools/cloudsim/HttpServer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 namespace cloudsim {
@@ -15,5 +17,9 @@ class AccountStore;
 // A wrong user or password gives an error page.
 std::optional<HttpResponse> answerWebSite(const HttpRequest &request, const QString &page,
                                           AccountService &service, AccountStore &store);
+
+// What a site request carried, for the request log: the method, the content type of a
+// body, then every field of the query or form body decoded, in the order sent.
+nlohmann::ordered_json webSiteRequestFields(const HttpRequest &request);
 
 } // namespace cloudsim

@@ -23,7 +23,10 @@ int main(int argc, char **argv)
     const QCommandLineOption seed(u"seed"_s, u"Seed file for empty stores."_s, u"FILE"_s);
     const QCommandLineOption log(u"log"_s, u"Request log (JSON lines)."_s, u"FILE"_s);
     const QCommandLineOption fault(u"fault"_s, u"Fault to inject: OP=KIND[:N]."_s, u"RULE"_s);
-    parser.addOptions({listen, db, seed, log, fault});
+    const QCommandLineOption delay(u"delay-ms"_s,
+                                   u"Hold every answer N ms, plus up to JITTER ms, per request."_s,
+                                   u"N[:JITTER]"_s);
+    parser.addOptions({listen, db, seed, log, fault, delay});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -45,6 +48,10 @@ int main(int argc, char **argv)
     options.seed = parser.value(seed);
     options.log = parser.value(log);
     options.faults = parser.values(fault);
+    if (parser.isSet(delay) && !cloudsim::parseLatency(parser.value(delay), &options)) {
+        err << "kivo-cloudsim: --delay-ms needs N or N:JITTER (milliseconds)\n";
+        return 2;
+    }
 
     cloudsim::CloudSimulator simulator;
     QString error;

@@ -16,6 +16,7 @@ std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteracti
     services.programFolder = programFolder();
     services.software_type = settings.sistema;
     services.language = settings.lang;
+    services.cloudConnections = settings.cloud_connections;
     return std::make_unique<AccountLogin>(services, credentials, session);
 }
 

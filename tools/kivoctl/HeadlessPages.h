@@ -21,6 +21,9 @@ public:
 
     PageServices services();
     CentralLink &link() { return m_lan.link(); }
+    LanSide &lan() { return m_lan; }
+    TMainKivo &kivo() { return m_kivo; }
+    UserInteraction &ui() { return m_ui; }
     PageSession &account() { return m_account; }
 
 private:

@@ -122,3 +122,8 @@ SoapClient &PageSession::firmwareClient() const
 {
     return m_parts->firmwareClient;
 }
+
+SoapClient &PageSession::accountClient() const
+{
+    return m_parts->account;
+}

@@ -36,6 +36,8 @@ public:
     SyncService &sync() const;
     CentralDownload &downloads() const;
     SoapClient &firmwareClient() const;
+    // The account service's client, for calls the downloads do not cover.
+    SoapClient &accountClient() const;
 
     // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
     static void trace(const QString &line);

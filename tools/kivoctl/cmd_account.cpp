@@ -8,6 +8,7 @@
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/AccountJson.h"
 #include "tools/kivoctl/CommandLogin.h"
+#include "tools/kivoctl/Progress.h"
 
 #include <iostream>
 #include <vector>
@@ -56,8 +57,13 @@ int runAccountDump(CommandContext &context)
 
     const auto account = DownloadedAccount::download(context, user, password, {});
     TBancoDados &db = account->database();
-    for (TCentral *central : centralsToDownload(db, chosen))
+    const QList<TCentral *> centrals = centralsToDownload(db, chosen);
+    ProgressReporter progress("downloading centrals", int(centrals.size()));
+    for (TCentral *central : centrals) {
         account->downloadCentral(*central);
+        progress.step(toStd(central->nome));
+    }
+    progress.finish();
     printJson(accountToJson(db));
     return 0;
 }

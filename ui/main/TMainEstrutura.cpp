@@ -115,7 +115,6 @@ void TMainEstrutura::FormCreate()
     caminho_exe = QDir::currentPath();
     m_state.bSyncVoltar = false;
     DefineImageInterface(findChild<PictureBox *>(u"ImageLogoKivo"_s), u"img_logotop.png"_s);
-    ICountLoad = 0;
     m_state.bCanClose = true;
     pgcBody->setCurrentIndex(MainPages::TabSheetLogin);
 }
@@ -293,6 +292,11 @@ void TMainEstrutura::closeWait()
 void TMainEstrutura::showWaitTimed(const QString &text, int ms)
 {
     m_about->ShowFormTimed(text, ms);
+}
+
+void TMainEstrutura::setWaitDetail(const QString &text)
+{
+    m_about->ShowDetail(text);
 }
 
 void TMainEstrutura::setSyncProgressVisible(bool visible)

@@ -44,6 +44,7 @@ public:
     void showWait(const QString &text) override;
     void closeWait() override;
     void showWaitTimed(const QString &text, int ms) override;
+    void setWaitDetail(const QString &text) override;
     void goToPage(int index) override;
     void setStatusText(const QString &text) override;
 
@@ -72,7 +73,6 @@ public:
     TImageListIcon imageListCortina;
     TImageListIcon imageListDimmer;
     TImageListIcon imageListOnOff;
-    int ICountLoad = 0;
 
     QTabWidget *pgcBody = nullptr;
     QLineEdit *EditUsuario = nullptr;

@@ -32,6 +32,15 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     Text1->setWordWrap(true);
     Text1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
 
+    Detail = new QLabel(this);
+    Detail->setObjectName(u"Detail"_s);
+    Detail->setGeometry(96, height() - 26, width() - 116, 18);
+    Detail->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    QFont small = Detail->font();
+    small.setPointSize(9);
+    Detail->setFont(small);
+    Detail->hide();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setSingleShot(true);
@@ -43,10 +52,20 @@ int TfrmAbout::pointSizeFor(const QString &text)
     return text.size() < 46 ? 14 : 10;
 }
 
+void TfrmAbout::ShowDetail(const QString &text)
+{
+    Detail->setText(text);
+    Detail->setVisible(!text.isEmpty());
+    if (isVisible())
+        repaint();
+}
+
 void TfrmAbout::showText(const QString &text, Qt::WindowModality modality)
 {
     Text1->setText(text);
     Text1->repaint();
+    Detail->clear();
+    Detail->hide();
     if (!isVisible())
         setWindowModality(modality);
     show();

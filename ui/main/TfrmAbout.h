@@ -29,10 +29,14 @@ public:
     void ShowFormTimedNotModal(const QString &text, int ms);
     void CloseForm();
     void CloseFormNotModal();
+    // The small line under the text saying how far the operation has got; empty hides it.
+    // Painted at once, since the operation keeps the event loop waiting meanwhile.
+    void ShowDetail(const QString &text);
 
     static int pointSizeFor(const QString &text);
 
     QLabel *Text1 = nullptr;
+    QLabel *Detail = nullptr;
     PictureBox *imgFundo = nullptr;
     PictureBox *Image1 = nullptr;
     PictureBox *imgAnimacao = nullptr;

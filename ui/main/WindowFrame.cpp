@@ -4,7 +4,6 @@
 #include "app/RunState.h"
 #include "cloud/UploadSync.h"
 #include "lan/CentralLink.h"
-#include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
@@ -13,6 +12,7 @@
 #include "ui/pages/CadastroPage.h"
 #include "ui/pages/CamerasPage.h"
 #include "ui/pages/CentraisPage.h"
+#include "ui/pages/ConfiguracaoPage.h"
 #include "ui/pages/DispositivosPage.h"
 
 #include <QCloseEvent>
@@ -108,13 +108,8 @@ void WindowFrame::pageShown(int index)
 {
     if (index != MainPages::TabSheetConfiguracoes)
         return;
-    // Opening the configuration page marks the central to receive its configuration.
+    // The configuration page opens the web site itself (and marks the central).
     m_services.traceLine(u"opening webpart"_s);
-    if (TCentral *central = m_services.session.current_central)
-        central->enviar_configuracoes = true;
-    // The upload sweep that leads here leaves its wait pop-up up for the web page's load
-    // to close; no web page loads here, so the page closes it itself.
-    m_window.closeWait();
 }
 
 bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
@@ -183,7 +178,8 @@ void WindowFrame::afterAdminCodeDialog()
 
 void WindowFrame::destroyBrowser()
 {
-    // No embedded web page is opened yet.
+    if (auto *page = m_window.findChild<ConfiguracaoPage *>())
+        page->workflow().destroyBrowser();
 }
 
 void WindowFrame::resetFormColours()

@@ -10,6 +10,7 @@
 #include "model/Session.h"
 #include "pages/centrals/CentralsCloud.h"
 #include "pages/frame/MainPages.h"
+#include "pages/frame/SetParametros.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -18,11 +19,14 @@
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmAlterarIDCentral.h"
+#include "ui/pages/TfrmEscolherCentralASubstituir.h"
 #include "ui/pages/TfrmImportarConfiguracaoUsuario.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,13 +61,21 @@ CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, Centra
     m_reconhecer = window.findChild<QPushButton *>(u"btnCentraisReconhecer"_s);
     m_importar = window.findChild<QPushButton *>(u"btnCentraisImportarConfiguracoesUsuario"_s);
 
-    // The firmware update and the replacement of centrals are not offered here yet, so
-    // the menu has only the order item.
     pmCentral = new QMenu(&window);
     pmCentral->setObjectName(u"pmCentral"_s);
     pmiAlterarIDCentral = pmCentral->addAction(u"Alterar ID da central"_s);
     pmiAlterarIDCentral->setObjectName(u"pmiAlterarIDCentral"_s);
+    pmiAtualizarFirmware = pmCentral->addAction(u"Atualizar Firmware/RF"_s);
+    pmiAtualizarFirmware->setObjectName(u"pmiAtualizarFirmware"_s);
+    pmiAtualizarFirmware->setEnabled(false);
+    pmiAtualizarFirmwareTodas =
+        pmCentral->addAction(u"Atualizar firmware de todas as centrais desatualizadas"_s);
+    pmiAtualizarFirmwareTodas->setObjectName(u"pmiAtualizarFirmwareTodas"_s);
+    pmiSubstituircentral = pmCentral->addAction(u"Substituir central"_s);
+    pmiSubstituircentral->setObjectName(u"pmiSubstituircentral"_s);
     applySettings();
+    connect(pmiSubstituircentral, &QAction::triggered, this,
+            &CentraisPage::pmiSubstituircentralClick);
     connect(pmiAlterarIDCentral, &QAction::triggered, this,
             &CentraisPage::pmiAlterarIDCentralClick);
 
@@ -84,6 +96,12 @@ void CentraisPage::applySettings()
 {
     pmiAlterarIDCentral->setVisible(
         m_services.session.current_parametros.alfa_atualiza_ordem_central);
+    const bool firmware =
+        SetParametros(m_services.session.current_parametros, m_services.state.settings.VersaoFull)
+            .pmiAtualizarFirmware;
+    pmiAtualizarFirmware->setVisible(firmware);
+    pmiAtualizarFirmwareTodas->setVisible(firmware);
+    pmiSubstituircentral->setVisible(m_services.state.settings.VersaoFull);
 }
 
 void CentraisPage::TabSheetCentraisShow()
@@ -162,7 +180,9 @@ void CentraisPage::makeScrollBoxCentrais()
             connect(part, &QWidget::customContextMenuRequested, this,
                     [this, part](const QPoint &at) {
                         // A menu whose every item is hidden is not opened.
-                        if (pmiAlterarIDCentral->isVisible())
+                        const QList<QAction *> items = pmCentral->actions();
+                        if (std::any_of(items.begin(), items.end(),
+                                        [](QAction *a) { return a->isVisible(); }))
                             pmCentral->popup(part->mapToGlobal(at));
                     });
         }
@@ -213,8 +233,23 @@ void CentraisPage::hideSelectedCentral()
 void CentraisPage::OnCentralMouseDown(TCentral *central, Qt::MouseButton button)
 {
     m_workflow.central_update = nullptr;
-    if (button == Qt::RightButton || button == Qt::MiddleButton)
+    pmiAtualizarFirmware->setEnabled(false);
+    if (button == Qt::RightButton || button == Qt::MiddleButton) {
         m_workflow.central_update = central;
+        // Only a central found on the LAN in this run can be updated.
+        pmiAtualizarFirmware->setEnabled(central->ativo);
+    }
+}
+
+void CentraisPage::pmiSubstituircentralClick()
+{
+    TCentral *central = m_workflow.central_update;
+    if (!central)
+        return;
+    CentralReplacement replacement(m_services, central, [this] { reconhecerSemEspera(); });
+    TfrmEscolherCentralASubstituir dialog(replacement, &m_window);
+    dialog.exec();
+    replacement.fechar();
 }
 
 void CentraisPage::pmiAlterarIDCentralClick()

@@ -52,10 +52,17 @@ public:
     TPanelCarrossel *PanelCarrosselCentrais = nullptr;
     QMenu *pmCentral = nullptr;
     QAction *pmiAlterarIDCentral = nullptr;
+    // "Atualizar Firmware/RF" for the pressed central, and the update of every outdated
+    // central; their handlers are connected by the firmware menu.
+    QAction *pmiAtualizarFirmware = nullptr;
+    QAction *pmiAtualizarFirmwareTodas = nullptr;
+    QAction *pmiSubstituircentral = nullptr;
 
 private:
     void OnCentralMouseDown(TCentral *central, Qt::MouseButton button);
     void pmiAlterarIDCentralClick();
+    // "Substituir central": the chooser dialog, then a discovery pass.
+    void pmiSubstituircentralClick();
 
     TMainEstrutura &m_window;
     PageServices m_services;

@@ -3,17 +3,23 @@
 #include "pages/frame/MainPages.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CentraisPage.h"
+#include "ui/pages/ConfigurationBrowser.h"
 #include "ui/pages/DispositivosPage.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QFrame>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using namespace PageBuilder;
+
+// How long a supervised load of the site may take before the error page replaces it.
+constexpr int kPageLoadedMs = 10000;
 
 void buildConfiguracoesSheet(QWidget *p)
 {
@@ -22,16 +28,17 @@ void buildConfiguracoesSheet(QWidget *p)
     area->setFrameShape(QFrame::StyledPanel);
     buttonRow(p, {{u"btnConfiguracaoVoltar"_s, u"VOLTAR"_s},
                   {u"btnConfiguracaoInicio"_s, u"INÍCIO"_s},
+                  {u"btnConfiguracaoRecarregar"_s, u"RECARREGAR"_s},
                   {u"btnConfiguracaoAvancar"_s, u"AVANÇAR"_s}});
 }
 
 } // namespace
 
 ConfiguracaoPage::ConfiguracaoPage(TMainEstrutura &window, PageServices services,
-                                   CentralDownload &downloads, CentraisPage &centrais,
-                                   DispositivosPage &dispositivos)
+                                   CentralDownload &downloads, LocalBackup &backup,
+                                   CentraisPage &centrais, DispositivosPage &dispositivos)
     : QObject(&window), m_window(window), m_centrais(centrais), m_dispositivos(dispositivos),
-      m_workflow(services, downloads, *this)
+      m_workflow(services, downloads, backup, *this)
 {
     buildConfiguracoesSheet(window.pgcBody->widget(MainPages::TabSheetConfiguracoes));
     const auto onClick = [&window, this](const QString &name, auto action) {
@@ -43,6 +50,41 @@ ConfiguracaoPage::ConfiguracaoPage(TMainEstrutura &window, PageServices services
     onClick(u"btnConfiguracaoVoltar"_s, [this] { m_workflow.btnConfiguracaoVoltarClick(true); });
     onClick(u"btnConfiguracaoInicio"_s, [this] { m_workflow.btnConfiguracaoVoltarClick(false); });
     onClick(u"btnConfiguracaoAvancar"_s, [this] { m_workflow.btnConfiguracaoAvancarClick(); });
+    onClick(u"btnConfiguracaoRecarregar"_s,
+            [this] { m_workflow.btnConfiguracaoRecarregarClick(); });
+
+    m_tmrPageLoaded = new QTimer(&window);
+    m_tmrPageLoaded->setObjectName(u"tmrPageLoaded"_s);
+    m_tmrPageLoaded->setInterval(kPageLoadedMs);
+    m_tmrPageLoaded->setSingleShot(true);
+    connect(m_tmrPageLoaded, &QTimer::timeout, this, [this] { m_workflow.tmrPageLoadedTimer(); });
+
+    // The browser lives only while the page is shown: entering the page opens a new one,
+    // any change to another page closes it.
+    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
+        if (index == MainPages::TabSheetConfiguracoes)
+            m_workflow.AcessaConfiguracao();
+    });
+    connect(window.pgcBody, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != MainPages::TabSheetConfiguracoes)
+            m_workflow.destroyBrowser();
+    });
+}
+
+std::unique_ptr<EmbeddedBrowser> ConfiguracaoPage::createBrowser(EmbeddedBrowser::Events events)
+{
+    return std::make_unique<ConfigurationBrowser>(
+        m_window.findChild<QWidget *>(u"pnlConfiguracao"_s), std::move(events));
+}
+
+void ConfiguracaoPage::startWatchdog()
+{
+    m_tmrPageLoaded->start();
+}
+
+void ConfiguracaoPage::stopWatchdog()
+{
+    m_tmrPageLoaded->stop();
 }
 
 void ConfiguracaoPage::backToDevices()

@@ -6,20 +6,26 @@
 #include <QObject>
 
 class CentraisPage;
+class QTimer;
 class DispositivosPage;
 class TMainEstrutura;
 
-// The configuration page of the main window: its back, start and next buttons.
+// The configuration page of the main window: the account's web site in an embedded
+// browser, its reload, back, start and next buttons, and the load watchdog
+// "tmrPageLoaded".
 class ConfiguracaoPage : public QObject, public ConfigurationView
 {
     Q_OBJECT
 public:
     ConfiguracaoPage(TMainEstrutura &window, PageServices services, CentralDownload &downloads,
-                     CentraisPage &centrais, DispositivosPage &dispositivos);
+                     LocalBackup &backup, CentraisPage &centrais, DispositivosPage &dispositivos);
 
     ConfigurationWorkflow &workflow() { return m_workflow; }
 
     // ConfigurationView
+    std::unique_ptr<EmbeddedBrowser> createBrowser(EmbeddedBrowser::Events events) override;
+    void startWatchdog() override;
+    void stopWatchdog() override;
     void backToDevices() override;
     void backToCentrals() override;
     void goToConclusion() override;
@@ -30,4 +36,5 @@ private:
     CentraisPage &m_centrais;
     DispositivosPage &m_dispositivos;
     ConfigurationWorkflow m_workflow;
+    QTimer *m_tmrPageLoaded = nullptr;
 };

@@ -17,12 +17,14 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
+#include "ui/pages/TfrmWizardSubstituicaoMVX.h"
 #include "ui/pages/Torvin_cortina_adicionar_varios.h"
 #include "ui/pages/Torvin_escolher_mvx.h"
 #include "ui/pages/Torvin_wizard.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -101,6 +103,12 @@ CortinasPage::CortinasPage(TMainEstrutura &window, PageServices services)
     PanelCarrosselCortinas = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCortinas"_s);
     m_title = window.findChild<QLabel *>(u"LabelTituloCortinas"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarCortinas"_s);
+    pmMVX = new QMenu(&window);
+    pmMVX->setObjectName(u"pmMVX"_s);
+    pmiSubstituirMVX = pmMVX->addAction(u"&Substituir dispositivo"_s);
+    pmiSubstituirMVX->setObjectName(u"pmiSubstituirMVX"_s);
+    pmiSubstituirMVX->setVisible(false);
+    connect(pmiSubstituirMVX, &QAction::triggered, this, &CortinasPage::pmiSubstituirMVXClick);
 
     const auto onClick = [this](const QString &name, auto action) {
         connect(m_window.findChild<QPushButton *>(name), &QPushButton::clicked, this, action);
@@ -229,12 +237,29 @@ void CortinasPage::makeScrollBoxCortinas()
             if (part)
                 part->installEventFilter(target);
         }
+        // The parts pass their context menu request on to the tile.
+        tile->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tile, &QWidget::customContextMenuRequested, this, [this, tile](const QPoint &at) {
+            pmiSubstituirMVX->setVisible(
+                m_services.session.current_parametros.alfa_substitui_dispositivo);
+            if (pmiSubstituirMVX->isVisible() && objMVXSubstituicao)
+                pmMVX->popup(tile->mapToGlobal(at));
+        });
         tile->show();
         channel->carousel_item = tile;
         tile->created = true;
         m_services.traceLine(u"created MVX: "_s + channel->nome);
     }
     TrimAppMemorySize();
+}
+
+void CortinasPage::pmiSubstituirMVXClick()
+{
+    if (!objMVXSubstituicao)
+        return;
+    m_replacementWizard = new TfrmWizardSubstituicaoMVX(m_services, objMVXSubstituicao, &m_window);
+    m_replacementWizard->setAttribute(Qt::WA_DeleteOnClose);
+    m_replacementWizard->exec();
 }
 
 void CortinasPage::AdicionarCortinaClick()

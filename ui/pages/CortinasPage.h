@@ -2,6 +2,7 @@
 
 #include "pages/radio/RadioMotorsView.h"
 #include "pages/radio/RadioMotorsWorkflow.h"
+#include "ui/pages/TfrmWizardSubstituicaoMVX.h"
 #include "ui/pages/Torvin_cortina_adicionar_varios.h"
 #include "ui/pages/Torvin_escolher_mvx.h"
 #include "ui/pages/Torvin_wizard.h"
@@ -9,7 +10,9 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class TCargas;
@@ -56,6 +59,12 @@ public:
     // The channel of the tile last pressed with the right or middle button in full mode:
     // the target of the replacement wizard.
     TCargas *objMVXSubstituicao = nullptr;
+    // The tiles' context menu: "&Substituir dispositivo" opens the replacement wizard for
+    // objMVXSubstituicao; shown only when the account's parameters allow it.
+    QMenu *pmMVX = nullptr;
+    QAction *pmiSubstituirMVX = nullptr;
+    void pmiSubstituirMVXClick();
+    TfrmWizardSubstituicaoMVX *replacementWizard() const { return m_replacementWizard; }
 
 private:
     void showChooser();
@@ -70,4 +79,5 @@ private:
     QPointer<Torvin_wizard> m_wizard;
     QPointer<Torvin_escolher_mvx> m_chooser;
     QPointer<Torvin_cortina_adicionar_varios> m_bulk;
+    QPointer<TfrmWizardSubstituicaoMVX> m_replacementWizard;
 };

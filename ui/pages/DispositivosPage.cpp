@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,11 @@ DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services
         window.findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
     m_registrar = window.findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
+    pmDispositivos = new QMenu(&window);
+    pmDispositivos->setObjectName(u"pmDispositivos"_s);
+    pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
+    pmiSubstituirdispositivo->setObjectName(u"pmiSubstituirdispositivo"_s);
+    pmiSubstituirdispositivo->setVisible(false);
 
     const auto onClick = [&window, this](const QString &name, auto slot) {
         connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, slot);
@@ -102,10 +108,10 @@ void DispositivosPage::makeScrollBoxDispositivos(bool scrollToEnd)
         central && central->ldispositivos.Count() > kTilesWithoutArrow);
 }
 
-void DispositivosPage::openKeypadDialog(TDispositivos *)
+void DispositivosPage::openKeypadDialog(TDispositivos *device)
 {
-    // The keypad tuning dialog is not part of this program yet: opening a keypad shows
-    // nothing.
+    if (openKeypad)
+        openKeypad(device);
 }
 
 void DispositivosPage::openRemoteControls(Tiavs *)
@@ -178,6 +184,20 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
                         (b == Qt::RightButton || b == Qt::MiddleButton))
                         m_workflow.objDispositivoSubstituicao = device;
                 });
+            }
+            // The central's radio transmitter (address 1) has no menu.
+            if (device->mac != 1) {
+                for (PictureBox *part : {tile->ImageFundo, tile->ImageIcone}) {
+                    part->setContextMenuPolicy(Qt::CustomContextMenu);
+                    connect(
+                        part, &QWidget::customContextMenuRequested, this,
+                        [this, part](const QPoint &at) {
+                            pmiSubstituirdispositivo->setVisible(
+                                m_services.session.current_parametros.alfa_substitui_dispositivo);
+                            if (pmiSubstituirdispositivo->isVisible())
+                                pmDispositivos->popup(part->mapToGlobal(at));
+                        });
+                }
             }
             // A left click on the background picks the device a replacement would replace.
             connect(tile->ImageFundo, &PictureBox::clicked, this,

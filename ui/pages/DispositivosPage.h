@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -42,6 +45,12 @@ public:
     Twaitdevices *waitDialog() const;
 
     TPanelCarrossel *PanelCarrosselDispositivos = nullptr;
+    // The tiles' context menu: "&Substituir dispositivo", shown only when the account's
+    // parameters allow it; its receiver is the device replacement.
+    QMenu *pmDispositivos = nullptr;
+    QAction *pmiSubstituirdispositivo = nullptr;
+    // Opens the keypad dimmer dialog for a keypad device.
+    std::function<void(TDispositivos *)> openKeypad;
 
 private:
     void buildTiles(const QList<TDispositivos *> &devices, bool filtered);

@@ -97,6 +97,7 @@ LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
     services.programFolder = programFolder();
     services.software_type = state.settings.sistema;
     services.language = state.settings.lang;
+    services.cloudConnections = state.settings.cloud_connections;
 
     m_login = std::make_unique<AccountLogin>(services, *this, session);
 

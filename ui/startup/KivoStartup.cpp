@@ -81,6 +81,10 @@ bool KivoStartup::run()
         m_dimmers.clear();
     }
     m_state.settings = readStartupSettings();
+    // The program starts with the defaults in place of what it could not use; the log
+    // says what that was.
+    for (const QString &ignored : m_state.settings.ignored)
+        qWarning("settings: %s", qPrintable(ignored));
     const QString &sistema = m_state.settings.sistema;
 
     // The brand's icon, rendered beside the program from the brand artwork.
@@ -122,6 +126,7 @@ bool KivoStartup::run()
         options.traceObserver = m_options.traceObserver;
         options.pacer = m_options.pacer;
         options.irDatabase = m_dataModule.get();
+        options.dimmers = m_dimmers;
         m_program = assembleMainWindow(m_state, *m_account, *m_firmware, std::move(options));
     } catch (const std::exception &error) {
         showStartupError(SISTEMA_MENSAGEM_ERRO_SYNC);

@@ -3,6 +3,8 @@
 #include "app/Messages.h"
 #include "model/EstruturaDeDados.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,6 +47,8 @@ int loadCount(const TCentral &central)
 
 TEST_F(CentralDownloadTest, MakeCentralFetchesWhatTheTransferNeeds)
 {
+    // One call after the other, so that the calls come in the reading's order.
+    account->downloads().setConnections(1);
     ASSERT_TRUE(account->downloads().makeCentral(ucl, casa));
 
     ASSERT_EQ(casa->ldispositivos.Count(), 7);
@@ -98,6 +102,7 @@ TEST_F(CentralDownloadTest, MakeCentralLoginUploadsTheCurrentCentralThenFetchesT
 {
     casa->nome = u"Casa Renomeada"_s;
     casa->modificado = true;
+    account->downloads().setConnections(1);
     ASSERT_TRUE(account->downloads().makeCentralLogin(ucl, casa, casa));
 
     const QStringList ops = downloadOperations();
@@ -144,6 +149,7 @@ TEST_F(CentralDownloadTest, GoingBackReloadsDevicesAndKeypadsButKeepsTheBlasters
 TEST_F(CentralDownloadTest, AFailedCallStopsTheDownloadAndKeepsWhatWasRead)
 {
     addFault(u"get_tabela_keypads=soap-fault"_s);
+    account->downloads().setConnections(1);
     EXPECT_FALSE(account->downloads().makeCentral(ucl, casa));
     EXPECT_EQ(casa->ldispositivos.Count(), 7);
     EXPECT_EQ(casa->liavs.Count(), 1);
@@ -165,4 +171,109 @@ TEST_F(CentralDownloadTest, AFailedUploadOfTheCurrentCentralDownloadsNothing)
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(traces, (QStringList{u"before sync current_box"_s, traces.last()}));
     EXPECT_TRUE(traces.last().startsWith(u"Exception: "_s));
+}
+
+namespace {
+
+// Threads of this process, from the system's own count.
+int threadCount()
+{
+    return int(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// What a download left in the central, row by row with each row's parent.
+QStringList contents(const TCentral &central, const TBancoDados &db)
+{
+    QStringList rows;
+    for (const TDispositivos *device : central.ldispositivos) {
+        rows << u"device %1 of %2"_s.arg(device->id).arg(device->central_pai->id);
+        for (const TCargas *load : device->lcargas)
+            rows << u"load %1 of %2"_s.arg(load->id).arg(load->dispositivo_pai->id);
+        for (const TcargasMonitoramento *channel : device->lcargasMonitoramento)
+            rows << u"monitoring %1"_s.arg(channel->id);
+    }
+    for (const Tcenas *scene : central.lcenas) {
+        rows << u"scene %1"_s.arg(scene->id);
+        for (const Tcenascargasblocos *step : scene->lcenascargasblocos)
+            rows << u"step %1"_s.arg(step->id);
+    }
+    for (const Tcenas *scene : db.lcenastemp)
+        rows << u"user scene %1"_s.arg(scene->id);
+    for (const Tiavs *blaster : central.liavs) {
+        rows << u"blaster %1"_s.arg(blaster->id);
+        for (const Tiavscanais *channel : blaster->liavscanais) {
+            rows << u"remote %1 of %2"_s.arg(channel->id).arg(channel->iav_pai->id);
+            for (const Tiavsirs *code : channel->liavsirs)
+                rows << u"code %1 of %2"_s.arg(code->id).arg(code->iav_canal->id);
+        }
+    }
+    for (const Tkeypad *keypad : central.lkeypads) {
+        rows << u"keypad %1"_s.arg(keypad->id);
+        for (const Tkeypadkey *key : keypad->lkeypadkeys)
+            rows << u"key %1"_s.arg(key->id);
+        for (const Tsenhakey *code : keypad->lsenhakeys)
+            rows << u"user code %1"_s.arg(code->id);
+    }
+    for (const TCameraJSONRecognized *camera : central.lcameras)
+        rows << u"camera %1"_s.arg(camera->id);
+    return rows;
+}
+
+} // namespace
+
+// Fetching many tables at once must read the same rows, in the same order and under the
+// same parents, with the same calls and trace lines, as one call after the other.
+TEST_F(CentralDownloadTest, ConcurrentDownloadsReadWhatTheSerialOneReads)
+{
+    struct Run
+    {
+        QStringList rows;
+        QStringList operations;
+        QStringList traces;
+    };
+    const auto download = [&](int connections, bool opening) {
+        account->downloads().setConnections(connections);
+        traces.clear();
+        const qsizetype before = operations().size();
+        const bool ok = opening ? account->downloads().makeCentralLogin(ucl, casa, casa)
+                                : account->downloads().makeCentral(ucl, casa);
+        EXPECT_TRUE(ok);
+        Run run{contents(*casa, *db), operations().mid(before), traces};
+        run.operations.sort();
+        return run;
+    };
+    for (const bool opening : {false, true}) {
+        const Run serial = download(1, opening);
+        const Run concurrent = download(8, opening);
+        EXPECT_GT(serial.rows.size(), 40);
+        EXPECT_EQ(concurrent.rows, serial.rows);
+        EXPECT_EQ(concurrent.operations, serial.operations);
+        EXPECT_EQ(concurrent.traces, serial.traces);
+    }
+
+    // The wait pop-up's second line counted the answers in, and was cleared at the end.
+    ASSERT_GE(ui.waitDetails.size(), 3);
+    EXPECT_EQ(ui.waitDetails.last(), QString());
+    const QString done = ui.waitDetails.at(ui.waitDetails.size() - 2);
+    EXPECT_TRUE(done.startsWith(casa->nome + u": "_s)) << done.toStdString();
+    const QStringList counts = done.section(u' ', -1).split(u'/');
+    EXPECT_EQ(counts.value(0), counts.value(1));
+}
+
+// A call that fails while others are under way ends the download with the one message,
+// before any table has been touched, and with every fetching thread ended.
+TEST_F(CentralDownloadTest, AFailedConcurrentCallLeavesTheCentralUntouched)
+{
+    ASSERT_TRUE(account->downloads().makeCentral(ucl, casa));
+    const QStringList before = contents(*casa, *db);
+    const int threads = threadCount();
+    ui.messages.clear();
+    addFault(u"get_tabela_iavs_irs=soap-fault"_s);
+
+    EXPECT_FALSE(account->downloads().makeCentral(ucl, casa));
+    EXPECT_EQ(contents(*casa, *db), before);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, SISTEMA_MENSAGEM_ERRO_SYNC);
+    EXPECT_TRUE(traces.last().contains(u"injected fault"_s)) << traces.last().toStdString();
+    EXPECT_EQ(threadCount(), threads);
 }

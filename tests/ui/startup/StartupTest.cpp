@@ -363,6 +363,18 @@ TEST_F(StartupTest, MissingIrDatabaseShowsTheErrorAndStops)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(StartupTest, DamagedSettingsStartWithDefaultsAndLogWhatWasIgnored)
+{
+    WarningLog warnings;
+    writeSettings("software_type=1\nsystem_type=full\nlimit_chan", server.baseUrl());
+    ASSERT_TRUE(makeStartup().run());
+    EXPECT_FALSE(startup->state().settings.VersaoFull);
+    EXPECT_TRUE(warnings.contains(
+        u"settings: Sistema.ncs: system_type \"full\" is not a number; ignored"_s));
+    EXPECT_TRUE(warnings.contains(u"settings: Sistema.ncs: line 4 \"limit_chan\" ignored"_s));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
 TEST_F(StartupTest, ShippedSettingsStartInNormalMode)
 {
     // Full (technician) mode is set where it is wanted, as the demo does.
@@ -460,6 +472,25 @@ TEST(TfrmAbout, TimedTextsUnder46CharactersGetTheLargerFont)
     EXPECT_EQ(about.Text1->font().pointSize(), 10);
     wait(40);
     EXPECT_FALSE(about.isVisible());
+}
+
+// The second line says how far a long operation has got; showing the pop-up again (the
+// next operation) starts without it.
+TEST(TfrmAbout, DetailLineShowsUnderTheTextUntilThePopUpIsShownAgain)
+{
+    TfrmAbout about;
+    about.ShowForm(u"Comunicando com o servidor"_s);
+    EXPECT_TRUE(about.Detail->isHidden());
+    about.ShowDetail(u"central 12 of 50: 31/61"_s);
+    EXPECT_TRUE(about.Detail->isVisible());
+    EXPECT_EQ(about.Detail->text(), u"central 12 of 50: 31/61"_s);
+    EXPECT_FALSE(about.Detail->geometry().intersects(about.imgAnimacao->geometry()));
+    const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(about.grab().save(folder + u"/wait-detail.png"_s));
+    about.ShowForm(u"Sincronizando"_s);
+    EXPECT_TRUE(about.Detail->isHidden());
+    about.CloseForm();
 }
 
 void savePages(TMainEstrutura *window, const QString &brand, bool everyPage)

@@ -1,0 +1,56 @@
+#include "pages/firmware/FirmwareUpdateWorkflow.h"
+
+#include "app/Messages.h"
+#include "app/UserInteraction.h"
+#include "lan/CentralLink.h"
+#include "model/EstruturaDeDados.h"
+#include "pages/firmware/FirmwareCloud.h"
+
+FirmwareUpdateWorkflow::FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud)
+    : m_services(services), m_cloud(cloud)
+{}
+
+bool FirmwareUpdateWorkflow::pmiAtualizarFirmwareClick(TCentral *central)
+{
+    if (!central)
+        return false;
+    if (!central->ativo) {
+        central->firmware_atualizado = true;
+        m_services.ui.showMessage(LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE, MessageIcon::Error);
+        return false;
+    }
+    m_tabelaRX.clear();
+    if (m_cloud.tabelaRX(m_tabelaRX) && !processaTabelaRX(central, m_tabelaRX))
+        return false;
+    if (central->firmware_atualizado) {
+        m_services.ui.showMessage(LB_ATUALIZAR_FIRMWARE_NAO_HA_ATUALIZACOES,
+                                  MessageIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &tabela)
+{
+    QString error;
+    const auto message = rfTableMessage(tabela, &error);
+    if (!message) {
+        m_services.ui.showMessage(error, MessageIcon::Error);
+        return false;
+    }
+    m_byteSend.set(*message);
+    central->objetivo = kRfTableStep;
+    central->step = kRfTableStep;
+    m_services.traceLine(
+        QStringLiteral("RF table of %1 bytes waits for %2").arg(message->size()).arg(central->IP));
+    if (!m_services.link.SolicitaConexao(central))
+        m_services.ui.showMessage(QStringLiteral("The centrals' connections cannot be accepted."),
+                                  MessageIcon::Error);
+    return true;
+}
+
+void FirmwareUpdateWorkflow::rfTableSent(TCentral *central)
+{
+    central->objetivo = -1;
+    central->step = -1;
+}

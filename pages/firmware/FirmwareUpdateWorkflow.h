@@ -1,0 +1,38 @@
+#pragma once
+
+#include "firmware/RfTable.h"
+#include "pages/PageServices.h"
+
+#include <QString>
+
+class FirmwareCloud;
+class TCentral;
+
+// The context-menu item "Atualizar Firmware/RF" without widgets: the inactive-central
+// refusal, the RF table fetched and queued for the central's next configuration
+// connection, and whether the update dialog opens. Main thread.
+class FirmwareUpdateWorkflow
+{
+public:
+    static constexpr int kRfTableStep = 999;
+
+    FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud);
+
+    // True when the update dialog is to be opened for the central.
+    bool pmiAtualizarFirmwareClick(TCentral *central);
+    // Turns the table into the message waiting for the central, marks the central and asks
+    // it to connect. False when the table cannot be converted (the error was shown).
+    bool processaTabelaRX(TCentral *central, const QString &tabela);
+    // The connection's side is done: the central has no table waiting any more.
+    static void rfTableSent(TCentral *central);
+
+    // Taken by the connection's thread when the central connects.
+    PendingRfTable &byteSend() { return m_byteSend; }
+    const QString &tabelaRX() const { return m_tabelaRX; }
+
+private:
+    PageServices m_services;
+    FirmwareCloud &m_cloud;
+    QString m_tabelaRX;
+    PendingRfTable m_byteSend;
+};

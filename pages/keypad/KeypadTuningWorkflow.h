@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pages/PageServices.h"
+
+class DimmerSelections;
+class KeypadView;
+class TCargas;
+class TDispositivos;
+class TPropriedadeDimmer;
+class TVelocidadeDimmerizacao;
+
+// The keypad dimmer dialog without widgets: which dimmer kinds and speed the boxes show
+// for the device's first two loads, and "SALVAR E TESTAR", which sends the kinds and the
+// speed to the device through its central, stores them in the loads for the next upload
+// and switches both loads off, fully on and off again so the user sees the result.
+// Main thread; the waits go through the pacer.
+class KeypadTuningWorkflow
+{
+public:
+    static constexpr int RangeWaitMs = 200;
+    static constexpr int TestStepMs = 2000;
+    static constexpr int MessageTimerMs = 5000;
+    static constexpr int TestLevel = 249;
+
+    // The three boxes' positions; -1 is no selection.
+    struct Selection
+    {
+        int carga1 = -1;
+        int carga2 = -1;
+        int velocidade = -1;
+    };
+
+    KeypadTuningWorkflow(PageServices services, KeypadView &view);
+
+    TDispositivos *dispositivo = nullptr;
+
+    // The boxes' selections when the dialog shows: the first entries that match the
+    // loads' offset and range, and the speed whose value is the first load's speed.
+    Selection FormShow(const DimmerSelections &lists);
+    // "SALVAR E TESTAR" with the boxes as they stand. Answers whether the commands could
+    // be sent (false when the central was not found on the LAN in this run: the loads
+    // are still stored, and the user is told that nothing reached the device).
+    bool btnSalvarClick(const DimmerSelections &lists, const Selection &selection);
+    // The end of the message timer: both loads off once more, and the line hides.
+    void tmrMensagemTimer();
+
+    // The text the information line shows after a save that could not be sent.
+    static QString notSentText();
+
+private:
+    TCargas *load(int position) const;
+    QString centralIp() const;
+    void sendOff();
+    void sendLevel(int level);
+
+    PageServices m_services;
+    KeypadView &m_view;
+};

@@ -1,0 +1,80 @@
+#include "backup/BackupWriter.h"
+#include "cloud/CentralDownload.h"
+#include "cloud/HttpClient.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapTransport.h"
+#include "pages/configuration/ConfigurationView.h"
+#include "pages/configuration/ConfigurationWorkflow.h"
+#include "tests/pages/PagesFixture.h"
+#include "tests/support/RecordingLocalBackup.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ConclusionView final : public ConfigurationView
+{
+public:
+    std::unique_ptr<EmbeddedBrowser> createBrowser(EmbeddedBrowser::Events) override
+    {
+        return nullptr;
+    }
+    void startWatchdog() override {}
+    void stopWatchdog() override {}
+    void backToDevices() override {}
+    void backToCentrals() override {}
+    void goToConclusion() override { ++conclusions; }
+    void setSendButtonVisible(bool) override {}
+
+    int conclusions = 0;
+};
+
+class ConfigurationBackup : public PagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        startSimulator();
+        client.setWsdlLocation(account->endpoint() + u"?wsdl"_s);
+        PageServices s = services();
+        s.trace = [this](const QString &line) { traces.append(line); };
+        workflow = std::make_unique<ConfigurationWorkflow>(s, downloads, backup, view);
+    }
+
+    SoapClient client{std::make_shared<HttpSoapTransport>(
+        std::make_shared<HttpClient>(std::chrono::milliseconds(5000)))};
+    CentralDownload downloads{client, session.login, ui, {}};
+    RecordingLocalBackup backup;
+    ConclusionView view;
+    std::unique_ptr<ConfigurationWorkflow> workflow;
+    QStringList traces;
+};
+
+TEST_F(ConfigurationBackup, AdvanceBacksUpAfterTheDownloadsAndReportsAFailedWrite)
+{
+    // Nothing marked to send: nothing downloaded, no backup.
+    workflow->btnConfiguracaoAvancarClick();
+    EXPECT_TRUE(backup.starts.empty());
+    EXPECT_EQ(view.conclusions, 0);
+
+    showroom()->enviar_configuracoes = true;
+    workflow->btnConfiguracaoAvancarClick();
+    ASSERT_EQ(backup.starts.size(), 1u);
+    EXPECT_EQ(backup.starts[0].db, &db);
+    EXPECT_EQ(backup.starts[0].user, u"kivo"_s);
+    EXPECT_EQ(view.conclusions, 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // A written backup says nothing; a failed one is traced and shown.
+    backup.starts[0].done({true, u"/b/kivo.celoraonesettings"_s, {}});
+    EXPECT_TRUE(ui.messages.isEmpty());
+    backup.starts[0].done({false, u"/b/kivo.celoraonesettings"_s, u"No space left on device"_s});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(ui.messages[0].text.contains(u"/b/kivo.celoraonesettings"_s));
+    EXPECT_TRUE(ui.messages[0].text.contains(u"No space left on device"_s));
+    EXPECT_EQ(traces.last(), u"Exception: No space left on device"_s);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include "app/Messages.h"
+#include "app/ProgramFolder.h"
+#include "lan/LanCentralLink.h"
+#include "lan/LanSide.h"
+#include "lan/ir/IrCodeText.h"
+#include "model/EstruturaDeDados.h"
+#include "model/TDataModule1.h"
+#include "pages/frame/MainPages.h"
+#include "pages/ir/IrCodeDialogWorkflow.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/LoopbackWindowTest.h"
+#include "ui/controls/ControlPictures.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/TPanelCarrossel.h"
+#include "ui/controls/TPanelIR.h"
+#include "ui/controls/TPanelIcon.h"
+#include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/pages/ControlesPage.h"
+#include "ui/pages/IrsPage.h"
+#include "ui/pages/Tconfirmirdbnew.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingSound final : public IrSignalSound
+{
+public:
+    void beep(int hz, int) override { beeps.append(hz); }
+    QList<int> beeps;
+};
+
+// The IR pages of the assembled program on a central's IR blaster "Sala" with two remote
+// controls, the IR code database of the program folder behind the dialogs.
+class IrPagesGuiTest : public LoopbackWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        state.settings.sistema = u"1"_s;
+        state.settings.VersaoFull = true;
+        database = std::make_unique<TDataModule1>(TestPaths::programDir() + u"/IRS.FDB"_s);
+        irDatabase = database.get();
+        openWindow([](const LoopbackHttpServer::Request &) {
+            return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
+        });
+        setProgramFolder(TestPaths::programDir());
+        ASSERT_TRUE(TranslateMessages(0));
+        ControlPictures::setFolder(TestPaths::programDir() + u"/images/"_s);
+        window->resize(1024, 700);
+        TBancoDados *db = &program->session().newDatabase({2, 0});
+        TCentral *central = db->addCentral();
+        central->id = 3;
+        central->indice = 1;
+        central->ativo = true;
+        central->IP = u"127.0.0.1"_s;
+        TDispositivos *device = db->addDevice(central);
+        device->id = 8;
+        device->tipo = 4;
+        device->mac = 9;
+        device->nome = u"Sala"_s;
+        blaster = db->addIrBlaster(central);
+        blaster->id = 40;
+        blaster->mac = 9;
+        blaster->nome = u"Sala"_s;
+        for (const auto &[id, nome] : {std::pair{1, u"TV"_s}, std::pair{2, u"Som"_s}}) {
+            Tiavscanais *r = db->addIrChannel(blaster);
+            r->id = id;
+            r->nome = nome;
+            r->icones_id = 9;
+        }
+        tv = blaster->liavscanais.Items(0);
+        Tiavsirs *power = db->addIrCode(tv);
+        power->id = 5;
+        power->key = 1;
+        power->nome = u"Power"_s;
+        power->icones_id = 411;
+        Session &session = program->session();
+        session.current_central = central;
+        session.current_dispositivo = device;
+        session.current_iav = blaster;
+        irs = &program->irsPage();
+        irs->setSound(&sound);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        if (irs)
+            irs->setSound(nullptr);
+        ControlPictures::setFolder({});
+        ClearMessages();
+    }
+
+    template <class Tile>
+    QList<Tile *> tiles(TPanelCarrossel *strip)
+    {
+        QList<Tile *> found;
+        for (QWidget *w : strip->ScrollBoxCarrossel->tiles()) {
+            if (auto *t = qobject_cast<Tile *>(w); t && t->parent())
+                found.append(t);
+        }
+        return found;
+    }
+
+    void screenshot(QWidget *w, const QString &name)
+    {
+        const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
+        QDir().mkpath(folder);
+        w->grab().save(folder + u"/"_s + name + u".png"_s);
+    }
+
+    void whenShown(std::function<QWidget *()> find, std::function<void()> act)
+    {
+        QTimer::singleShot(10, irs, [this, find, act] {
+            QWidget *dialog = find();
+            if (dialog && dialog->isVisible())
+                act();
+            else
+                whenShown(find, act);
+        });
+    }
+
+    // Opens the remote control "TV" from its tile on the remote controls page.
+    void openTv()
+    {
+        window->goToPage(MainPages::TabSheetControles);
+        const auto remotes = tiles<TPanelIcon>(program->controlesPage().PanelCarrosselControles);
+        ASSERT_EQ(remotes.size(), 2);
+        remotes.first()->OnDblClick(remotes.first(), remotes.first()->tileData());
+        ASSERT_EQ(window->pgcBody->currentIndex(), MainPages::TabSheetIR);
+    }
+
+    std::unique_ptr<TDataModule1> database;
+    Tiavs *blaster = nullptr;
+    Tiavscanais *tv = nullptr;
+    IrsPage *irs = nullptr;
+    RecordingSound sound;
+};
+
+TEST_F(IrPagesGuiTest, LearnStoreAndTestANewButton)
+{
+    window->goToPage(MainPages::TabSheetControles);
+    EXPECT_EQ(window->findChild<QLabel *>(u"LabelTituloControles"_s)->text().right(1), u"1"_s);
+    screenshot(window, u"ir_remote_controls_page"_s);
+    openTv();
+    EXPECT_EQ(window->findChild<QLabel *>(u"TextNameControle"_s)->text(), u"TV"_s);
+    ASSERT_EQ(tiles<TPanelIR>(irs->PanelCarrosselIRs).size(), 1);
+
+    window->findChild<QPushButton *>(u"btnIRsAdicionar"_s)->click();
+    ASSERT_EQ(tv->liavsirs.Count(), 2);
+    Tiavsirs *added = tv->liavsirs.Items(1);
+    EXPECT_EQ(added->key, 2);
+    const auto codeTiles = tiles<TPanelIR>(irs->PanelCarrosselIRs);
+    ASSERT_EQ(codeTiles.size(), 2);
+    screenshot(window, u"ir_codes_page"_s);
+
+    const QString learnt = u"0000 006D 0002 0000 0010 0020 0030 0040"_s;
+    ASSERT_TRUE(CheckIrCode(learnt));
+    CentralLink &link = program->lan().link();
+    bool closedAfterStore = false;
+    whenShown([this] { return irs->codeDialog(); },
+              [&, this] {
+                  Tconfirmirdbnew *d = irs->codeDialog();
+                  EXPECT_TRUE(d->mmoIR->toPlainText().isEmpty());
+                  EXPECT_FALSE(d->chkUsar->isChecked());
+                  EXPECT_FALSE(d->btnImportar->isEnabled());
+                  EXPECT_FALSE(d->btnTestar->isEnabled());
+                  d->btnAprender->click();
+                  ASSERT_NE(d->learningWait(), nullptr);
+                  EXPECT_TRUE(d->learningWait()->isVisible());
+                  emit link.irCodeLearnt(learnt);
+                  EXPECT_EQ(sound.beeps, (QList<int>{800, 1200}));
+                  EXPECT_EQ(d->mmoIR->toPlainText(), learnt);
+                  EXPECT_EQ(d->lblStatus->text(), u"OK"_s);
+                  EXPECT_TRUE(d->btnImportar->isEnabled());
+                  d->btnImportar->click();
+                  emit link.irStoreAnswered(1);
+                  EXPECT_EQ(d->lblStatus->text(), irStoreAnswerText(1));
+                  ASSERT_TRUE(d->btnTestar->isEnabled());
+                  d->btnTestar->click();
+                  screenshot(d, u"ir_code_dialog_stored"_s);
+                  d->btnSair->click();
+                  closedAfterStore = !d->isVisible();
+              });
+    codeTiles.last()->ImageBotaoBanco->click();
+    EXPECT_TRUE(closedAfterStore);
+    EXPECT_TRUE(messages.isEmpty()); // stored: closing asked nothing
+    EXPECT_EQ(added->codigo, learnt);
+    EXPECT_TRUE(added->modificado);
+}
+
+TEST_F(IrPagesGuiTest, DatabaseDialogPicksACodeAndAsksBeforeClosingUnsaved)
+{
+    openTv();
+    const auto codeTiles = tiles<TPanelIR>(irs->PanelCarrosselIRs);
+    ASSERT_EQ(codeTiles.size(), 1);
+    QString picked;
+    whenShown([this] { return irs->codeDialog(); },
+              [&, this] {
+                  Tconfirmirdbnew *d = irs->codeDialog();
+                  ASSERT_GT(d->cbMarca->count(), 1);
+                  EXPECT_TRUE(d->cbMarca->itemText(0).isEmpty());
+                  const auto choose = [](QComboBox *list) {
+                      ASSERT_GT(list->count(), 0);
+                      list->setCurrentIndex(0);
+                      emit list->activated(0);
+                  };
+                  d->cbMarca->setCurrentIndex(1);
+                  emit d->cbMarca->activated(1);
+                  choose(d->cbEquipamento);
+                  choose(d->cbModelo);
+                  choose(d->cbBotao);
+                  picked = d->mmoIR->toPlainText();
+                  EXPECT_FALSE(d->chkUsar->isChecked());
+                  screenshot(d, u"ir_database_dialog"_s);
+                  answers = {MessageAnswer::No, MessageAnswer::Yes};
+                  d->btnSair->click();
+                  EXPECT_TRUE(d->isVisible()); // "No": stays open
+                  d->btnSair->click();
+              });
+    codeTiles.first()->ImageBotaoBanco->click();
+    EXPECT_FALSE(picked.isEmpty());
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_FALSE(database->connected());
+}
+
+} // namespace

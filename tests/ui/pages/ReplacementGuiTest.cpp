@@ -1,0 +1,195 @@
+#include "app/Messages.h"
+#include "model/EstruturaDeDados.h"
+#include "pages/frame/MainPages.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/LoopbackWindowTest.h"
+#include "ui/pages/CentraisPage.h"
+#include "ui/pages/CortinasPage.h"
+#include "ui/pages/DeviceReplacementUi.h"
+#include "ui/pages/DispositivosPage.h"
+#include "ui/pages/Tconfirmboxkeypadfrm.h"
+#include "ui/pages/TfrmEscolherCentralASubstituir.h"
+#include "ui/pages/TfrmListaErrosSubstituicao.h"
+#include "ui/pages/TfrmWizardSubstituicaoMVX.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The keypad dimmer dialog and the replacement dialogs of the assembled program.
+class ReplacementGuiTest : public LoopbackWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        state.settings.VersaoFull = true;
+        dimmers = {{1, u"LED dimerizável"_s, 20, 200}, {2, u"Halógena"_s, 10, 240}};
+        openWindow([](const LoopbackHttpServer::Request &) {
+            return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
+        });
+        window->resize(1024, 700);
+        db = &program->session().newDatabase({2, 0});
+        central = db->addCentral();
+        central->id = 3;
+        central->indice = 3;
+        central->nome = u"Showroom"_s;
+        central->mac = u"00-1A-2B-3C-4D-7A"_s;
+        central->ativo = true;
+        central->IP = u"127.0.0.1"_s;
+        program->session().current_central = central;
+        window->show();
+    }
+
+    void screenshot(QWidget *w, const QString &name)
+    {
+        const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
+        QDir().mkpath(folder);
+        w->grab().save(folder + u"/"_s + name + u".png"_s);
+    }
+
+    // Runs act once the dialog that find answers is shown (dialogs run their own loops).
+    void whenShown(std::function<QWidget *()> find, std::function<void()> act)
+    {
+        QTimer::singleShot(10, window, [this, find, act] {
+            QWidget *dialog = find();
+            if (dialog && dialog->isVisible())
+                act();
+            else
+                whenShown(find, act);
+        });
+    }
+
+    TBancoDados *db = nullptr;
+    TCentral *central = nullptr;
+};
+
+TEST_F(ReplacementGuiTest, KeypadDimmerDialogShowsTheLoadsAndSaves)
+{
+    TDispositivos *keypad = db->addDevice(central);
+    keypad->tipo = 2;
+    keypad->mac = 5;
+    keypad->nome = u"Keypad sala"_s;
+    for (int i = 0; i < 2; ++i) {
+        TCargas *load = db->addLoad(keypad);
+        load->offset = i == 0 ? 10 : 254;
+        load->range = i == 0 ? 240 : 0;
+        load->dimming_speed = 2;
+    }
+    bool checked = false;
+    whenShown([this] { return window->findChild<Tconfirmboxkeypadfrm *>(); },
+              [&, this] {
+                  auto *dialog = window->findChild<Tconfirmboxkeypadfrm *>();
+                  EXPECT_EQ(dialog->cbbCarga1->count(), 3);
+                  EXPECT_EQ(dialog->cbbCarga1->currentText(), u"Halógena"_s);
+                  EXPECT_EQ(dialog->cbbCarga2->currentIndex(), 0);
+                  EXPECT_EQ(dialog->cbbVelocidadeDimmerizacao->currentIndex(), 1);
+                  screenshot(dialog, u"keypad_dimmer_dialog"_s);
+                  dialog->cbbCarga1->setCurrentIndex(1);
+                  dialog->btnSalvar->click();
+                  EXPECT_FALSE(dialog->lblInformacao->isHidden());
+                  screenshot(dialog, u"keypad_dimmer_dialog_saved"_s);
+                  dialog->SetTranslations(2052);
+                  EXPECT_EQ(dialog->btnSalvar->text(), u"保存并测试"_s);
+                  checked = true;
+                  dialog->btnSair->click();
+              });
+    program->dispositivosPage().workflow().ScrollBoxDispositivosItensOnClick(keypad);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(keypad->lcargas.Items(0)->offset, 20);
+    EXPECT_TRUE(keypad->lcargas.Items(0)->modificado);
+}
+
+TEST_F(ReplacementGuiTest, CentralChooserListsTheOtherCentrals)
+{
+    TCentral *other = db->addCentral();
+    other->id = 8;
+    other->nome = u"Central nova"_s;
+    other->mac = u"00-1A-2B-3C-4D-99"_s;
+    CentraisPage &centrais = program->centraisPage();
+    EXPECT_TRUE(centrais.pmiSubstituircentral->isVisible());
+    centrais.workflow().central_update = central;
+    bool checked = false;
+    whenShown([this] { return window->findChild<TfrmEscolherCentralASubstituir *>(); },
+              [&, this] {
+                  auto *dialog = window->findChild<TfrmEscolherCentralASubstituir *>();
+                  ASSERT_EQ(dialog->lstCentrais->count(), 1);
+                  EXPECT_EQ(dialog->lstCentrais->item(0)->text(),
+                            u"Central nova - 00-1A-2B-3C-4D-99"_s);
+                  screenshot(dialog, u"replace_central_dialog"_s);
+                  checked = true;
+                  dialog->btnSair->click();
+              });
+    centrais.pmiSubstituircentral->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(central->mac, u"00-1A-2B-3C-4D-7A"_s);
+}
+
+TEST_F(ReplacementGuiTest, RadioChannelWizardGoesFromUnpairToPair)
+{
+    TDispositivos *transmitter = db->addDevice(central);
+    transmitter->tipo = 10;
+    transmitter->mac = 1;
+    TCargas *channel = db->addLoad(transmitter);
+    channel->canal = 4;
+    channel->nome = u"Cortina 4"_s;
+    channel->tipo_equipamento_mvx = 1;
+    CortinasPage &cortinas = program->cortinasPage();
+    cortinas.objMVXSubstituicao = channel;
+    QStringList pages;
+    whenShown([&] { return cortinas.replacementWizard(); },
+              [&, this] {
+                  TfrmWizardSubstituicaoMVX *wizard = cortinas.replacementWizard();
+                  pages << wizard->pgcWizard->currentWidget()->objectName();
+                  screenshot(wizard, u"replace_radio_unpair"_s);
+                  wizard->btnDesparearOK->click();
+                  pages << wizard->pgcWizard->currentWidget()->objectName();
+                  EXPECT_TRUE(wizard->btnTesteDireita->isVisible());
+                  screenshot(wizard, u"replace_radio_test"_s);
+                  wizard->btnTesteDireita->click();
+                  pages << wizard->pgcWizard->currentWidget()->objectName();
+                  screenshot(wizard, u"replace_radio_pair"_s);
+                  wizard->btnReconhecerOK->click();
+              });
+    cortinas.pmiSubstituirMVXClick();
+    EXPECT_EQ(pages, QStringList({u"TabDesparear"_s, u"TabTeste"_s, u"TabReconhecer"_s}));
+    EXPECT_EQ(pacer.waits().mid(0, 3), QList<int>({1500, 1500, 500}));
+}
+
+TEST_F(ReplacementGuiTest, ErrorListShowsTheFailedCodesAndEditsOne)
+{
+    Tiavsirs *power = db->create<Tiavsirs>();
+    power->nome = u"Power"_s;
+    Tiavsirs *mute = db->create<Tiavsirs>();
+    mute->nome = u"Mute"_s;
+    DeviceReplacementUi &replacement = program->deviceReplacement();
+    Tiavsirs *edited = nullptr;
+    replacement.editIrCode = [&](Tiavsirs *code) { edited = code; };
+    replacement.showIrErrorList({{power, u"TV"_s, u"Power"_s}, {mute, u"Som"_s, u"Mute"_s}});
+    TfrmListaErrosSubstituicao *dialog = replacement.errorList();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->lstItensComErro->count(), 2);
+    EXPECT_EQ(dialog->lstItensComErro->item(1)->text(), u"Som - Mute"_s);
+    screenshot(dialog, u"replace_ir_error_list"_s);
+    dialog->lstItensComErro->setCurrentRow(1);
+    dialog->btnEditar->click();
+    EXPECT_EQ(edited, mute);
+    EXPECT_EQ(program->session().current_ir, mute);
+    dialog->btnSair->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(replacement.errorList());
+}
+
+} // namespace

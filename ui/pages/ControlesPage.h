@@ -1,0 +1,50 @@
+#pragma once
+
+#include "pages/ir/IrPageViews.h"
+#include "pages/ir/RemoteControlsWorkflow.h"
+#include "ui/pages/Tconfirmirboxdeletartudo.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class TMainEstrutura;
+class TPanelCarrossel;
+
+// The remote controls page: the tiles of the current IR blaster's remote controls,
+// "ADICIONAR", "APAGAR" with the tiles' delete markers, "APAGAR TUDO" (delete-all dialog)
+// and the name filter. Opening a tile shows its IR codes.
+class ControlesPage : public QObject, public RemoteControlsView
+{
+    Q_OBJECT
+public:
+    ControlesPage(TMainEstrutura &window, PageServices services);
+
+    RemoteControlsWorkflow &workflow() { return m_workflow; }
+
+    void TabSheetControlesShow();
+    void RemoveSelectedCanalClick();
+    void hideSelectedCanal();
+    void btnControlesApagarTudoClick();
+    void btnPesquisarControlesClick();
+
+    // RemoteControlsView
+    void makeScrollBoxIAVsCanais(bool scrollToEnd) override;
+    void openIrCodes() override;
+
+    // The delete-all dialog while it is shown (for tests).
+    Tconfirmirboxdeletartudo *deleteAllDialog() const { return m_deleteAll; }
+
+    TPanelCarrossel *PanelCarrosselControles = nullptr;
+
+private:
+    void makeTiles();
+
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    RemoteControlsWorkflow m_workflow;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPointer<Tconfirmirboxdeletartudo> m_deleteAll;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Pacer.h"
+#include "pages/PageServices.h"
+#include "pages/firmware/FirmwareBatch.h"
+#include "pages/firmware/FirmwareUpdateWorkflow.h"
+
+#include <QObject>
+
+class CentraisPage;
+class FirmwareCloud;
+class QProgressDialog;
+class QWidget;
+
+// The firmware items of the centrals page's tile menu: the update of the pressed central
+// through the update dialog, and the update of every outdated central in turn with a
+// report at the end.
+class FirmwareMenu : public QObject
+{
+    Q_OBJECT
+public:
+    FirmwareMenu(QWidget &window, PageServices services, CentraisPage &centrais,
+                 FirmwareCloud &cloud);
+    ~FirmwareMenu() override;
+
+    FirmwareUpdateWorkflow &workflow() { return m_workflow; }
+    FirmwareBatch &batch() { return m_batch; }
+    // The waits of the sender's thread (a sleeping pacer unless a test sets its own).
+    void setSenderPacer(Pacer &pacer)
+    {
+        m_senderPacer = &pacer;
+        m_batch.setSenderPacer(pacer);
+    }
+
+    void pmiAtualizarFirmwareClick();
+    void pmiAtualizarFirmwareTodasClick();
+
+private:
+    QWidget &m_window;
+    PageServices m_services;
+    CentraisPage &m_centrais;
+    FirmwareCloud &m_cloud;
+    SleepingPacer m_sleeping;
+    Pacer *m_senderPacer = &m_sleeping;
+    FirmwareUpdateWorkflow m_workflow;
+    FirmwareBatch m_batch;
+    QProgressDialog *m_progress = nullptr;
+};

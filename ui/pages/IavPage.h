@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pages/ir/IrBlastersWorkflow.h"
+#include "pages/ir/IrPageViews.h"
+
+#include <QObject>
+
+class TMainEstrutura;
+class TPanelCarrossel;
+
+// The IR blasters page: one tile per live IR blaster of the central; opening one shows
+// its remote controls.
+class IavPage : public QObject, public IrBlastersView
+{
+    Q_OBJECT
+public:
+    IavPage(TMainEstrutura &window, PageServices services);
+
+    IrBlastersWorkflow &workflow() { return m_workflow; }
+
+    // IrBlastersView
+    void makeScrollBoxIAVs() override;
+    void openRemoteControls() override;
+
+    TPanelCarrossel *PanelCarrosselIAVs = nullptr;
+
+private:
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    IrBlastersWorkflow m_workflow;
+};

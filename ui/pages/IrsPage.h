@@ -1,0 +1,67 @@
+#pragma once
+
+#include "pages/ir/IrCodeDialogWorkflow.h"
+#include "pages/ir/IrCodesWorkflow.h"
+#include "pages/ir/IrPageViews.h"
+#include "ui/pages/IrCatalogueSource.h"
+#include "ui/pages/Tconfirmirdbbotoes.h"
+#include "ui/pages/Tconfirmirdbnew.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class IrCodeExchange;
+class QLineEdit;
+class TMainEstrutura;
+class TPanelCarrossel;
+class Tiavsirs;
+
+// The IR codes page: the tiles of the current remote control's codes, "ADICIONAR",
+// "ADICIONAR VÁRIOS" (bulk import), "APAGAR" with the delete markers, the name filter,
+// and on each tile the icon chooser, the IR code dialog and learning.
+class IrsPage : public QObject, public IrCodesView
+{
+    Q_OBJECT
+public:
+    IrsPage(TMainEstrutura &window, PageServices services, IrCatalogueSource catalogue);
+    ~IrsPage() override;
+
+    IrCodesWorkflow &workflow() { return m_workflow; }
+    IrCodeExchange &exchange() { return *m_exchange; }
+    // The learning signal; the default sounds the desktop's bell.
+    void setSound(IrSignalSound *sound);
+
+    void TabSheetIRShow();
+    void AdicionarIRClick();
+    void btnIRsAdicionarVariosClick();
+    void RemoveSelectedIRClick();
+    void hideSelectedIR();
+    void btnPesquisarBotoesControlesClick();
+    void bancodadosCodigoIr(Tiavsirs *code);
+    void aprenderCodigoIr(Tiavsirs *code);
+
+    // IrCodesView
+    void makeScrollBoxIAVsCanaisIRs(bool scrollToEnd) override;
+
+    // The dialogs while they are shown (for tests).
+    Tconfirmirdbnew *codeDialog() const { return m_codeDialog; }
+    Tconfirmirdbbotoes *bulkDialog() const { return m_bulk; }
+
+    TPanelCarrossel *PanelCarrosselIRs = nullptr;
+
+private:
+    void makeTiles(bool filtered);
+
+    TMainEstrutura &m_window;
+    PageServices m_services;
+    IrCatalogueSource m_catalogue;
+    IrCodesWorkflow m_workflow;
+    std::unique_ptr<IrCodeExchange> m_exchange;
+    std::unique_ptr<IrSignalSound> m_bell;
+    IrSignalSound *m_sound = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPointer<Tconfirmirdbnew> m_codeDialog;
+    QPointer<Tconfirmirdbbotoes> m_bulk;
+};
