@@ -8,43 +8,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMutexLocker>
 #include <QTextStream>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // One run at a time: a second worker waits until the first has written its log.
-QMutex oneRun;
-
-// Runs fn on the thread of `context` and waits for it; gives up when the worker is asked
-// to stop (the owner is going away and will not run it). The result travels in shared
-// state, so a call that runs late writes nothing the worker still reads.
-template <class R, class F>
-std::optional<R> callOnThreadOf(QObject *context, const QThread &worker, F fn)
-{
-    struct Call
-    {
-        QMutex mutex;
-        QWaitCondition done;
-        std::optional<R> result;
-    };
-    auto call = std::make_shared<Call>();
-    QMetaObject::invokeMethod(
-        context,
-        [call, fn] {
-            R value = fn();
-            QMutexLocker lock(&call->mutex);
-            call->result = std::move(value);
-            call->done.wakeAll();
-        },
-        Qt::QueuedConnection);
-    QMutexLocker lock(&call->mutex);
-    while (!call->result && !worker.isInterruptionRequested())
-        call->done.wait(&call->mutex, QDeadlineTimer(50));
-    return call->result;
-}
+std::mutex oneRun;
 
 QString now()
 {
@@ -55,21 +28,24 @@ QString now()
 
 TSubstituirIRBlaster::TSubstituirIRBlaster(Tiavs *iav, IrCodeStore &store, Pacer &pacer,
                                            Options options, QObject *mainThread)
-    : m_iav(iav), m_store(store), m_pacer(pacer), m_options(std::move(options)),
-      m_mainThread(mainThread)
+    : m_iav(iav), m_store(store), m_pacer(pacer), m_options(std::move(options))
 {
+    m_mainThread.moveToThread(mainThread->thread());
     log({});
     log(u"Created in:"_s + now() + u" - By:"_s + m_options.userName);
 }
 
 TSubstituirIRBlaster::~TSubstituirIRBlaster()
 {
+    m_stop = true;
     requestInterruption();
     {
-        QMutexLocker lock(&m_mutex);
-        m_answered.wakeAll();
+        std::lock_guard lock(m_mutex);
+        m_answered.notify_all();
     }
     wait();
+    // Orders this destruction after the worker's last use of the members.
+    std::lock_guard lock(m_mutex);
 }
 
 QString TSubstituirIRBlaster::stampFor(const QString &dateTimeText)
@@ -82,72 +58,72 @@ QString TSubstituirIRBlaster::stampFor(const QString &dateTimeText)
 
 void TSubstituirIRBlaster::log(const QString &line)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_slog.append(line);
 }
 
 QStringList TSubstituirIRBlaster::slog() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_slog;
 }
 
 QList<IrResendItem> TSubstituirIRBlaster::list_nao_enviados() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_failed;
 }
 
 QString TSubstituirIRBlaster::logFile() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_logFile;
 }
 
 void TSubstituirIRBlaster::respostaIR(int resposta)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_open)
         return;
     m_resposta = resposta;
-    m_answered.wakeAll();
+    m_answered.notify_all();
 }
 
 QList<IrResendItem> TSubstituirIRBlaster::collect()
 {
     // The records belong to the main thread: the worker reads them there and keeps
     // copies of the names it logs.
-    const auto items = callOnThreadOf<QList<IrResendItem>>(m_mainThread, *this, [this] {
-        QList<IrResendItem> items;
-        for (const Tiavscanais *canal : m_iav->liavscanais) {
-            // Records waiting for their deletion are not sent again.
-            if (canal->id < 0)
-                continue;
-            for (Tiavsirs *code : canal->liavsirs) {
-                if (code->id >= 0)
-                    items.append({code, canal->nome, code->nome});
+    QList<IrResendItem> items;
+    m_mainThread.run(
+        [this, &items] {
+            for (const Tiavscanais *canal : m_iav->liavscanais) {
+                // Records waiting for their deletion are not sent again.
+                if (canal->id < 0)
+                    continue;
+                for (Tiavsirs *code : canal->liavsirs) {
+                    if (code->id >= 0)
+                        items.append({code, canal->nome, code->nome});
+                }
             }
-        }
-        return items;
-    });
-    return items.value_or(QList<IrResendItem>{});
+        },
+        m_stop);
+    return items;
 }
 
 bool TSubstituirIRBlaster::sendOne(Tiavsirs *code)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         m_resposta.reset();
         m_open = true;
     }
-    IrCodeStore &store = m_store;
-    const bool sent = callOnThreadOf<bool>(m_mainThread, *this, [&store, code] {
-                          return store.store(code);
-                      }).value_or(false);
+    bool sent = false;
+    m_mainThread.run([this, code, &sent] { sent = m_store.store(code); }, m_stop);
 
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (sent && !m_resposta)
-        m_answered.wait(&m_mutex, QDeadlineTimer(m_options.answerTimeoutMs));
+        m_answered.wait_for(lock, std::chrono::milliseconds(m_options.answerTimeoutMs),
+                            [this] { return m_resposta.has_value() || m_stop.load(); });
     const bool ok = sent && m_resposta == 1;
     m_open = false;
     m_resposta.reset();
@@ -156,14 +132,17 @@ bool TSubstituirIRBlaster::sendOne(Tiavsirs *code)
 
 void TSubstituirIRBlaster::run()
 {
-    QMutexLocker runLock(&oneRun);
+    std::unique_lock runLock(oneRun);
     const QList<IrResendItem> items = collect();
-    emit counted(static_cast<int>(items.size()));
+    // Signals are emitted on the owner's thread, so this thread never touches the object
+    // the owner may delete once it has joined.
+    const int total = static_cast<int>(items.size());
+    m_mainThread.post([this, total] { emit counted(total); });
 
     int attempt = 0;
     int sentCount = 0;
     for (const IrResendItem &item : items) {
-        if (isInterruptionRequested())
+        if (m_stop)
             break;
         bool resend = true;
         int contador_resend = 1;
@@ -175,13 +154,13 @@ void TSubstituirIRBlaster::run()
                 m_pacer.wait(AttemptPauseMs);
                 if (sendOne(item.code)) {
                     resend = false;
-                    emit progressed(++sentCount);
+                    m_mainThread.post([this, sent = ++sentCount] { emit progressed(sent); });
                 }
             } else {
                 ++contador_resend;
                 m_pacer.wait(GiveUpPauseMs);
                 log(u"Item doesnt sent"_s);
-                QMutexLocker lock(&m_mutex);
+                std::unique_lock lock(m_mutex);
                 m_failed.append(item);
             }
         }
@@ -194,7 +173,7 @@ void TSubstituirIRBlaster::run()
         log(u"Channel name: "_s + item.canal + u" - "_s + u"Button name: "_s + item.nome);
     runLock.unlock();
     saveLog();
-    emit done();
+    m_mainThread.post([this] { emit done(); });
 }
 
 void TSubstituirIRBlaster::saveLog()
@@ -213,6 +192,6 @@ void TSubstituirIRBlaster::saveLog()
         for (const QString &line : slog())
             out << line << '\n';
     }
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_logFile = path;
 }

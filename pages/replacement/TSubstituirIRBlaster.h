@@ -1,14 +1,16 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "pages/replacement/ReplacementView.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 class IrCodeStore;
@@ -83,10 +85,12 @@ private:
     IrCodeStore &m_store;
     Pacer &m_pacer;
     Options m_options;
-    QObject *m_mainThread;
+    // Runs the worker's calls onto the records and the store on the owner's thread.
+    ThreadHandOff m_mainThread;
+    std::atomic<bool> m_stop{false};
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_answered;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
     bool m_open = false;
     std::optional<int> m_resposta;
 
