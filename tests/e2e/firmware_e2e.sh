@@ -19,6 +19,15 @@ work=$lab_work
 paced=00-1A-2B-3C-4D-A1
 acked=00-1A-2B-3C-4D-A2
 mkdir -p "$work/images"
+# Short seeded images keep the paced transfers (200 ms a line) brief.
+python3 - "$seed" "$work/seed.json" <<'PY'
+import json, sys
+seed = json.load(open(sys.argv[1]))
+for image in seed["firmware"]:
+    image["lines"] = 40
+json.dump(seed, open(sys.argv[2], "w"))
+PY
+seed=$work/seed.json
 lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
     --log "$work/cloud.jsonl"
 lab_spawn "$work/paced.jsonl" "$centralsim" --central "$paced,Paced,V1.50,10.87.60.10" \
@@ -63,7 +72,7 @@ def record(kind, payload):
 lines = [record("S0", [0, 0] + list(b"firmware e2e"))]
 lines.append(record("S1", [0x10, 0x00] + list(bytes.fromhex("0050C2883F00121E1234A5A5A5A5"))))
 lines += [record("S1", [0x10 + i // 16, (i * 16) % 256] + [(i * 7 + k) % 256 for k in range(16)])
-          for i in range(1, 160)]
+          for i in range(1, 40)]
 lines.append(record("S9", [0x10, 0x00]))
 open(sys.argv[1], "w").write("\r\n".join(lines) + "\r\n")
 PY
