@@ -226,15 +226,19 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Writes the large account's seed into `folder`; answers the file's path.
+QString writeLargeSeed(const QTemporaryDir &folder)
+{
+    const QString seedPath = folder.filePath(u"large.json"_s);
+    std::ofstream seed(seedPath.toStdString());
+    seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
+    return seedPath;
+}
+
 void BM_LoginAndDownloadLargeAccount(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString seedPath = folder.filePath(u"large.json"_s);
-    {
-        std::ofstream seed(seedPath.toStdString());
-        seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
-    }
-    CloudSimulatorProcess simulator(seedPath);
+    CloudSimulatorProcess simulator(writeLargeSeed(folder));
     if (simulator.base.isEmpty()) {
         state.SkipWithError("the cloud simulator did not start");
         return;
@@ -296,12 +300,8 @@ constexpr int latencyMs = 50;
 void BM_LoginAndDownloadAtLatency(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString seedPath = folder.filePath(u"large.json"_s);
-    {
-        std::ofstream seed(seedPath.toStdString());
-        seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
-    }
-    CloudSimulatorProcess simulator(seedPath, {u"--delay-ms"_s, QString::number(latencyMs)});
+    CloudSimulatorProcess simulator(writeLargeSeed(folder),
+                                    {u"--delay-ms"_s, QString::number(latencyMs)});
     if (simulator.base.isEmpty()) {
         state.SkipWithError("the cloud simulator did not start");
         return;
@@ -333,12 +333,8 @@ void BM_UploadSweepAtLatency(benchmark::State &state)
 {
     constexpr int newDevices = 200;
     QTemporaryDir folder;
-    const QString seedPath = folder.filePath(u"large.json"_s);
-    {
-        std::ofstream seed(seedPath.toStdString());
-        seed << large_account::largeSeed(KIVO_DEMO_SEED_PATH).dump();
-    }
-    CloudSimulatorProcess simulator(seedPath, {u"--delay-ms"_s, QString::number(latencyMs)});
+    CloudSimulatorProcess simulator(writeLargeSeed(folder),
+                                    {u"--delay-ms"_s, QString::number(latencyMs)});
     if (simulator.base.isEmpty()) {
         state.SkipWithError("the cloud simulator did not start");
         return;

@@ -15,6 +15,118 @@ namespace {
 
 constexpr int IrBlasterDeviceType = 4;
 
+// Sorts a table by id (highest first) and answers its rows from the end.
+template <class T>
+QList<T *> sortedRows(TMyList<T> &table)
+{
+    sortByIdDescending(table);
+    return rowsOf(table, true);
+}
+
+// Points a row of the central at it; answers the field of the link the row is filed under.
+int &attachToCentral(TCentral *C, TCameraJSONRecognized *camera)
+{
+    camera->CentralPai = C;
+    return camera->UserCentralLocal;
+}
+
+template <class R>
+int &attachToCentral(TCentral *C, R *row)
+{
+    row->central_pai = C;
+    return row->user_central_local_id;
+}
+
+// Copies a parent's ids into its child before the child is uploaded.
+void copyParentIds(TDispositivos *D, TCargas *load)
+{
+    load->dispositivos_id = D->id;
+}
+
+void copyParentIds(Tiavs *B, Tiavscanais *H)
+{
+    H->iavs_id = B->id;
+}
+
+void copyParentIds(Tiavscanais *H, Tiavsirs *code)
+{
+    code->iavs_canais_id = H->id;
+    code->iav_canal = H;
+}
+
+void copyParentIds(Tkeypad *K, Tsenhakey *password)
+{
+    password->keypad_id = K->id;
+    password->keypad_pai = K;
+}
+
+void copyParentIds(Tkeypad *K, Tkeypadkey *key)
+{
+    key->keypad_id = K->id;
+}
+
+// The trace line written before a row is uploaded; two of them differ between the sweeps.
+using Texts = CentralSweep::Texts;
+
+QString traceLine(const TCameraJSONRecognized *camera, Texts)
+{
+    return u"sync camera: "_s + camera->NomeApresentacao;
+}
+
+QString traceLine(const TDispositivos *D, Texts)
+{
+    return u"sync device: "_s + D->nome;
+}
+
+QString traceLine(const TCargas *load, Texts)
+{
+    return u"sync load: "_s + load->nome;
+}
+
+QString traceLine(const Tiavs *B, Texts)
+{
+    return u"sync iav: "_s + B->nome;
+}
+
+QString traceLine(const Tiavscanais *H, Texts)
+{
+    return u"sync iav_channel: "_s + H->nome;
+}
+
+QString traceLine(const Tiavsirs *code, Texts texts)
+{
+    return (texts == Texts::SyncAllInternal ? u"sync iav_ir: "_s : u"sync iavir: "_s) + code->nome;
+}
+
+QString traceLine(const Tkeypad *K, Texts)
+{
+    return u"sync keypad: "_s + K->nome;
+}
+
+QString traceLine(const Tsenhakey *, Texts)
+{
+    return u"sync password"_s;
+}
+
+QString traceLine(const Tkeypadkey *key, Texts texts)
+{
+    return (texts == Texts::SyncAllInternal ? u"sync keypad_key: "_s : u"sync keypad_key"_s) +
+           QString::number(key->key);
+}
+
+// A page took a new row out of its table while it was being inserted; it now exists on
+// the service, so it goes back into its table as a deletion. Answers whether it did.
+template <class R, class Table>
+bool putBackAsDeletion(Table &table, R *row, const SyncRequest &request, int answer)
+{
+    if (request.opc != 1 || answer <= 0 || table.IndexOf(row) >= 0)
+        return false;
+    row->id = -row->id;
+    row->modificado = true;
+    table.Add(row);
+    return true;
+}
+
 } // namespace
 
 CentralSweep::CentralSweep(SyncService &service, RecordAccess access, TraceFunction trace,
@@ -74,39 +186,57 @@ void CentralSweep::upload(R *row, const std::function<bool()> &before,
         ++m_refused;
 }
 
-template <class R, class Table, class Prepare, class Line>
-bool CentralSweep::step(Table &table, R *row, Prepare prepare, Line traceLine)
+template <class R>
+bool CentralSweep::prepare(TCentral *C, R *row) const
 {
+    return fileRow(attachToCentral(C, row), *row);
+}
+
+template <class Parent, class R>
+bool CentralSweep::prepare(Parent *parent, R *row) const
+{
+    copyParentIds(parent, row);
+    return true;
+}
+
+template <class R, class Parent, class Table>
+bool CentralSweep::readyToUpload(Table &table, Parent *parent, R *row, bool &parentOfChildren)
+{
+    if (table.IndexOf(row) < 0 || !prepare(parent, row))
+        return false;
+    parentOfChildren = row->id > 0;
+    if (!row->modificado)
+        return false;
+    if (m_trace)
+        m_trace(traceLine(row, m_texts));
+    return true;
+}
+
+template <class R, class Table>
+void CentralSweep::sendDeletion(Table &table, R *row)
+{
+    upload(row, [&] { return row->id < 0 && row->modificado && table.IndexOf(row) >= 0; }, {});
+}
+
+template <class R, class Parent, class Table>
+bool CentralSweep::step(Table &table, Parent *parent, R *row)
+{
+    m_inKeyUpload = std::is_same_v<R, Tkeypadkey>;
     bool parentOfChildren = false;
     bool dropped = false;
     upload(
-        row,
-        [&] {
-            if (table.IndexOf(row) < 0 || !prepare())
-                return false;
-            parentOfChildren = row->id > 0;
-            if (!row->modificado)
-                return false;
-            if (m_trace)
-                m_trace(traceLine());
-            return true;
-        },
+        row, [&] { return readyToUpload(table, parent, row, parentOfChildren); },
         [&](const SyncRequest &request, int answer) {
             parentOfChildren = row->id > 0;
-            // A page took a new row out of its table while it was being inserted; it now
-            // exists on the service, so it goes back into its table as a deletion, which
-            // is sent at once (and stays pending there if it fails).
-            if (request.opc == 1 && answer > 0 && table.IndexOf(row) < 0) {
-                row->id = -row->id;
-                row->modificado = true;
-                table.Add(row);
+            // The deletion is sent at once (and stays pending in the table if it fails).
+            if (putBackAsDeletion(table, row, request, answer)) {
                 dropped = true;
                 parentOfChildren = false;
             }
         });
-    if (dropped) {
-        upload(row, [&] { return row->id < 0 && row->modificado && table.IndexOf(row) >= 0; }, {});
-    }
+    if (dropped)
+        sendDeletion(table, row);
+    m_inKeyUpload = false;
     return parentOfChildren;
 }
 
@@ -147,35 +277,19 @@ void CentralSweep::ensureLink(TCentral *C)
 
 void CentralSweep::walk(TCentral *C)
 {
-    const bool internal = m_texts == Texts::SyncAllInternal;
     QList<TCameraJSONRecognized *> cameras;
     QList<TDispositivos *> devices;
     ensureLink(C);
     m_access.run([&] {
-        sortByIdDescending(C->lcameras);
-        cameras = rowsOf(C->lcameras, true);
-        sortByIdDescending(C->ldispositivos);
-        devices = rowsOf(C->ldispositivos, true);
+        cameras = sortedRows(C->lcameras);
+        devices = sortedRows(C->ldispositivos);
     });
 
-    for (TCameraJSONRecognized *camera : cameras) {
-        step(
-            C->lcameras, camera,
-            [&] {
-                camera->CentralPai = C;
-                return fileRow(camera->UserCentralLocal, *camera);
-            },
-            [&] { return u"sync camera: "_s + camera->NomeApresentacao; });
-    }
+    for (TCameraJSONRecognized *camera : cameras)
+        step(C->lcameras, C, camera);
 
     for (TDispositivos *D : devices) {
-        if (!step(
-                C->ldispositivos, D,
-                [&] {
-                    D->central_pai = C;
-                    return fileRow(D->user_central_local_id, *D);
-                },
-                [&] { return u"sync device: "_s + D->nome; }))
+        if (!step(C->ldispositivos, C, D))
             continue;
         QList<TCargas *> loads;
         m_access.run([&] {
@@ -184,152 +298,81 @@ void CentralSweep::walk(TCentral *C)
             sortByIdDescending(D->lcargas);
             loads = rowsOf(D->lcargas, false);
         });
-        for (TCargas *load : loads) {
-            step(
-                D->lcargas, load,
-                [&] {
-                    load->dispositivos_id = D->id;
-                    return true;
-                },
-                [&] { return u"sync load: "_s + load->nome; });
-        }
+        for (TCargas *load : loads)
+            step(D->lcargas, D, load);
     }
 
     QList<Tiavs *> blasters;
-    m_access.run([&] {
-        sortByIdDescending(C->liavs);
-        blasters = rowsOf(C->liavs, true);
-    });
+    m_access.run([&] { blasters = sortedRows(C->liavs); });
     for (Tiavs *B : blasters) {
-        if (!step(
-                C->liavs, B,
-                [&] {
-                    B->central_pai = C;
-                    return fileRow(B->user_central_local_id, *B);
-                },
-                [&] { return u"sync iav: "_s + B->nome; }))
+        if (!step(C->liavs, C, B))
             continue;
         QList<Tiavscanais *> channels;
-        m_access.run([&] {
-            sortByIdDescending(B->liavscanais);
-            channels = rowsOf(B->liavscanais, true);
-        });
+        m_access.run([&] { channels = sortedRows(B->liavscanais); });
         for (Tiavscanais *H : channels) {
-            if (!step(
-                    B->liavscanais, H,
-                    [&] {
-                        H->iavs_id = B->id;
-                        return true;
-                    },
-                    [&] { return u"sync iav_channel: "_s + H->nome; }))
+            if (!step(B->liavscanais, B, H))
                 continue;
             QList<Tiavsirs *> codes;
-            m_access.run([&] {
-                sortByIdDescending(H->liavsirs);
-                codes = rowsOf(H->liavsirs, true);
-            });
-            for (Tiavsirs *code : codes) {
-                step(
-                    H->liavsirs, code,
-                    [&] {
-                        code->iavs_canais_id = H->id;
-                        code->iav_canal = H;
-                        return true;
-                    },
-                    [&] {
-                        return (internal ? u"sync iav_ir: "_s : u"sync iavir: "_s) + code->nome;
-                    });
-            }
+            m_access.run([&] { codes = sortedRows(H->liavsirs); });
+            for (Tiavsirs *code : codes)
+                step(H->liavsirs, H, code);
         }
     }
 
     QList<Tkeypad *> keypads;
-    m_access.run([&] {
-        sortByIdDescending(C->lkeypads);
-        keypads = rowsOf(C->lkeypads, true);
-    });
+    m_access.run([&] { keypads = sortedRows(C->lkeypads); });
     for (Tkeypad *K : keypads) {
-        if (!step(
-                C->lkeypads, K,
-                [&] {
-                    K->central_pai = C;
-                    return fileRow(K->user_central_local_id, *K);
-                },
-                [&] { return u"sync keypad: "_s + K->nome; }))
+        if (!step(C->lkeypads, C, K))
             continue;
         QList<Tsenhakey *> passwords;
         QList<Tkeypadkey *> keys;
         m_access.run([&] {
-            if (!K->lsenhakeys.isEmpty()) {
-                sortByIdDescending(K->lsenhakeys);
-                passwords = rowsOf(K->lsenhakeys, true);
-            }
+            if (!K->lsenhakeys.isEmpty())
+                passwords = sortedRows(K->lsenhakeys);
         });
-        for (Tsenhakey *password : passwords) {
-            step(
-                K->lsenhakeys, password,
-                [&] {
-                    password->keypad_id = K->id;
-                    password->keypad_pai = K;
-                    return true;
-                },
-                [] { return u"sync password"_s; });
-        }
-        m_access.run([&] {
-            sortByIdDescending(K->lkeypadkeys);
-            keys = rowsOf(K->lkeypadkeys, true);
-        });
-        for (Tkeypadkey *key : keys) {
-            m_inKeyUpload = true;
-            step(
-                K->lkeypadkeys, key,
-                [&] {
-                    key->keypad_id = K->id;
-                    return true;
-                },
-                [&] {
-                    return (internal ? u"sync keypad_key: "_s : u"sync keypad_key"_s) +
-                           QString::number(key->key);
-                });
-            m_inKeyUpload = false;
-        }
+        for (Tsenhakey *password : passwords)
+            step(K->lsenhakeys, K, password);
+        m_access.run([&] { keys = sortedRows(K->lkeypadkeys); });
+        for (Tkeypadkey *key : keys)
+            step(K->lkeypadkeys, K, key);
     }
 }
 
-template <class R, class Table, class Prepare, class Line>
-CentralSweep::LevelRow CentralSweep::levelRow(Table &table, R *row, Prepare prepare, Line traceLine)
+template <class R, class Parent, class Table>
+CentralSweep::LevelRow CentralSweep::levelRow(Table &table, Parent *parent, R *row)
 {
     LevelRow out;
-    out.begin = [this, &table, row, prepare,
-                 traceLine](bool &parentOfChildren) -> std::optional<SyncRequest> {
-        if (table.IndexOf(row) < 0 || !prepare())
+    out.begin = [this, &table, parent, row](bool &parentOfChildren) -> std::optional<SyncRequest> {
+        if (!readyToUpload(table, parent, row, parentOfChildren))
             return std::nullopt;
-        parentOfChildren = row->id > 0;
-        if (!row->modificado)
-            return std::nullopt;
-        if (m_trace)
-            m_trace(traceLine());
         return beginSync(*row);
     };
     out.finish = [&table, row](const SyncRequest &request, int answer) {
         finishSync(*row, request, answer);
-        // As in step(): a new row taken out of its table while it was being inserted goes
-        // back in as a deletion.
-        if (request.opc == 1 && answer > 0 && table.IndexOf(row) < 0) {
-            row->id = -row->id;
-            row->modificado = true;
-            table.Add(row);
-            return true;
-        }
-        return false;
+        return putBackAsDeletion(table, row, request, answer);
     };
     out.hasServerId = [row] { return row->id > 0; };
-    out.deleteDropped = [this, &table, row] {
-        upload(row,
-               [&table, row] { return row->id < 0 && row->modificado && table.IndexOf(row) >= 0; },
-               {});
-    };
+    out.deleteDropped = [this, &table, row] { sendDeletion(table, row); };
+    out.key = std::is_same_v<R, Tkeypadkey>;
     return out;
+}
+
+template <class Parent, class Table>
+auto CentralSweep::addChildren(QList<LevelRow> &level, const QList<Parent *> &parents,
+                               const QList<bool> &open, Table Parent::*table)
+{
+    decltype(sortedRows(parents[0]->*table)) all;
+    for (qsizetype i = 0; i < parents.size(); ++i) {
+        Parent *parent = parents[i];
+        if (!open[i])
+            continue;
+        decltype(all) rows;
+        m_access.run([&] { rows = sortedRows(parent->*table); });
+        for (auto *row : rows)
+            level << levelRow(parent->*table, parent, row);
+        all << rows;
+    }
+    return all;
 }
 
 QList<bool> CentralSweep::uploadLevel(const QList<LevelRow> &rows)
@@ -410,37 +453,22 @@ QList<bool> CentralSweep::uploadLevel(const QList<LevelRow> &rows)
 
 void CentralSweep::walkByLevels(TCentral *C)
 {
-    const bool internal = m_texts == Texts::SyncAllInternal;
     QList<TCameraJSONRecognized *> cameras;
     QList<TDispositivos *> devices;
     ensureLink(C);
     m_access.run([&] {
-        sortByIdDescending(C->lcameras);
-        cameras = rowsOf(C->lcameras, true);
-        sortByIdDescending(C->ldispositivos);
-        devices = rowsOf(C->ldispositivos, true);
+        cameras = sortedRows(C->lcameras);
+        devices = sortedRows(C->ldispositivos);
     });
 
     QList<LevelRow> level;
     for (TCameraJSONRecognized *camera : cameras)
-        level << levelRow(
-            C->lcameras, camera,
-            [this, C, camera] {
-                camera->CentralPai = C;
-                return fileRow(camera->UserCentralLocal, *camera);
-            },
-            [camera] { return u"sync camera: "_s + camera->NomeApresentacao; });
+        level << levelRow(C->lcameras, C, camera);
     uploadLevel(level);
 
     level.clear();
     for (TDispositivos *D : devices)
-        level << levelRow(
-            C->ldispositivos, D,
-            [this, C, D] {
-                D->central_pai = C;
-                return fileRow(D->user_central_local_id, *D);
-            },
-            [D] { return u"sync device: "_s + D->nome; });
+        level << levelRow(C->ldispositivos, C, D);
     QList<bool> open = uploadLevel(level);
     level.clear();
     for (qsizetype i = 0; i < devices.size(); ++i) {
@@ -455,91 +483,28 @@ void CentralSweep::walkByLevels(TCentral *C)
             loads = rowsOf(D->lcargas, false);
         });
         for (TCargas *load : loads)
-            level << levelRow(
-                D->lcargas, load,
-                [D, load] {
-                    load->dispositivos_id = D->id;
-                    return true;
-                },
-                [load] { return u"sync load: "_s + load->nome; });
+            level << levelRow(D->lcargas, D, load);
     }
     uploadLevel(level);
 
     QList<Tiavs *> blasters;
-    m_access.run([&] {
-        sortByIdDescending(C->liavs);
-        blasters = rowsOf(C->liavs, true);
-    });
+    m_access.run([&] { blasters = sortedRows(C->liavs); });
     level.clear();
     for (Tiavs *B : blasters)
-        level << levelRow(
-            C->liavs, B,
-            [this, C, B] {
-                B->central_pai = C;
-                return fileRow(B->user_central_local_id, *B);
-            },
-            [B] { return u"sync iav: "_s + B->nome; });
-    open = uploadLevel(level);
-    QList<Tiavscanais *> channels;
-    level.clear();
-    for (qsizetype i = 0; i < blasters.size(); ++i) {
-        Tiavs *B = blasters[i];
-        if (!open[i])
-            continue;
-        QList<Tiavscanais *> mine;
-        m_access.run([&] {
-            sortByIdDescending(B->liavscanais);
-            mine = rowsOf(B->liavscanais, true);
-        });
-        for (Tiavscanais *H : mine)
-            level << levelRow(
-                B->liavscanais, H,
-                [B, H] {
-                    H->iavs_id = B->id;
-                    return true;
-                },
-                [H] { return u"sync iav_channel: "_s + H->nome; });
-        channels << mine;
-    }
+        level << levelRow(C->liavs, C, B);
     open = uploadLevel(level);
     level.clear();
-    for (qsizetype i = 0; i < channels.size(); ++i) {
-        Tiavscanais *H = channels[i];
-        if (!open[i])
-            continue;
-        QList<Tiavsirs *> codes;
-        m_access.run([&] {
-            sortByIdDescending(H->liavsirs);
-            codes = rowsOf(H->liavsirs, true);
-        });
-        for (Tiavsirs *code : codes)
-            level << levelRow(
-                H->liavsirs, code,
-                [H, code] {
-                    code->iavs_canais_id = H->id;
-                    code->iav_canal = H;
-                    return true;
-                },
-                [code, internal] {
-                    return (internal ? u"sync iav_ir: "_s : u"sync iavir: "_s) + code->nome;
-                });
-    }
+    const QList<Tiavscanais *> channels = addChildren(level, blasters, open, &Tiavs::liavscanais);
+    open = uploadLevel(level);
+    level.clear();
+    addChildren(level, channels, open, &Tiavscanais::liavsirs);
     uploadLevel(level);
 
     QList<Tkeypad *> keypads;
-    m_access.run([&] {
-        sortByIdDescending(C->lkeypads);
-        keypads = rowsOf(C->lkeypads, true);
-    });
+    m_access.run([&] { keypads = sortedRows(C->lkeypads); });
     level.clear();
     for (Tkeypad *K : keypads)
-        level << levelRow(
-            C->lkeypads, K,
-            [this, C, K] {
-                K->central_pai = C;
-                return fileRow(K->user_central_local_id, *K);
-            },
-            [K] { return u"sync keypad: "_s + K->nome; });
+        level << levelRow(C->lkeypads, C, K);
     open = uploadLevel(level);
     QList<LevelRow> keys;
     level.clear();
@@ -550,35 +515,14 @@ void CentralSweep::walkByLevels(TCentral *C)
         QList<Tsenhakey *> passwords;
         QList<Tkeypadkey *> mine;
         m_access.run([&] {
-            if (!K->lsenhakeys.isEmpty()) {
-                sortByIdDescending(K->lsenhakeys);
-                passwords = rowsOf(K->lsenhakeys, true);
-            }
-            sortByIdDescending(K->lkeypadkeys);
-            mine = rowsOf(K->lkeypadkeys, true);
+            if (!K->lsenhakeys.isEmpty())
+                passwords = sortedRows(K->lsenhakeys);
+            mine = sortedRows(K->lkeypadkeys);
         });
         for (Tsenhakey *password : passwords)
-            level << levelRow(
-                K->lsenhakeys, password,
-                [K, password] {
-                    password->keypad_id = K->id;
-                    password->keypad_pai = K;
-                    return true;
-                },
-                [] { return u"sync password"_s; });
-        for (Tkeypadkey *key : mine) {
-            keys << levelRow(
-                K->lkeypadkeys, key,
-                [K, key] {
-                    key->keypad_id = K->id;
-                    return true;
-                },
-                [key, internal] {
-                    return (internal ? u"sync keypad_key: "_s : u"sync keypad_key"_s) +
-                           QString::number(key->key);
-                });
-            keys.last().key = true;
-        }
+            level << levelRow(K->lsenhakeys, K, password);
+        for (Tkeypadkey *key : mine)
+            keys << levelRow(K->lkeypadkeys, K, key);
     }
     uploadLevel(level);
     uploadLevel(keys);

@@ -65,21 +65,38 @@ private:
     void walkByLevels(TCentral *C);
     // Uploads one level's rows (see above); for each row whether its children may be walked.
     QList<bool> uploadLevel(const QList<LevelRow> &rows);
-    template <class R, class Table, class Prepare, class Line>
-    LevelRow levelRow(Table &table, R *row, Prepare prepare, Line traceLine);
+    template <class R, class Parent, class Table>
+    LevelRow levelRow(Table &table, Parent *parent, R *row);
+    // Adds to a level the rows of `table` of every parent whose children may be walked
+    // (`open`, as uploadLevel() answered for the parents); answers those rows in order.
+    template <class Parent, class Table>
+    auto addChildren(QList<LevelRow> &level, const QList<Parent *> &parents,
+                     const QList<bool> &open, Table Parent::*table);
     // Creates the missing link of the logged-in user (see above).
     void ensureLink(TCentral *C);
     // For a row filed under a link (`ucl`): whether it may be uploaded now. A row under
     // no link (0, or a camera's unset -1) is filed under the link this sweep created,
     // and waits while the central has none.
     bool fileRow(int &ucl, TIdObject &row) const;
-    // Prepares one row (`prepare` makes the id copies and answers whether the row may be
-    // uploaded now), and uploads it after its trace line when it is modified. Answers
-    // whether its children may be walked: the row was still in its table and has a
-    // server id. A row that a page takes out of its table meanwhile is left alone with
-    // its children.
-    template <class R, class Table, class Prepare, class Line>
-    bool step(Table &table, R *row, Prepare prepare, Line traceLine);
+    // Makes a row's id copies from its parent: a row of the central is also filed under
+    // a link (see fileRow()). Answers whether the row may be uploaded now.
+    template <class R>
+    bool prepare(TCentral *C, R *row) const;
+    template <class Parent, class R>
+    bool prepare(Parent *parent, R *row) const;
+    // Prepares a row that is still in its table and writes its trace line when it is
+    // modified; answers whether it is to be uploaded. Sets whether its children may be
+    // walked: it has a server id.
+    template <class R, class Parent, class Table>
+    bool readyToUpload(Table &table, Parent *parent, R *row, bool &parentOfChildren);
+    // Prepares one row and uploads it when it is modified (see readyToUpload()). Answers whether
+    // its children may be walked: the row was still in its table and has a server id. A
+    // row that a page takes out of its table meanwhile is left alone with its children.
+    template <class R, class Parent, class Table>
+    bool step(Table &table, Parent *parent, R *row);
+    // Sends the deletion of a new row that went back into its table as one.
+    template <class R, class Table>
+    void sendDeletion(Table &table, R *row);
     template <class R>
     void upload(R *row, const std::function<bool()> &before,
                 const std::function<void(const SyncRequest &, int)> &after);

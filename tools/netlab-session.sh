@@ -8,6 +8,13 @@
 #                         then lab_up PREFIX
 #   lab_fail MESSAGE      fails the test named by lab_test with MESSAGE and every file of
 #                         $lab_work
+#   lab_kivoctl_test NAME PREFIX KIVOCTL CLOUDSIM SIMULATOR NETLAB SEED
+#                         for an end-to-end test of kivoctl: sets $kivoctl, $cloudsim,
+#                         $simulator, $netlab and $seed from the test's arguments, then
+#                         lab_test NAME PREFIX; $work is $lab_work
+#   lab_cloud             runs the cloud simulator seeded from $seed on the LAN side, its
+#                         calls logged in $work/cloud.jsonl, and waits until it listens
+#   lab_ctl ARGS...       runs $kivoctl on the PC side against that cloud simulator
 lab_netlab="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/netlab"
 lab_pids=()
 
@@ -54,4 +61,24 @@ lab_fail() {
     echo "$lab_test_name: $1"
     for f in "$lab_work"/*; do echo "--- $f"; cat "$f"; done
     exit 1
+}
+
+lab_kivoctl_test() {
+    kivoctl=$3
+    cloudsim=$4
+    simulator=$5
+    netlab=$6
+    seed=$7
+    lab_test "$1" "$2"
+    work=$lab_work
+}
+
+lab_cloud() {
+    lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: \
+        --seed "$seed" --log "$work/cloud.jsonl"
+    lab_wait_for "$work/cloud.out" 'listening on'
+}
+
+lab_ctl() {
+    "$lab_netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@"
 }

@@ -6,14 +6,8 @@
 # account holds its new stream address.
 #   cameras_e2e.sh KIVOCTL CLOUDSIM CAMERASIM NETLAB SEED
 set -euo pipefail
-kivoctl=$1
-cloudsim=$2
-camerasim=$3
-netlab=$4
-seed=$5
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_test cameras_e2e kivocam
-work=$lab_work
+lab_kivoctl_test cameras_e2e kivocam "$@"
 
 central=00-1A-2B-3C-4D-5E
 first=00:12:41:A2:3C:01
@@ -22,19 +16,14 @@ url() { echo "\"URL\":\"rtsp://$1:554/user=admin&password=&channel=1&stream=0.sd
 
 # The camera's new address exists on the LAN side, so it can answer from there.
 "$netlab" run-lan ip addr add "$moved_ip/24" dev lan0
-lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
-lab_spawn "$work/cameras.jsonl" "$camerasim" --camera "$first,Portao,10.87.60.30" \
+lab_cloud
+lab_spawn "$work/cameras.jsonl" "$simulator" --camera "$first,Portao,10.87.60.30" \
     --camera "00:12:41:a2:3c:02,Garagem,10.87.60.31,admin,segredo" --twice 00:12:41:a2:3c:02
-lab_wait_for "$work/cloud.out" 'listening on'
 lab_wait_for "$work/cameras.jsonl" 'cameras ready'
 
-ctl() {
-    "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@"
-}
 login=(--user demo --password demo1234)
 
-ctl cameras add "${login[@]}" --central "$central" --wait 1500 >"$work/add.json" \
+lab_ctl cameras add "${login[@]}" --central "$central" --wait 1500 >"$work/add.json" \
     2>"$work/add.err" || lab_fail "cameras add failed"
 tr -d ' \n' <"$work/add.json" >"$work/add.flat"
 [ "$(grep -o '"TipoCamera":200' "$work/add.flat" | wc -l)" -ge 2 ] || lab_fail "no camera records printed"
@@ -42,7 +31,7 @@ grep -q '"added":\[{"id":[1-9]' "$work/add.flat" || lab_fail "the new cameras we
 [ "$(grep '"operation":"sync_security_new"' "$work/cloud.jsonl" | grep -c '"opc":"1"')" -eq 2 ] ||
     lab_fail "not exactly two new cameras uploaded"
 
-ctl account dump "${login[@]}" --centrals "$central" >"$work/dump.json" 2>"$work/dump.err" ||
+lab_ctl account dump "${login[@]}" --centrals "$central" >"$work/dump.json" 2>"$work/dump.err" ||
     lab_fail "account dump failed"
 tr -d ' \n' <"$work/dump.json" >"$work/dump.flat"
 for ip in 10.87.60.30 10.87.60.31; do
@@ -50,17 +39,17 @@ for ip in 10.87.60.30 10.87.60.31; do
         lab_fail "the account does not hold one camera at $ip"
 done
 
-ctl cameras set-address --camera "$first" --ip "$moved_ip" "${login[@]}" --central "$central" \
+lab_ctl cameras set-address --camera "$first" --ip "$moved_ip" "${login[@]}" --central "$central" \
     >"$work/move.json" 2>"$work/move.err" || lab_fail "cameras set-address failed"
 grep -q "applied: now at $moved_ip" "$work/cameras.jsonl" || lab_fail "the camera did not take the change"
 
-ctl cameras search --wait 1500 >"$work/search.json" 2>"$work/search.err" ||
+lab_ctl cameras search --wait 1500 >"$work/search.json" 2>"$work/search.err" ||
     lab_fail "cameras search failed"
 grep -q "\"HostIP\": \"$moved_ip\"" "$work/search.json" || lab_fail "the moved camera did not answer"
 grep -q "\"address\":\"$moved_ip\",\"direction\":\"out\"" "$work/cameras.jsonl" ||
     lab_fail "the moved camera did not answer from its new address"
 
-ctl account dump "${login[@]}" --centrals "$central" >"$work/dump2.json" 2>"$work/dump2.err" ||
+lab_ctl account dump "${login[@]}" --centrals "$central" >"$work/dump2.json" 2>"$work/dump2.err" ||
     lab_fail "second account dump failed"
 tr -d ' \n' <"$work/dump2.json" >"$work/dump2.flat"
 grep -q "$(url $moved_ip)" "$work/dump2.flat" || lab_fail "the account does not hold the new stream address"

@@ -7,14 +7,8 @@
 # the image prepared for it, and the RF table arrives on its configuration connection.
 #   firmware_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
 set -euo pipefail
-kivoctl=$1
-cloudsim=$2
-centralsim=$3
-netlab=$4
-seed=$5
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_test firmware_e2e kivofw
-work=$lab_work
+lab_kivoctl_test firmware_e2e kivofw "$@"
 
 paced=00-1A-2B-3C-4D-A1
 acked=00-1A-2B-3C-4D-A2
@@ -28,20 +22,15 @@ for image in seed["firmware"]:
 json.dump(seed, open(sys.argv[2], "w"))
 PY
 seed=$work/seed.json
-lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
-lab_spawn "$work/paced.jsonl" "$centralsim" --central "$paced,Paced,V1.50,10.87.60.10" \
+lab_cloud
+lab_spawn "$work/paced.jsonl" "$simulator" --central "$paced,Paced,V1.50,10.87.60.10" \
     --firmware-out "$work/images"
-lab_spawn "$work/acked.jsonl" "$centralsim" --central "$acked,Acked,V1.55,10.87.60.11" \
+lab_spawn "$work/acked.jsonl" "$simulator" --central "$acked,Acked,V1.55,10.87.60.11" \
     --firmware-out "$work/images" --firmware-refuse-line 10
-lab_wait_for "$work/cloud.out" 'listening on'
 lab_wait_for "$work/paced.jsonl" 'centrals ready'
 lab_wait_for "$work/acked.jsonl" 'centrals ready'
 
-ctl() {
-    "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@" \
-        --user kivo --password kivo1234
-}
+ctl() { lab_ctl "$@" --user kivo --password kivo1234; }
 
 ctl centrals attach --wait 1500 >"$work/attach.json" 2>"$work/attach.err" ||
     lab_fail "centrals attach failed"

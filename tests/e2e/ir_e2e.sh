@@ -6,29 +6,18 @@
 # with the store command after the last pause and the 500 ms before storing.
 #   ir_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
 set -euo pipefail
-kivoctl=$1
-cloudsim=$2
-centralsim=$3
-netlab=$4
-seed=$5
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_test ir_e2e kivoir
-work=$lab_work
+lab_kivoctl_test ir_e2e kivoir "$@"
 
 mac=00-1A-2B-3C-4D-98
 blaster=519
 key=5
-lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
-lab_spawn "$work/central.jsonl" "$centralsim" --central "$mac,Nova,V2.01,10.87.60.10" \
+lab_cloud
+lab_spawn "$work/central.jsonl" "$simulator" --central "$mac,Nova,V2.01,10.87.60.10" \
     --ir-signal nec:0:18 --ir-parts 2 --ir-store-script "$key:4x1"
-lab_wait_for "$work/cloud.out" 'listening on'
 lab_wait_for "$work/central.jsonl" 'centrals ready'
 
-ctl() {
-    "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@" \
-        --user kivo --password kivo1234
-}
+ctl() { lab_ctl "$@" --user kivo --password kivo1234; }
 
 ctl centrals attach --wait 1500 >"$work/attach.json" 2>"$work/attach.err" ||
     lab_fail "centrals attach failed"

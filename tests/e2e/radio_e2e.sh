@@ -5,26 +5,15 @@
 # 1.5 s apart during the movement test, and the account holds the channel only in between.
 #   radio_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
 set -euo pipefail
-kivoctl=$1
-cloudsim=$2
-centralsim=$3
-netlab=$4
-seed=$5
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_test radio_e2e kivorad
-work=$lab_work
+lab_kivoctl_test radio_e2e kivorad "$@"
 
 mac=00-1A-2B-3C-4D-99
-lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
-lab_spawn "$work/central.jsonl" "$centralsim" --central "$mac,Nova,V2.01,10.87.60.10"
-lab_wait_for "$work/cloud.out" 'listening on'
+lab_cloud
+lab_spawn "$work/central.jsonl" "$simulator" --central "$mac,Nova,V2.01,10.87.60.10"
 lab_wait_for "$work/central.jsonl" 'centrals ready'
 
-ctl() {
-    "$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ "$@" \
-        --user kivo --password kivo1234
-}
+ctl() { lab_ctl "$@" --user kivo --password kivo1234; }
 channel_in_dump() {
     ctl account dump --centrals "$mac" >"$work/dump.json" 2>"$work/dump.err" ||
         lab_fail "account dump failed"

@@ -7,27 +7,18 @@
 # output and in the log file.
 #   replace_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
 set -euo pipefail
-kivoctl=$1
-cloudsim=$2
-centralsim=$3
-netlab=$4
-seed=$5
 source "$(dirname "$0")/../../tools/netlab-session.sh"
-lab_test replace_e2e kivorep
-work=$lab_work
+lab_kivoctl_test replace_e2e kivorep "$@"
 
 mac=00-1A-2B-3C-4D-5E
-lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
+lab_cloud
 # The new blaster answers at address 33; key 3 is refused three times.
-lab_spawn "$work/central.jsonl" "$centralsim" --central "$mac,Casa Principal,V1.54,10.87.60.10" \
+lab_spawn "$work/central.jsonl" "$simulator" --central "$mac,Casa Principal,V1.54,10.87.60.10" \
     --register 33,2,4 --ir-store-script 3:2x3
-lab_wait_for "$work/cloud.out" 'listening on'
 lab_wait_for "$work/central.jsonl" 'centrals ready'
 
-"$netlab" run-pc "$kivoctl" --server http://10.87.60.20:8080/ replace device --central "$mac" \
-    --device 2 --wait 5000 --user demo --password demo1234 >"$work/replace.json" \
-    2>"$work/replace.err" || lab_fail "replace device failed: $(tail -n 3 "$work/replace.err")"
+lab_ctl replace device --central "$mac" --device 2 --wait 5000 --user demo --password demo1234 \
+    >"$work/replace.json" 2>"$work/replace.err" || lab_fail "replace device failed: $(tail -n 3 "$work/replace.err")"
 
 python3 - "$work/replace.json" "$work/central.jsonl" "$seed" <<'PY' || lab_fail "the replacement did not go as expected"
 import json, sys

@@ -23,7 +23,8 @@ OpenedCentral::OpenedCentral(CommandContext &context)
     QObject::connect(
         &pages->link(), &CentralLink::centralAnswered, &pages->link(),
         [c](const QString &answerMac, const QString &ip, const QString &versao, const QString &) {
-            if (answerMac != c->mac)
+            // The central may write its MAC in another case than the account stores it.
+            if (answerMac.compare(c->mac, Qt::CaseInsensitive) != 0)
                 return;
             c->IP = ip;
             c->versao_firmware = versao;

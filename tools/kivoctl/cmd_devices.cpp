@@ -1,17 +1,13 @@
-#include "cloud/CentralDownload.h"
-#include "cloud/CentralSweep.h"
-#include "cloud/RecordAccess.h"
 #include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/devices/DevicesView.h"
 #include "pages/devices/DevicesWorkflow.h"
 #include "tools/kivoctl/Command.h"
-#include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/HeadlessPages.h"
 #include "tools/kivoctl/LanOptions.h"
+#include "tools/kivoctl/OpenedCentral.h"
 #include "tools/kivoctl/PageJson.h"
-#include "tools/kivoctl/PageSession.h"
 #include "tools/kivoctl/Progress.h"
 
 using namespace Qt::StringLiterals;
@@ -46,37 +42,15 @@ private:
 // printed.
 int registerDevices(CommandContext &context)
 {
-    const QString mac = context.option(u"--central"_s);
-    if (mac.isEmpty())
-        throw CommandError("--central MAC is required");
     bool ok = false;
     const int count = context.option(u"--count"_s, u"1"_s).toInt(&ok);
     if (!ok || count < 1)
         throw CommandError("--count wants a positive number");
 
-    const std::unique_ptr<PageSession> account = PageSession::login(context);
-    TCentral *central = &requireCentral(account->database(), mac);
-    HeadlessPages pages(context, *account);
-    QObject::connect(&pages.link(), &CentralLink::centralAnswered, &pages.link(),
-                     [central](const QString &answerMac, const QString &ip, const QString &versao,
-                               const QString &) {
-                         if (answerMac != central->mac)
-                             return;
-                         central->IP = ip;
-                         central->versao_firmware = versao;
-                         central->ativo = true;
-                     });
-    pages.link().findCentrals();
-    runEventsFor(3000, [central] { return central->ativo; });
-    if (!central->ativo)
-        throw CommandError("the central did not answer on the LAN");
-
-    const int link = userCentralLocalId(*central, account->session().Id_Usuario);
-    if (!account->downloads().makeCentralLogin(link, central, central))
-        throw CommandError("the central's configuration could not be downloaded");
-
-    Session &session = account->runSession();
-    session.current_central = central;
+    OpenedCentral opened(context);
+    HeadlessPages &pages = *opened.pages;
+    TCentral *central = opened.central;
+    Session &session = opened.account->runSession();
     WaitingDevicesView view;
     DevicesWorkflow workflow(pages.services(), view);
     QObject::connect(&pages.link(), &CentralLink::deviceRegistered, &pages.link(),
@@ -97,10 +71,7 @@ int registerDevices(CommandContext &context)
     if (created.isEmpty())
         throw CommandError("no device registered within 20 s");
 
-    CentralSweep sweep(account->sync(), RecordAccess(), &PageSession::trace,
-                       CentralSweep::Texts::SyncAll);
-    if (const auto failure = sweep.run(central))
-        throw CommandError(toStd(u"upload failed: "_s + failure->message));
+    opened.upload();
 
     nlohmann::ordered_json devices = nlohmann::ordered_json::array();
     for (const TDispositivos *device : created)

@@ -1,5 +1,3 @@
-#include "cloud/CentralDownload.h"
-#include "lan/CentralLink.h"
 #include "lan/TcpConnectionHost.h"
 #include "lan/ir/IrCodeText.h"
 #include "lan/ir/IrConverterCall.h"
@@ -10,10 +8,8 @@
 #include "model/TDataModule1.h"
 #include "pages/ir/IrCodeExchange.h"
 #include "tools/kivoctl/Command.h"
-#include "tools/kivoctl/CommandLogin.h"
-#include "tools/kivoctl/HeadlessPages.h"
 #include "tools/kivoctl/LanOptions.h"
-#include "tools/kivoctl/PageSession.h"
+#include "tools/kivoctl/OpenedCentral.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,42 +54,14 @@ void unpackConverter()
     }
 }
 
-// The logged-in account with the central found on the LAN and downloaded, and the IR
-// exchange working on it.
-struct IrSession
+// The opened central with the IR exchange working on it.
+struct IrSession : OpenedCentral
 {
-    std::unique_ptr<PageSession> account;
-    std::unique_ptr<HeadlessPages> pages;
-    TCentral *central = nullptr;
     std::unique_ptr<PageServices> services;
     std::unique_ptr<IrCodeExchange> exchange;
 
-    explicit IrSession(CommandContext &context)
+    explicit IrSession(CommandContext &context) : OpenedCentral(context)
     {
-        const QString mac = context.option(u"--central"_s);
-        if (mac.isEmpty())
-            throw CommandError("--central MAC is required");
-        account = PageSession::login(context);
-        central = &requireCentral(account->database(), mac);
-        pages = std::make_unique<HeadlessPages>(context, *account);
-        TCentral *c = central;
-        QObject::connect(&pages->link(), &CentralLink::centralAnswered, &pages->link(),
-                         [c](const QString &answerMac, const QString &ip, const QString &versao,
-                             const QString &) {
-                             if (answerMac.compare(c->mac, Qt::CaseInsensitive) != 0)
-                                 return;
-                             c->IP = ip;
-                             c->versao_firmware = versao;
-                             c->ativo = true;
-                         });
-        pages->link().findCentrals();
-        runEventsFor(3000, [c] { return c->ativo; });
-        if (!central->ativo)
-            throw CommandError("the central did not answer on the LAN");
-        const int link = userCentralLocalId(*central, account->session().Id_Usuario);
-        if (!account->downloads().makeCentralLogin(link, central, central))
-            throw CommandError("the central's configuration could not be downloaded");
-        account->runSession().current_central = central;
         services = std::make_unique<PageServices>(pages->services());
         exchange = std::make_unique<IrCodeExchange>(*services);
     }

@@ -1,17 +1,10 @@
 #include "app/Messages.h"
-#include "cloud/CentralDownload.h"
-#include "cloud/CentralSweep.h"
-#include "cloud/RecordAccess.h"
-#include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/radio/RadioMotorsView.h"
 #include "pages/radio/RadioMotorsWorkflow.h"
 #include "tools/kivoctl/Command.h"
-#include "tools/kivoctl/CommandLogin.h"
-#include "tools/kivoctl/HeadlessPages.h"
-#include "tools/kivoctl/LanOptions.h"
-#include "tools/kivoctl/PageSession.h"
+#include "tools/kivoctl/OpenedCentral.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,15 +18,6 @@ class NoRadioView final : public RadioMotorsView
 public:
     void makeScrollBoxCortinas(bool) override {}
 };
-
-int intOption(const CommandContext &context, const QString &name, int fallback, int min)
-{
-    bool ok = false;
-    const int value = context.option(name, QString::number(fallback)).toInt(&ok);
-    if (!ok || value < min)
-        throw CommandError(toStd(name + u" wants a number of at least "_s + QString::number(min)));
-    return value;
-}
 
 int typeOption(const CommandContext &context)
 {
@@ -61,44 +45,15 @@ int commandOption(const CommandContext &context)
     throw CommandError("--command wants up, down or stop");
 }
 
-// The logged-in account with the central found on the LAN, downloaded, and its radio
-// transmitter opened as the radio motors page opens it.
-struct RadioSession
+// The opened central with its radio transmitter opened as the radio motors page opens it.
+struct RadioSession : OpenedCentral
 {
-    std::unique_ptr<PageSession> account;
-    std::unique_ptr<HeadlessPages> pages;
-    TCentral *central = nullptr;
     NoRadioView view;
     std::unique_ptr<W> workflow;
 
-    explicit RadioSession(CommandContext &context)
+    explicit RadioSession(CommandContext &context) : OpenedCentral(context)
     {
-        const QString mac = context.option(u"--central"_s);
-        if (mac.isEmpty())
-            throw CommandError("--central MAC is required");
-        account = PageSession::login(context);
-        central = &requireCentral(account->database(), mac);
-        pages = std::make_unique<HeadlessPages>(context, *account);
-        TCentral *c = central;
-        QObject::connect(&pages->link(), &CentralLink::centralAnswered, &pages->link(),
-                         [c](const QString &answerMac, const QString &ip, const QString &versao,
-                             const QString &) {
-                             if (answerMac != c->mac)
-                                 return;
-                             c->IP = ip;
-                             c->versao_firmware = versao;
-                             c->ativo = true;
-                         });
-        pages->link().findCentrals();
-        runEventsFor(3000, [c] { return c->ativo; });
-        if (!central->ativo)
-            throw CommandError("the central did not answer on the LAN");
-        const int link = userCentralLocalId(*central, account->session().Id_Usuario);
-        if (!account->downloads().makeCentralLogin(link, central, central))
-            throw CommandError("the central's configuration could not be downloaded");
-
         Session &session = account->runSession();
-        session.current_central = central;
         for (TDispositivos *device : central->ldispositivos) {
             if (device->id >= 0 && device->tipo == 10 && device->mac == 1)
                 session.current_dispositivo = device;
@@ -115,14 +70,6 @@ struct RadioSession
                 return channel;
         }
         throw CommandError(toStd(u"no channel "_s + QString::number(canal)));
-    }
-
-    void upload()
-    {
-        CentralSweep sweep(account->sync(), RecordAccess(), &PageSession::trace,
-                           CentralSweep::Texts::SyncAll);
-        if (const auto failure = sweep.run(central))
-            throw CommandError(toStd(u"upload failed: "_s + failure->message));
     }
 
     int print() const
@@ -147,7 +94,7 @@ int pair(CommandContext &context)
     RadioSession radio(context);
     W &w = *radio.workflow;
     if (!context.option(u"--channel"_s).isEmpty()) {
-        w.prepareAddOther(radio.liveChannel(intOption(context, u"--channel"_s, 0, 1)));
+        w.prepareAddOther(radio.liveChannel(intOptionAtLeast(context, u"--channel"_s, 0, 1)));
     } else {
         w.TipoEquipamentoMVX = typeOption(context);
         if (w.GetCortinaMACID() == 0)
@@ -164,7 +111,7 @@ int pair(CommandContext &context)
 int test(CommandContext &context)
 {
     RadioSession radio(context);
-    const int canal = radio.liveChannel(intOption(context, u"--channel"_s, 0, 1))->canal;
+    const int canal = radio.liveChannel(intOptionAtLeast(context, u"--channel"_s, 0, 1))->canal;
     radio.workflow->OrvinCortinaTest(canal, commandOption(context));
     return radio.print();
 }
@@ -173,7 +120,7 @@ int unpair(CommandContext &context)
 {
     RadioSession radio(context);
     W &w = *radio.workflow;
-    w.prepareUnpair(radio.liveChannel(intOption(context, u"--channel"_s, 0, 1)));
+    w.prepareUnpair(radio.liveChannel(intOptionAtLeast(context, u"--channel"_s, 0, 1)));
     w.unpairOk();
     w.runMovementTest();
     w.executeApagarCortina();
@@ -192,7 +139,7 @@ int addMany(CommandContext &context)
                                              {u"--plugs"_s, W::Plug}};
     int wanted = 0;
     for (const auto &[option, tipo] : types)
-        wanted += intOption(context, option, 0, 0);
+        wanted += intOptionAtLeast(context, option, 0, 0);
     const int records = radio.workflow->transmitter()->lcargas.Count();
     // Nothing is created unless everything fits.
     if (records + wanted > radio.workflow->limit())
@@ -203,7 +150,7 @@ int addMany(CommandContext &context)
         request.controller = tipo == W::Controller;
         request.lamp = tipo == W::Lamp;
         request.plug = tipo == W::Plug;
-        request.quantity = intOption(context, option, 0, 0);
+        request.quantity = intOptionAtLeast(context, option, 0, 0);
         if (request.quantity > 0)
             radio.workflow->addMany(request);
     }

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/RunState.h"
+#include "ui/pages/DialogParts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,15 +10,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString orDefault(const QString &text, const QString &fallback)
-{
-    return text.isEmpty() ? fallback : text;
-}
-
-} // namespace
 
 Tconfirmboxkeypadfrm::Tconfirmboxkeypadfrm(PageServices services,
                                            const std::vector<DimmerCatalogueRow> &catalogue,

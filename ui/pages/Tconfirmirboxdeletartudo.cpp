@@ -2,21 +2,13 @@
 
 #include "app/Messages.h"
 #include "pages/ir/RemoteControlsWorkflow.h"
+#include "ui/pages/DialogParts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString orDefault(const QString &text, const QString &fallback)
-{
-    return text.isEmpty() ? fallback : text;
-}
-
-} // namespace
 
 Tconfirmirboxdeletartudo::Tconfirmirboxdeletartudo(RemoteControlsWorkflow &workflow,
                                                    const TDispositivos *device, QWidget *parent)

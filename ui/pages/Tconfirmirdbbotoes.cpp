@@ -4,6 +4,7 @@
 #include "model/IrCatalogue.h"
 #include "model/TDataModule1.h"
 #include "pages/ir/IrCodesWorkflow.h"
+#include "ui/pages/DialogParts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,26 +12,6 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString orDefault(const QString &text, const QString &fallback)
-{
-    return text.isEmpty() ? fallback : text;
-}
-
-QComboBox *labelledCombo(QWidget *parent, const QString &name, const QString &text, int y)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(u"lbl"_s + name);
-    label->setGeometry(16, y, 318, 20);
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(u"cb"_s + name);
-    combo->setGeometry(16, y + 20, 318, 26);
-    return combo;
-}
-
-} // namespace
 
 Tconfirmirdbbotoes::Tconfirmirdbbotoes(IrCodesWorkflow &workflow, IrCatalogueSource catalogue,
                                        QWidget *parent)
@@ -45,10 +26,13 @@ Tconfirmirdbbotoes::Tconfirmirdbbotoes(IrCodesWorkflow &workflow, IrCatalogueSou
     lblMensagem->setObjectName(u"lblMensagem"_s);
     lblMensagem->setGeometry(16, 8, 318, 40);
     lblMensagem->setWordWrap(true);
-    cbMarca = labelledCombo(this, u"Marca"_s, orDefault(IR_MARCA, u"Marca"_s), 50);
+    cbMarca = labelledCombo(this, u"Marca"_s, orDefault(IR_MARCA, u"Marca"_s), {16, 50, 318, 20},
+                            {16, 70, 318, 26});
     cbEquipamento =
-        labelledCombo(this, u"Equipamento"_s, orDefault(IR_EQUIPAMENTO, u"Equipamento"_s), 100);
-    cbModelo = labelledCombo(this, u"Modelo"_s, orDefault(IR_MODELO, u"Modelo"_s), 150);
+        labelledCombo(this, u"Equipamento"_s, orDefault(IR_EQUIPAMENTO, u"Equipamento"_s),
+                      {16, 100, 318, 20}, {16, 120, 318, 26});
+    cbModelo = labelledCombo(this, u"Modelo"_s, orDefault(IR_MODELO, u"Modelo"_s),
+                             {16, 150, 318, 20}, {16, 170, 318, 26});
     auto *botoes = new QLabel(orDefault(IR_BOTOES, u"Botões"_s), this);
     botoes->setObjectName(u"lblBotoes"_s);
     botoes->setGeometry(16, 200, 318, 20);

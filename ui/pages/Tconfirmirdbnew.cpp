@@ -6,6 +6,7 @@
 #include "model/IrCatalogue.h"
 #include "model/Session.h"
 #include "model/TDataModule1.h"
+#include "ui/pages/DialogParts.h"
 #include "ui/pages/Twaitlearningnew.h"
 
 #include <QCheckBox>
@@ -16,26 +17,6 @@
 #include <QShortcut>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString orDefault(const QString &text, const QString &fallback)
-{
-    return text.isEmpty() ? fallback : text;
-}
-
-QComboBox *labelledCombo(QWidget *parent, const QString &name, const QString &text, int y)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(u"lbl"_s + name);
-    label->setGeometry(20, y, 130, 28);
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(u"cb"_s + name);
-    combo->setGeometry(150, y, 442, 28);
-    return combo;
-}
-
-} // namespace
 
 Tconfirmirdbnew::Tconfirmirdbnew(PageServices services, IrCodeExchange &exchange,
                                  IrSignalSound &sound, IrCatalogueSource catalogue, QWidget *parent)
@@ -52,11 +33,15 @@ Tconfirmirdbnew::Tconfirmirdbnew(PageServices services, IrCodeExchange &exchange
     lblMensagem->setObjectName(u"lblMensagem"_s);
     lblMensagem->setGeometry(20, 12, 572, 50);
     lblMensagem->setWordWrap(true);
-    cbMarca = labelledCombo(this, u"Marca"_s, orDefault(IR_MARCA, u"Marca"_s), 70);
+    cbMarca = labelledCombo(this, u"Marca"_s, orDefault(IR_MARCA, u"Marca"_s), {20, 70, 130, 28},
+                            {150, 70, 442, 28});
     cbEquipamento =
-        labelledCombo(this, u"Equipamento"_s, orDefault(IR_EQUIPAMENTO, u"Equipamento"_s), 106);
-    cbModelo = labelledCombo(this, u"Modelo"_s, orDefault(IR_MODELO, u"Modelo"_s), 142);
-    cbBotao = labelledCombo(this, u"Botao"_s, orDefault(IR_BOTAO, u"Botão"_s), 178);
+        labelledCombo(this, u"Equipamento"_s, orDefault(IR_EQUIPAMENTO, u"Equipamento"_s),
+                      {20, 106, 130, 28}, {150, 106, 442, 28});
+    cbModelo = labelledCombo(this, u"Modelo"_s, orDefault(IR_MODELO, u"Modelo"_s),
+                             {20, 142, 130, 28}, {150, 142, 442, 28});
+    cbBotao = labelledCombo(this, u"Botao"_s, orDefault(IR_BOTAO, u"Botão"_s), {20, 178, 130, 28},
+                            {150, 178, 442, 28});
     chkUsar = new QCheckBox(IR_CHECK_BOTAO, this);
     chkUsar->setObjectName(u"chkUsar"_s);
     chkUsar->setGeometry(20, 216, 572, 26);

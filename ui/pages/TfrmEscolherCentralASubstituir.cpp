@@ -1,21 +1,13 @@
 #include "ui/pages/TfrmEscolherCentralASubstituir.h"
 
 #include "app/Messages.h"
+#include "ui/pages/DialogParts.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString orDefault(const QString &text, const QString &fallback)
-{
-    return text.isEmpty() ? fallback : text;
-}
-
-} // namespace
 
 TfrmEscolherCentralASubstituir::TfrmEscolherCentralASubstituir(CentralReplacement &replacement,
                                                                QWidget *parent)

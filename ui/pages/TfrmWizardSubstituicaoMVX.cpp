@@ -69,16 +69,20 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
     TabTeste = page(u"TabTeste"_s);
     TabReconhecer = page(u"TabReconhecer"_s);
 
+    // The unpair and the recognise tabs show the same instructions with an OK button.
     const RadioChannelReplacement::Texts texts = m_workflow.texts();
-    lblDesparearInformacaoTop =
-        textLabel(TabDesparear, u"lblDesparearInformacaoTop"_s, texts.top, 14, celora);
-    imgDesparear = new PictureBox(TabDesparear);
-    imgDesparear->setObjectName(u"imgDesparear"_s);
-    imgDesparear->setGeometry(115, 62, 300, 160);
-    loadCeloraPicture(imgDesparear, texts.picture);
-    lblDesparearInformacaoBottom =
-        textLabel(TabDesparear, u"lblDesparearInformacaoBottom"_s, texts.bottom, 230, celora);
-    btnDesparearOK = button(TabDesparear, u"btnDesparearOK"_s, u"OK"_s, 190, 150);
+    const auto instructions = [&](QWidget *tab, const QString &step, QLabel *&top,
+                                  PictureBox *&picture, QLabel *&bottom, QPushButton *&ok) {
+        top = textLabel(tab, u"lbl"_s + step + u"InformacaoTop"_s, texts.top, 14, celora);
+        picture = new PictureBox(tab);
+        picture->setObjectName(u"img"_s + step);
+        picture->setGeometry(115, 62, 300, 160);
+        loadCeloraPicture(picture, texts.picture);
+        bottom = textLabel(tab, u"lbl"_s + step + u"InformacaoBottom"_s, texts.bottom, 230, celora);
+        ok = button(tab, u"btn"_s + step + u"OK"_s, u"OK"_s, 190, 150);
+    };
+    instructions(TabDesparear, u"Desparear"_s, lblDesparearInformacaoTop, imgDesparear,
+                 lblDesparearInformacaoBottom, btnDesparearOK);
 
     lblTesteTitulo =
         textLabel(TabTeste, u"lblTesteTitulo"_s,
@@ -90,15 +94,8 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
     btnTesteDireita = button(TabTeste, u"btnTesteDireita"_s,
                              BT_CONTINUAR.isEmpty() ? u"CONTINUAR"_s : BT_CONTINUAR, 280, 210);
 
-    lblReconhecerInformacaoTop =
-        textLabel(TabReconhecer, u"lblReconhecerInformacaoTop"_s, texts.top, 14, celora);
-    imgReconhecer = new PictureBox(TabReconhecer);
-    imgReconhecer->setObjectName(u"imgReconhecer"_s);
-    imgReconhecer->setGeometry(115, 62, 300, 160);
-    loadCeloraPicture(imgReconhecer, texts.picture);
-    lblReconhecerInformacaoBottom =
-        textLabel(TabReconhecer, u"lblReconhecerInformacaoBottom"_s, texts.bottom, 230, celora);
-    btnReconhecerOK = button(TabReconhecer, u"btnReconhecerOK"_s, u"OK"_s, 190, 150);
+    instructions(TabReconhecer, u"Reconhecer"_s, lblReconhecerInformacaoTop, imgReconhecer,
+                 lblReconhecerInformacaoBottom, btnReconhecerOK);
 
     connect(btnDesparearOK, &QPushButton::clicked, this, &TfrmWizardSubstituicaoMVX::desparearOk);
     connect(btnTesteEsquerda, &QPushButton::clicked, this,
