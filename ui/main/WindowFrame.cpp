@@ -31,7 +31,7 @@ WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSy
 {
     connectButtons();
     createTimers();
-    connectAnswersOfAreasToCome();
+    traceIrAndReplacementAnswers();
     connect(&window, &TMainEstrutura::keyReleased, this,
             [this](int key) { m_flow.keyReleased(key); });
     connect(&window, &TMainEstrutura::pageShown, this, &WindowFrame::pageShown);
@@ -68,10 +68,10 @@ void WindowFrame::connectButtons()
     }
 }
 
-void WindowFrame::connectAnswersOfAreasToCome()
+void WindowFrame::traceIrAndReplacementAnswers()
 {
-    // The IR and replacement work areas are not offered yet: their answers are only
-    // written to the trace, so that a central's behaviour can still be followed.
+    // The IR pages and the replacements handle these answers; the trace gets them too, so
+    // that a central's behaviour can be followed from the trace alone.
     CentralLink &link = m_services.link;
     connect(&link, &CentralLink::irCaptureFailed, this,
             [this] { m_services.traceLine(u"CAPTURE IR ERROR"_s); });

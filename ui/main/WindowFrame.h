@@ -59,7 +59,7 @@ protected:
 
 private:
     void connectButtons();
-    void connectAnswersOfAreasToCome();
+    void traceIrAndReplacementAnswers();
     void createTimers();
     void pageShown(int index);
 

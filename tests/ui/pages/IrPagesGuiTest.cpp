@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -127,9 +128,13 @@ protected:
     {
         QTimer::singleShot(10, irs, [this, find, act] {
             QWidget *dialog = find();
-            if (dialog && dialog->isVisible())
+            if (dialog && dialog->isVisible()) {
                 act();
-            else
+                // A failed assertion leaves act early: close a modal dialog still open so
+                // the test fails instead of waiting for ever.
+                if (auto *modal = qobject_cast<QDialog *>(find()); modal && modal->isVisible())
+                    modal->done(QDialog::Rejected);
+            } else
                 whenShown(find, act);
         });
     }
