@@ -1,48 +1,35 @@
 #include "backup/TSalvarBackupLocal.h"
 
-TSalvarBackupLocal::TSalvarBackupLocal(QString folder, QObject *parent)
-    : QThread(parent), m_folder(std::move(folder))
-{
-    setObjectName(QStringLiteral("TSalvarBackupLocal"));
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-}
+TSalvarBackupLocal::TSalvarBackupLocal(QString folder) : m_folder(std::move(folder)) {}
 
 TSalvarBackupLocal::~TSalvarBackupLocal()
 {
-    // Orders this destruction after the writer's last use of the members.
-    std::lock_guard lock(m_mutex);
+    wait();
 }
 
 void TSalvarBackupLocal::setBancoDados(const TBancoDados &db, const LoginSession &login,
                                        const QDateTime &now, QChar dateSeparator)
 {
-    BackupSnapshot snapshot = takeBackupSnapshot(db, login, now, dateSeparator);
-    std::lock_guard lock(m_mutex);
-    m_snapshot = std::move(snapshot);
+    m_snapshot = takeBackupSnapshot(db, login, now, dateSeparator);
 }
 
-BackupResult TSalvarBackupLocal::result() const
+void TSalvarBackupLocal::start(Finished finished)
 {
-    std::lock_guard lock(m_mutex);
-    return m_result;
+    // The thread owns the copy and the folder from here on; this object keeps only the
+    // thread to join.
+    m_thread = std::thread([snapshot = std::exchange(m_snapshot, std::nullopt),
+                            folder = m_folder, finished = std::move(finished)]() mutable {
+        if (!snapshot)
+            return;
+        BackupResult result = writeBackupFile(*snapshot, folder);
+        snapshot.reset();
+        if (finished)
+            finished(std::move(result));
+    });
 }
 
-void TSalvarBackupLocal::run()
+void TSalvarBackupLocal::wait()
 {
-    std::optional<BackupSnapshot> snapshot;
-    QString folder;
-    {
-        std::lock_guard lock(m_mutex);
-        snapshot.swap(m_snapshot);
-        folder = QString(m_folder.constData(), m_folder.size());
-    }
-    if (!snapshot)
-        return;
-    BackupResult result = writeBackupFile(*snapshot, folder);
-    snapshot.reset();
-    {
-        std::lock_guard lock(m_mutex);
-        m_result = std::move(result);
-    }
-    emit saved();
+    if (m_thread.joinable())
+        m_thread.join();
 }

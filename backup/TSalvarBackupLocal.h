@@ -3,44 +3,42 @@
 #include "backup/BackupSnapshot.h"
 #include "backup/BackupWriter.h"
 
-#include <QThread>
-
-#include <mutex>
+#include <functional>
 #include <optional>
+#include <thread>
 
 class TBancoDados;
 struct LoginSession;
 
-// The thread that writes one local backup. setBancoDados copies what the file needs out
-// of the database on the calling (main) thread; the thread then renders and writes the
-// file from that copy alone, so the main thread may go on changing the records. Without
-// a database set it writes nothing. It deletes itself once it has finished.
+// Writes one local backup on a thread of its own. setBancoDados copies what the file
+// needs out of the database on the calling (main) thread; the thread then renders and
+// writes the file from that copy alone, so the main thread may go on changing the
+// records. Without a database set it writes nothing. The destructor waits for the write.
 //
-// Everything both threads touch (the copy, the outcome) sits behind one standard mutex,
-// so the hand-over is visible to race checkers, which do not see Qt's event queue.
-class TSalvarBackupLocal : public QThread
+// A plain standard thread: starting and joining it are what race checkers see, so the
+// hand-over of the copy and of the outcome needs nothing else.
+class TSalvarBackupLocal
 {
-    Q_OBJECT
 public:
-    explicit TSalvarBackupLocal(QString folder, QObject *parent = nullptr);
-    ~TSalvarBackupLocal() override;
+    using Finished = std::function<void(BackupResult)>;
+
+    explicit TSalvarBackupLocal(QString folder);
+    ~TSalvarBackupLocal();
+    TSalvarBackupLocal(const TSalvarBackupLocal &) = delete;
+    TSalvarBackupLocal &operator=(const TSalvarBackupLocal &) = delete;
 
     void setBancoDados(const TBancoDados &db, const LoginSession &login, const QDateTime &now,
                        QChar dateSeparator);
 
-    // How the write ended; meaningful once `saved` was emitted.
-    BackupResult result() const;
+    // Starts the write; finished runs on the writer's thread with the outcome once the
+    // write has ended, written or not (not at all without a database set).
+    void start(Finished finished);
 
-signals:
-    // The write has ended, written or not. Emitted on the writer's thread.
-    void saved();
-
-protected:
-    void run() override;
+    // Waits for the write to end. Not from within finished.
+    void wait();
 
 private:
     const QString m_folder;
-    mutable std::mutex m_mutex;
     std::optional<BackupSnapshot> m_snapshot;
-    BackupResult m_result;
+    std::thread m_thread;
 };

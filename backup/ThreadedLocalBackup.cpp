@@ -6,24 +6,24 @@ ThreadedLocalBackup::ThreadedLocalBackup(Clock clock, QString folder)
     : m_clock(std::move(clock)), m_folder(std::move(folder))
 {}
 
+// Joins every writer before the hand-off goes; outcomes still queued are dropped with it.
 ThreadedLocalBackup::~ThreadedLocalBackup()
 {
-    // The writers are children of this object; they must end before they are deleted.
-    for (TSalvarBackupLocal *writer :
-         findChildren<TSalvarBackupLocal *>(Qt::FindDirectChildrenOnly))
-        writer->wait();
+    m_writers.clear();
 }
 
 void ThreadedLocalBackup::start(const TBancoDados &db, const LoginSession &login, Done done)
 {
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    auto *writer =
-        new TSalvarBackupLocal(m_folder.isEmpty() ? programBackupsFolder() : m_folder, this);
+    auto &writer = m_writers.emplace_back(std::make_unique<TSalvarBackupLocal>(
+        m_folder.isEmpty() ? programBackupsFolder() : m_folder));
+    const auto slot = std::prev(m_writers.end());
     writer->setBancoDados(db, login, now, systemDateSeparator());
-    // Queued onto this object's (the main) thread, dropped if this object is gone.
-    connect(writer, &TSalvarBackupLocal::saved, this, [writer, done = std::move(done)] {
-        if (done)
-            done(writer->result());
+    writer->start([this, slot, done = std::move(done)](BackupResult result) {
+        m_toMain.post([this, slot, done, result = std::move(result)] {
+            m_writers.erase(slot); // joins the writer, whose last step was this post
+            if (done)
+                done(result);
+        });
     });
-    writer->start();
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "backup/LocalBackup.h"
 
 #include <QDateTime>
-#include <QObject>
+
+#include <list>
+#include <memory>
+
+class TSalvarBackupLocal;
 
 // The program's local backup: each start takes the snapshot at once and writes the file
-// on a TSalvarBackupLocal thread into the program's backups folder. Lives on the main
-// thread; its destructor waits for the writes still running, which are short.
-class ThreadedLocalBackup : public QObject, public LocalBackup
+// with a TSalvarBackupLocal into the program's backups folder. Lives on the main thread;
+// the outcome comes back to it through a hand-off, and the finished writer is joined
+// there. The destructor waits for the writes still running, which are short.
+class ThreadedLocalBackup : public LocalBackup
 {
-    Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
 
@@ -24,4 +29,6 @@ public:
 private:
     Clock m_clock;
     QString m_folder;
+    ThreadHandOff m_toMain;
+    std::list<std::unique_ptr<TSalvarBackupLocal>> m_writers;
 };

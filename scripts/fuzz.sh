@@ -38,6 +38,9 @@ CC=clang CXX=clang++ scripts/build.sh build-fuzz -DKIVO_CORE_ONLY=ON -DKIVO_FUZZ
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -- "${targets[@]}"
 
 jobs=$(nproc)
+# AddressSanitizer keeps freed memory aside (256 MB by default) to catch late uses; a
+# smaller quarantine keeps each fuzzing process near 100 MB instead of growing to 700 MB.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64}"
 work=build-fuzz/campaign
 findings=build-fuzz/findings
 mkdir -p "$findings"
