@@ -17,8 +17,8 @@ void TSalvarBackupLocal::start(Finished finished)
 {
     // The thread owns the copy and the folder from here on; this object keeps only the
     // thread to join.
-    m_thread = std::thread([snapshot = std::exchange(m_snapshot, std::nullopt),
-                            folder = m_folder, finished = std::move(finished)]() mutable {
+    m_thread = std::thread([snapshot = std::exchange(m_snapshot, std::nullopt), folder = m_folder,
+                            finished = std::move(finished)]() mutable {
         if (!snapshot)
             return;
         BackupResult result = writeBackupFile(*snapshot, folder);
