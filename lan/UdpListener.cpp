@@ -2,6 +2,8 @@
 
 #include <QUdpSocket>
 
+#include <vector>
+
 UdpListener::UdpListener(QObject *owner, int maxSize, Handler handler)
     : m_owner(owner), m_maxSize(maxSize), m_handler(std::move(handler))
 {}
@@ -27,16 +29,35 @@ void UdpListener::close()
 
 void UdpListener::readPending(QUdpSocket &socket)
 {
+    struct Received
+    {
+        QByteArray datagram;
+        QString sourceIp;
+    };
     QByteArray buffer(m_maxSize, '\0');
+    std::vector<Received> batch;
+    batch.reserve(MaxBatch);
     while (socket.hasPendingDatagrams() && !m_stopping) {
-        QHostAddress source;
-        const qint64 size = socket.readDatagram(buffer.data(), buffer.size(), &source);
-        if (size < 0)
+        batch.clear();
+        while (int(batch.size()) < MaxBatch && socket.hasPendingDatagrams()) {
+            QHostAddress source;
+            const qint64 size = socket.readDatagram(buffer.data(), buffer.size(), &source);
+            if (size < 0)
+                break;
+            bool ok = false;
+            const QString sourceIp = QHostAddress(source.toIPv4Address(&ok)).toString();
+            batch.push_back({buffer.left(size), ok ? sourceIp : source.toString()});
+        }
+        if (batch.empty())
             return;
-        const QByteArray datagram = buffer.left(size);
-        bool ok = false;
-        const QString sourceIp = QHostAddress(source.toIPv4Address(&ok)).toString();
-        const QString ip = ok ? sourceIp : source.toString();
-        m_owner.run([&] { m_handler(datagram, ip); }, m_stopping);
+        m_owner.run(
+            [&] {
+                for (const Received &received : batch) {
+                    if (m_stopping)
+                        break;
+                    m_handler(received.datagram, received.sourceIp);
+                }
+            },
+            m_stopping);
     }
 }

@@ -12,13 +12,18 @@
 
 class QUdpSocket;
 
-// Receives datagrams on its own thread and hands each one to the owner's thread, waiting
-// until it has been handled, so that datagrams are handled one at a time in arrival
-// order. A datagram longer than maxSize is cut to its first maxSize bytes.
+// Receives datagrams on its own thread and hands them to the owner's thread, waiting
+// until they have been handled, so that datagrams are handled one at a time in arrival
+// order. What is waiting goes over in batches of at most MaxBatch datagrams, one event
+// each: a flood costs one thread switch per batch, not per datagram, and no event on the
+// owner's thread grows without bound. A datagram longer than maxSize is cut to its first
+// maxSize bytes.
 class UdpListener
 {
 public:
     using Handler = std::function<void(const QByteArray &datagram, const QString &sourceIp)>;
+
+    static constexpr int MaxBatch = 64;
 
     UdpListener(QObject *owner, int maxSize, Handler handler);
     ~UdpListener();

@@ -23,6 +23,9 @@ bool UdpReceiverThread::open(const QHostAddress &address, quint16 port, ReadPend
         return false;
     }
     m_error.clear();
+    // Room for bursts while the thread is busy: the kernel keeps what it can (up to its
+    // own limit) instead of dropping datagrams.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
     m_port = socket->localPort();
     m_thread = new QThread;
     m_thread->setObjectName(m_threadName);

@@ -17,6 +17,9 @@ class UdpReceiverThread
 public:
     using ReadPending = std::function<void(QUdpSocket &socket)>;
 
+    // The socket's receive buffer asked of the kernel.
+    static constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
+
     explicit UdpReceiverThread(QString threadName);
     ~UdpReceiverThread();
     UdpReceiverThread(const UdpReceiverThread &) = delete;

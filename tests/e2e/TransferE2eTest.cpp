@@ -362,8 +362,9 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
             EXPECT_EQ(log[i].transport, e.transport) << i;
             EXPECT_EQ(log[i].payload, payloadOf(e)) << i;
             EXPECT_EQ(sent[i].waitAfter, e.waitAfter) << i << " " << payloadOf(e).toStdString();
-            if (e.transport == u"tcp"_s)
+            if (e.transport == u"tcp"_s) {
                 EXPECT_TRUE(sent[i].wire.endsWith(QByteArray("\0\r\n", 3))) << i;
+            }
             // The pause after GET CONFIG DATA TCP is the page's own; the central's
             // connection and its worker run during it.
             if (payloadOf(e) == CentralCommands::getConfigDataTcp()) {

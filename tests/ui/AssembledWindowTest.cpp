@@ -100,13 +100,15 @@ TEST_F(AssembledWindowTest, EveryAnswerOfTheCentralsAndEveryTimerHasAReceiver)
     const QMetaObject &meta = CentralLink::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         const QMetaMethod signal = meta.method(i);
-        if (signal.methodType() == QMetaMethod::Signal)
+        if (signal.methodType() == QMetaMethod::Signal) {
             EXPECT_TRUE(SignalPeek::connected(&link, signal)) << signal.name().toStdString();
+        }
     }
     EXPECT_TRUE(connected(&program->cameraLink(), &CameraLink::cameraAnswered));
     for (QTimer *timer : window->findChildren<QTimer *>()) {
-        if (!timer->objectName().isEmpty())
+        if (!timer->objectName().isEmpty()) {
             EXPECT_TRUE(connected(timer, &QTimer::timeout)) << timer->objectName().toStdString();
+        }
     }
 }
 
