@@ -169,12 +169,3 @@ void BM_JunkFloodDuringDiscovery(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_JunkFloodDuringDiscovery)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
