@@ -1,32 +1,23 @@
 #include "lan/CameraListener.h"
 
-#include <QNetworkDatagram>
-#include <QUdpSocket>
+namespace {
+
+// The largest payload a UDP datagram can carry: a camera's answer is never cut.
+constexpr int MaxDatagram = 65507;
+
+} // namespace
 
 CameraListener::CameraListener(QObject *owner, AnswerHandler answered, DropHandler dropped)
-    : m_owner(owner), m_answered(std::move(answered)), m_dropped(std::move(dropped))
+    : m_answered(std::move(answered)), m_dropped(std::move(dropped)),
+      m_listener(owner, MaxDatagram,
+                 [this](const QByteArray &datagram, const QString &) { read(datagram); })
 {}
 
-CameraListener::~CameraListener() = default;
-
-bool CameraListener::open(const QHostAddress &address, quint16 port)
+void CameraListener::read(const QByteArray &datagram)
 {
-    return m_receiver.open(address, port, [this](QUdpSocket &socket) { readPending(socket); });
-}
-
-void CameraListener::readPending(QUdpSocket &socket)
-{
-    // Runs on the listener's thread: only the datagram is read here; the owner's data is
-    // touched on the owner's thread.
-    while (socket.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket.receiveDatagram();
-        if (!datagram.isValid())
-            return;
-        QString why;
-        if (const auto answer = CameraProtocol::readAnswer(datagram.data(), &why)) {
-            m_owner.post([handler = m_answered, answer = *answer] { handler(answer); });
-        } else {
-            m_owner.post([handler = m_dropped, why] { handler(why); });
-        }
-    }
+    QString why;
+    if (const auto answer = CameraProtocol::readAnswer(datagram, &why))
+        m_answered(*answer);
+    else
+        m_dropped(why);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/ThreadHandOff.h"
 #include "lan/CameraProtocol.h"
-#include "lan/UdpReceiverThread.h"
+#include "lan/UdpListener.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -10,11 +9,9 @@
 
 #include <functional>
 
-class QUdpSocket;
-
-// Receives the cameras' datagrams on a thread of its own, reads each one there, and
-// hands the answer, or the reason it was dropped, to the owner's thread without waiting.
-// Handlers queued for an owner that is gone are dropped with it.
+// Receives the cameras' datagrams on a thread of its own and reads each one on the
+// owner's thread, in batches like the centrals' listener, handing over the answer or the
+// reason it was dropped. A flood therefore queues nothing beyond the socket's buffer.
 class CameraListener
 {
 public:
@@ -22,22 +19,20 @@ public:
     using DropHandler = std::function<void(const QString &reason)>;
 
     CameraListener(QObject *owner, AnswerHandler answered, DropHandler dropped);
-    ~CameraListener();
     CameraListener(const CameraListener &) = delete;
     CameraListener &operator=(const CameraListener &) = delete;
 
     // Binds and starts receiving; false with errorString() when the port cannot be had.
-    bool open(const QHostAddress &address, quint16 port);
-    void close() { m_receiver.close(); }
-    bool isOpen() const { return m_receiver.isOpen(); }
-    quint16 port() const { return m_receiver.port(); }
-    QString errorString() const { return m_receiver.errorString(); }
+    bool open(const QHostAddress &address, quint16 port) { return m_listener.open(address, port); }
+    void close() { m_listener.close(); }
+    bool isOpen() const { return m_listener.isOpen(); }
+    quint16 port() const { return m_listener.port(); }
+    QString errorString() const { return m_listener.errorString(); }
 
 private:
-    void readPending(QUdpSocket &socket);
+    void read(const QByteArray &datagram);
 
-    ThreadHandOff m_owner; // lives on the owner's thread
     AnswerHandler m_answered;
     DropHandler m_dropped;
-    UdpReceiverThread m_receiver{QStringLiteral("Camera listener")};
+    UdpListener m_listener;
 };
