@@ -7,6 +7,7 @@
 #include "model/TDataModule1.h"
 #include "pages/frame/MainPages.h"
 #include "pages/ir/IrCodeDialogWorkflow.h"
+#include "pages/ir/IrCodesWorkflow.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/controls/ControlPictures.h"
@@ -17,6 +18,8 @@
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/pages/ControlesPage.h"
 #include "ui/pages/IrsPage.h"
+#include "ui/pages/Tconfirmirboxdeletartudo.h"
+#include "ui/pages/Tconfirmirdbbotoes.h"
 #include "ui/pages/Tconfirmirdbnew.h"
 
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -241,6 +245,73 @@ TEST_F(IrPagesGuiTest, DatabaseDialogPicksACodeAndAsksBeforeClosingUnsaved)
     EXPECT_FALSE(picked.isEmpty());
     EXPECT_EQ(messages.size(), 2);
     EXPECT_FALSE(database->connected());
+}
+
+// The bulk import dialog: brand, equipment and model chosen from the program folder's
+// database, two of the model's buttons ticked, "IMPORTAR" makes a code of each.
+TEST_F(IrPagesGuiTest, BulkImportMakesACodeOfEveryTickedButton)
+{
+    openTv();
+    QStringList tickedNames;
+    whenShown([this] { return irs->bulkDialog(); },
+              [&, this] {
+                  Tconfirmirdbbotoes *d = irs->bulkDialog();
+                  const auto choose = [](QComboBox *list) {
+                      ASSERT_GT(list->count(), 0);
+                      list->setCurrentIndex(0);
+                      emit list->activated(0);
+                  };
+                  choose(d->cbMarca);
+                  choose(d->cbEquipamento);
+                  choose(d->cbModelo);
+                  ASSERT_GE(d->clbIRs->count(), 2);
+                  for (int i : {0, 1}) {
+                      d->clbIRs->item(i)->setCheckState(Qt::Checked);
+                      tickedNames.append(d->clbIRs->item(i)->text());
+                  }
+                  screenshot(d, u"ir_bulk_import_dialog"_s);
+                  d->btnImportar->click();
+              });
+    window->findChild<QPushButton *>(u"btnIRsAdicionarVarios"_s)->click();
+    EXPECT_EQ(irs->bulkDialog(), nullptr);
+    ASSERT_EQ(tv->liavsirs.Count(), 3);
+    for (int i : {1, 2}) {
+        const Tiavsirs *code = tv->liavsirs.Items(i);
+        EXPECT_EQ(code->nome, IrCodesWorkflow::importedName(tickedNames[i - 1]));
+        EXPECT_TRUE(CheckIrCode(code->codigo)) << code->codigo.toStdString();
+        EXPECT_EQ(code->key, i + 1);
+    }
+    EXPECT_TRUE(waitUntil([&] { return tiles<TPanelIR>(irs->PanelCarrosselIRs).size() == 3; }));
+    EXPECT_FALSE(database->connected());
+}
+
+// "APAGAR TUDO" with "also from the system" ticked: the central's answer shows in the
+// dialog, and the blaster's stored codes become pending deletions.
+TEST_F(IrPagesGuiTest, DeleteAllShowsTheAnswerAndMarksTheCodesForDeletion)
+{
+    window->goToPage(MainPages::TabSheetControles);
+    ControlesPage &controles = program->controlesPage();
+    CentralLink &link = program->lan().link();
+    QString status;
+    whenShown([&] { return controles.deleteAllDialog(); },
+              [&] {
+                  Tconfirmirboxdeletartudo *d = controles.deleteAllDialog();
+                  EXPECT_FALSE(d->chkSistema->isChecked());
+                  EXPECT_FALSE(d->lblStatus->isVisible());
+                  d->chkSistema->setChecked(true);
+                  d->btnSim->click();
+                  emit link.deleteAllIrAnswer(true);
+                  EXPECT_TRUE(d->lblStatus->isVisible());
+                  status = d->lblStatus->text();
+                  screenshot(d, u"ir_delete_all_dialog"_s);
+                  d->btnFechar->click();
+              });
+    window->findChild<QPushButton *>(u"btnControlesApagarTudo"_s)->click();
+    EXPECT_EQ(controles.deleteAllDialog(), nullptr);
+    EXPECT_EQ(status, MSG_STATUS_DELETAR_TODOS_IR_OK);
+    ASSERT_EQ(tv->liavsirs.Count(), 1);
+    EXPECT_EQ(tv->liavsirs.Items(0)->id, -5); // uploaded: kept as a pending deletion
+    EXPECT_TRUE(tv->liavsirs.Items(0)->modificado);
 }
 
 } // namespace
