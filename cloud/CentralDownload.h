@@ -47,7 +47,7 @@ public:
 
     // While a download runs, the wait pop-up's second line says which central it is and
     // how many of its tables are in ("Casa: 12/40"). A caller that downloads several
-    // centrals names the one under way instead ("central 12 of 50"); empty: the central's
+    // centrals labels the one under way instead ("Casa (12/50)"); empty: the central's
     // name.
     void setProgressLabel(const QString &label);
 

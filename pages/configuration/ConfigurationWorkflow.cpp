@@ -11,6 +11,8 @@
 #include "pages/configuration/ConfigurationView.h"
 #include "pages/configuration/WebSiteRequest.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -171,13 +173,22 @@ void ConfigurationWorkflow::btnConfiguracaoAvancarClick()
     bool downloaded = false;
     bool anyToSend = false;
     if (TBancoDados *db = m_services.session.current_bancodados()) {
+        const auto toSend = std::count_if(db->lcentrais.begin(), db->lcentrais.end(),
+                                          [](const TCentral *c) { return c->enviar_configuracoes; });
+        int position = 0;
         for (TCentral *central : db->lcentrais) {
             if (!central->enviar_configuracoes)
                 continue;
+            // With several centrals the wait pop-up says which one of them is coming in.
+            ++position;
+            if (toSend > 1)
+                m_downloads.setProgressLabel(
+                    u"%1 (%2/%3)"_s.arg(central->nome).arg(position).arg(toSend));
             downloaded = downloadThroughLinks(
                 central, [this](int ucl, TCentral *c) { return m_downloads.makeCentral(ucl, c); });
             anyToSend = anyToSend || central->ativo;
         }
+        m_downloads.setProgressLabel({});
     }
     ui.closeWait();
     if (downloaded) {

@@ -77,4 +77,31 @@ TEST_F(ConfigurationBackup, AdvanceBacksUpAfterTheDownloadsAndReportsAFailedWrit
     EXPECT_EQ(traces.last(), u"Exception: No space left on device"_s);
 }
 
+// Downloading several centrals, the wait pop-up's detail line says which of them is under
+// way; a single central is named alone.
+TEST_F(ConfigurationBackup, AdvanceNamesEachCentralAndItsPositionInThePopUp)
+{
+    showroom()->enviar_configuracoes = true;
+    workflow->btnConfiguracaoAvancarClick();
+    ASSERT_FALSE(ui.waitDetails.isEmpty());
+    EXPECT_TRUE(ui.waitDetails.first().startsWith(u"Showroom Kivo: "_s))
+        << ui.waitDetails.first().toStdString();
+
+    // A second central through the same link, so that it downloads as well.
+    TCentral *second = db.addCentral();
+    second->id = showroom()->id;
+    second->nome = u"Segunda"_s;
+    second->enviar_configuracoes = true;
+    second->user_central_local_ref = showroom()->user_central_local_ref;
+    ui.waitDetails.clear();
+    workflow->btnConfiguracaoAvancarClick();
+    const auto shown = [&](const QString &prefix) {
+        return std::any_of(ui.waitDetails.begin(), ui.waitDetails.end(),
+                           [&](const QString &d) { return d.startsWith(prefix); });
+    };
+    EXPECT_TRUE(shown(u"Showroom Kivo (1/2): "_s)) << ui.waitDetails.join(u" | "_s).toStdString();
+    EXPECT_TRUE(shown(u"Segunda (2/2): "_s));
+    EXPECT_EQ(view.conclusions, 2);
+}
+
 } // namespace
