@@ -173,8 +173,9 @@ void ConfigurationWorkflow::btnConfiguracaoAvancarClick()
     bool downloaded = false;
     bool anyToSend = false;
     if (TBancoDados *db = m_services.session.current_bancodados()) {
-        const auto toSend = std::count_if(db->lcentrais.begin(), db->lcentrais.end(),
-                                          [](const TCentral *c) { return c->enviar_configuracoes; });
+        const auto toSend =
+            std::count_if(db->lcentrais.begin(), db->lcentrais.end(),
+                          [](const TCentral *c) { return c->enviar_configuracoes; });
         int position = 0;
         for (TCentral *central : db->lcentrais) {
             if (!central->enviar_configuracoes)
