@@ -42,9 +42,15 @@ OpenedCentral::OpenedCentral(CommandContext &context)
 
 void OpenedCentral::upload()
 {
-    CentralSweep sweep(account->sync(), RecordAccess(), &PageSession::trace,
+    uploadCentral(*account, *central);
+}
+
+void uploadCentral(PageSession &account, TCentral &central)
+{
+    CentralSweep sweep(account.sync(), RecordAccess(), &PageSession::trace,
                        CentralSweep::Texts::SyncAll);
-    if (const auto failure = sweep.run(central))
+    sweep.setConnections(account.downloads().connections());
+    if (const auto failure = sweep.run(&central))
         throw CommandError(toStd(u"upload failed: "_s + failure->message));
 }
 

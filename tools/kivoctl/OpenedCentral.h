@@ -24,5 +24,9 @@ struct OpenedCentral
     void upload();
 };
 
+// The upload sweep of a central of the account, as many calls under way at once as the
+// settings allow; a CommandError when something did not go up.
+void uploadCentral(PageSession &account, TCentral &central);
+
 // The value of "--name N" as a number of at least min; fallback when absent.
 int intOptionAtLeast(const CommandContext &context, const QString &name, int fallback, int min);

@@ -1,8 +1,6 @@
 #include "app/ConversionError.h"
 #include "app/FuncoesKivo.h"
 #include "cloud/CentralDownload.h"
-#include "cloud/CentralSweep.h"
-#include "cloud/RecordAccess.h"
 #include "lan/LanCameraLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -13,6 +11,7 @@
 #include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/HeadlessPages.h"
 #include "tools/kivoctl/LanOptions.h"
+#include "tools/kivoctl/OpenedCentral.h"
 #include "tools/kivoctl/PageJson.h"
 #include "tools/kivoctl/PageSession.h"
 
@@ -79,14 +78,6 @@ TCentral &openCentral(const CommandContext &context, PageSession &account)
     return central;
 }
 
-void upload(PageSession &account, TCentral &central)
-{
-    CentralSweep sweep(account.sync(), RecordAccess(), &PageSession::trace,
-                       CentralSweep::Texts::SyncAll);
-    if (const auto failure = sweep.run(&central))
-        throw CommandError(toStd(u"upload failed: "_s + failure->message));
-}
-
 nlohmann::ordered_json camerasOf(const TCentral &central)
 {
     nlohmann::ordered_json cameras = nlohmann::ordered_json::array();
@@ -131,7 +122,7 @@ int add(CommandContext &context)
                      });
     sendSearch(cameras);
     runEventsFor(wait);
-    upload(*account, central);
+    uploadCentral(*account, central);
 
     nlohmann::ordered_json addedJson = nlohmann::ordered_json::array();
     for (const TCameraJSONRecognized *camera : added)
@@ -197,7 +188,7 @@ int setAddress(CommandContext &context)
         throw CommandError(
             toStd(u"the change request could not be sent: "_s + cameras.lastError()));
     if (account)
-        upload(*account, *central);
+        uploadCentral(*account, *central);
     printJson({{"camera", toStd(camera->NetWorkNetCommon.mac)},
                {"from", toStd(from)},
                {"to", toStd(ip)},
