@@ -10,7 +10,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils libfbclient2
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 xvfb xauth librsvg2-bin fonts-dejavu-core
-  dpkg-dev desktop-file-utils appstream file
+  dpkg-dev desktop-file-utils appstream file poppler-utils
 )
 
 missing=()
