@@ -14,7 +14,8 @@ public:
     // minor, major, firmware system code, the central's IP.
     virtual bool firmwareAvailable(const QString &mac, int minor, int major, int produto,
                                    const QString &ip) = 0;
-    // Downloads a central's configuration through its user-central link; false when it
-    // failed (the user has been told).
+    // Downloads a central's configuration through its user-central link, uploading
+    // current_central first when one is given; false when it failed (the user has been
+    // told).
     virtual bool makeCentralLogin(int ucl_id, TCentral *central, TCentral *current_central) = 0;
 };

@@ -301,6 +301,8 @@ void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
         return;
     }
 
+    // The download uploads the opened central first; one upload of it is enough.
+    TCentral *uploadFirst = session.current_central;
     for (TCentral *c : db->lcentrais) {
         if (!c->modificado)
             continue;
@@ -308,6 +310,8 @@ void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
         if (!upload(c))
             return;
         m_services.traceLine(u"after sync box"_s);
+        if (c == uploadFirst)
+            uploadFirst = nullptr;
     }
 
     bool downloaded = false;
@@ -316,7 +320,8 @@ void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
             link->local_id != 1)
             continue;
         m_services.traceLine(u"before central login: "_s + central->nome);
-        downloaded = m_cloud.makeCentralLogin(link->id, central, session.current_central);
+        downloaded = m_cloud.makeCentralLogin(link->id, central, uploadFirst);
+        uploadFirst = nullptr;
     }
 
     m_view.setCaption(appTitle + u"| B:"_s + central->nome + u"| F:"_s + central->versao_firmware);

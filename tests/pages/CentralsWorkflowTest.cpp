@@ -1,9 +1,14 @@
 #include "PagesFixture.h"
 
+#include "cloud/CentralDownload.h"
+#include "cloud/HttpClient.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapTransport.h"
 #include "firmware/FirmwareCelora.h"
 #include "pages/centrals/CentralsCloud.h"
 #include "pages/centrals/CentralsView.h"
 #include "pages/centrals/CentralsWorkflow.h"
+#include "pages/centrals/ServiceCentralsCloud.h"
 
 using namespace Qt::StringLiterals;
 
@@ -220,6 +225,31 @@ TEST_F(CentralsWorkflowTest, OpeningDownloadsThroughTheUsersLinkInFullMode)
     reduced->ScrollBoxCentraisItensOnClick(showroom());
     EXPECT_EQ(configurationPages, 1);
     EXPECT_EQ(downloads.size(), 1);
+}
+
+TEST_F(CentralsWorkflowTest, OpeningAChangedCentralUploadsItOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator());
+    session.login.Senha_Usuario = sync->Senha_Usuario();
+    SoapClient client{std::make_shared<HttpSoapTransport>(
+        std::make_shared<HttpClient>(std::chrono::milliseconds(5000)))};
+    client.setWsdlLocation(account->endpoint() + u"?wsdl"_s);
+    CentralDownload downloads{client, session.login, ui, {}};
+    ServiceCentralsCloud cloud{downloads, client, session.login, ui};
+    CentralsWorkflow w{services(), *this, cloud};
+
+    // Opened unchanged, and opened after discovery has changed it: the download uploads the
+    // central first, the changed centrals are uploaded before; either way once.
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        showroom()->modificado = changed;
+        const qsizetype before = cloudOperations().size();
+        w.ScrollBoxCentraisItensOnClick(showroom());
+        EXPECT_EQ(cloudOperations().mid(before).count(u"sync_central"_s), 1);
+        EXPECT_FALSE(showroom()->modificado);
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+    EXPECT_EQ(devicePages, 2);
 }
 
 TEST_F(CentralsWorkflowTest, DeletingRemovesTheCentralAndItsLinkOnceConfirmed)

@@ -50,6 +50,16 @@ void PagesFixture::startSimulator(const QStringList &faults)
     sync = std::make_unique<AccountSync>(*account, u"kivo"_s, digest, 2);
 }
 
+QStringList PagesFixture::cloudOperations() const
+{
+    QStringList names;
+    for (const auto &entry : m_cloud.simulator()->log().entries()) {
+        if (entry["service"] == "kivosistema")
+            names.append(QString::fromStdString(entry["operation"].get<std::string>()));
+    }
+    return names;
+}
+
 PageServices PagesFixture::services(const QString &software_type, bool full)
 {
     state.settings.sistema = software_type;

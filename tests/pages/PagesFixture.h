@@ -75,6 +75,8 @@ protected:
     PageServices services(const QString &software_type = QStringLiteral("0"), bool full = true);
 
     TCentral *showroom() { return db.lcentrais.Items(0); }
+    // The account service operations the simulator received, in order.
+    QStringList cloudOperations() const;
 
     Session session;
     TBancoDados &db = session.newDatabase({2, 0});
