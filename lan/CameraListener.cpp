@@ -7,9 +7,10 @@ constexpr int MaxDatagram = 65507;
 
 } // namespace
 
-CameraListener::CameraListener(QObject *owner, AnswerHandler answered, DropHandler dropped)
+CameraListener::CameraListener(QObject *owner, const UdpSender &ownSender, AnswerHandler answered,
+                               DropHandler dropped)
     : m_answered(std::move(answered)), m_dropped(std::move(dropped)),
-      m_listener(owner, MaxDatagram,
+      m_listener(owner, MaxDatagram, ownSender,
                  [this](const QByteArray &datagram, const QString &) { read(datagram); })
 {}
 

@@ -18,7 +18,10 @@ public:
     using AnswerHandler = std::function<void(const CameraAnswer &answer)>;
     using DropHandler = std::function<void(const QString &reason)>;
 
-    CameraListener(QObject *owner, AnswerHandler answered, DropHandler dropped);
+    // Datagrams sent through ownSender (the program's own requests heard back) are
+    // neither answers nor dropped answers.
+    CameraListener(QObject *owner, const UdpSender &ownSender, AnswerHandler answered,
+                   DropHandler dropped);
     CameraListener(const CameraListener &) = delete;
     CameraListener &operator=(const CameraListener &) = delete;
 

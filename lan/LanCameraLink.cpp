@@ -4,14 +4,13 @@
 
 using namespace Qt::StringLiterals;
 
-LanCameraLink::LanCameraLink(LanEndpoints endpoints, std::function<void(const QString &)> trace,
-                             QObject *parent)
-    : CameraLink(parent), m_endpoints(std::move(endpoints)), m_trace(std::move(trace)),
+LanCameraLink::LanCameraLink(LanEndpoints endpoints, QObject *parent)
+    : CameraLink(parent), m_endpoints(std::move(endpoints)),
       m_listener(
-          this, [this](const CameraAnswer &answer) { emit cameraAnswered(answer); },
+          this, m_sender, [this](const CameraAnswer &answer) { emit cameraAnswered(answer); },
           [this](const QString &why) {
-              if (m_trace)
-                  m_trace(u"camera answer dropped: "_s + why);
+              ++m_droppedAnswers;
+              m_lastDropReason = why;
           })
 {}
 

@@ -5,8 +5,6 @@
 #include "lan/LanEndpoints.h"
 #include "lan/UdpSender.h"
 
-#include <functional>
-
 // The camera link over UDP. Both requests are broadcast to the cameras' port; the
 // listener on the cameras' port is closed until the first request and is bound again
 // just before each request goes out, so answers are heard from the first search on. A
@@ -16,9 +14,7 @@ class LanCameraLink final : public CameraLink
     Q_OBJECT
 
 public:
-    // trace receives a line for every answer dropped as unreadable.
-    LanCameraLink(LanEndpoints endpoints, std::function<void(const QString &)> trace,
-                  QObject *parent = nullptr);
+    explicit LanCameraLink(LanEndpoints endpoints, QObject *parent = nullptr);
     ~LanCameraLink() override;
 
     int DoSendReconhecerCamera() override;
@@ -29,14 +25,20 @@ public:
     quint16 listenerPort() const { return m_listener.port(); }
     // Why the last request failed, for kivoctl's error line; empty after a success.
     QString lastError() const { return m_lastError; }
+    // Datagrams on the cameras' port that were no camera's answer, and why the last one
+    // was dropped. They are only counted: any host may send junk to the port, and
+    // reporting each one on the LAN would turn a flood into broadcasts.
+    int droppedAnswers() const { return m_droppedAnswers; }
+    QString lastDropReason() const { return m_lastDropReason; }
 
 private:
     // Binds the listener again and sends one camera datagram; false on any failure.
     bool send(const QByteArray &datagram);
 
     LanEndpoints m_endpoints;
-    std::function<void(const QString &)> m_trace;
     UdpSender m_sender;
     CameraListener m_listener;
     QString m_lastError;
+    int m_droppedAnswers = 0;
+    QString m_lastDropReason;
 };

@@ -1,6 +1,7 @@
 #include "lan/Main_Form.h"
 
 #include "app/UserInteraction.h"
+#include "lan/CentralAnswers.h"
 #include "lan/CentralCommands.h"
 #include "lan/LanFraming.h"
 
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 TMainKivo::TMainKivo(LanEndpoints endpoints, UserInteraction &ui, Clock clock, QObject *parent)
     : QObject(parent), m_endpoints(std::move(endpoints)), m_ui(ui),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
-      m_listener(this, DatagramDispatch::ReceiveBufferSize,
+      m_listener(this, DatagramDispatch::ReceiveBufferSize, m_sender,
                  [this](const QByteArray &datagram, const QString &source) {
                      UDPServerUDPRead(datagram, source);
                  }),
@@ -56,6 +57,12 @@ void TMainKivo::showError(const QString &text)
 
 void TMainKivo::FindUDPMessage()
 {
+    const BroadcastCeiling::Admission admitted = m_discoveryCeiling.admit();
+    if (!admitted.send)
+        return;
+    if (admitted.heldBack > 0)
+        qWarning("%d discovery broadcasts held back (more than %d a second)", admitted.heldBack,
+                 DiscoveriesPerSecond);
     sendDatagram(CentralCommands::discoveryBroadcast(), m_endpoints.broadcastAddress,
                  m_endpoints.centralPort);
 }
@@ -64,10 +71,31 @@ void TMainKivo::FindUDPMessage()
 // the log instead of a box, which at start-up would stack up before the window shows.
 void TMainKivo::BroadcastUDPMessage(const QString &TheMessage)
 {
-    const QString error = m_sender.send(LanFraming::udpText(TheMessage),
-                                        m_endpoints.broadcastAddress, m_endpoints.centralPort);
+    const QByteArray datagram = LanFraming::udpText(TheMessage);
+    if (!std::holds_alternative<std::monostate>(CentralAnswers::classify(TheMessage)) ||
+        !std::holds_alternative<std::monostate>(DatagramDispatch::classify(datagram).message)) {
+        qWarning("trace line not sent, it reads as a central's answer: %s", qPrintable(TheMessage));
+        return;
+    }
+    const BroadcastCeiling::Admission admitted = m_traceCeiling.admit();
+    if (!admitted.send)
+        return;
+    if (admitted.heldBack > 0) {
+        const QString summary =
+            u"%1 trace lines not sent (more than %2 a second)"_s.arg(admitted.heldBack)
+                .arg(TraceLinesPerSecond);
+        qWarning("%s", qPrintable(summary));
+        sendTraceLine(summary);
+    }
+    sendTraceLine(TheMessage);
+}
+
+void TMainKivo::sendTraceLine(const QString &line)
+{
+    const QString error = m_sender.send(LanFraming::udpText(line), m_endpoints.broadcastAddress,
+                                        m_endpoints.centralPort);
     if (!error.isEmpty())
-        qWarning("trace line not sent (%s): %s", qPrintable(error), qPrintable(TheMessage));
+        qWarning("trace line not sent (%s): %s", qPrintable(error), qPrintable(line));
 }
 
 void TMainKivo::DirectUDPIPMessage(const QString &TheMessage, const QString &IPDirect)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ThreadHandOff.h"
+#include "lan/BroadcastCeiling.h"
 #include "lan/DatagramDispatch.h"
 #include "lan/LanEndpoints.h"
 #include "lan/TcpConnectionHost.h"
@@ -30,6 +31,10 @@ class TMainKivo : public QObject
 public:
     using Clock = std::function<QDateTime()>;
 
+    // Ceilings on the program's broadcasts a second; what goes over is held back.
+    static constexpr int TraceLinesPerSecond = 50;
+    static constexpr int DiscoveriesPerSecond = 10;
+
     // Opens the listener at once. clock gives the local time of the clock message.
     TMainKivo(LanEndpoints endpoints, UserInteraction &ui, Clock clock = {},
               QObject *parent = nullptr);
@@ -42,8 +47,13 @@ public:
 
     // The discovery broadcast 0B 00 FF.
     void FindUDPMessage();
-    // A trace line to the whole LAN; one that cannot be sent is logged, never shown.
+    // A trace line to the whole LAN; one that cannot be sent is logged, never shown. A
+    // line that a listener would take for a central's answer or report is logged instead
+    // of sent (the program hears its own broadcasts, and so do other copies of it). Past
+    // TraceLinesPerSecond, lines are held back and the next one sent is preceded by a
+    // line that counts them.
     void BroadcastUDPMessage(const QString &TheMessage);
+    long long traceLinesHeldBack() const { return m_traceCeiling.heldBackTotal(); }
     // A text datagram to a central; nothing when IPDirect is empty or blank.
     void DirectUDPIPMessage(const QString &TheMessage, const QString &IPDirect);
     // The same without the blank check.
@@ -102,6 +112,7 @@ signals:
 
 private:
     void reportSendError(const QString &error);
+    void sendTraceLine(const QString &line);
     // Shows an error box on the main thread; from another thread without waiting.
     void showError(const QString &text);
     void IdTCPServerConnect(const QString &peerIp);
@@ -115,6 +126,8 @@ private:
     // Work of the connection threads and the sender's errors, handed to this thread.
     ThreadHandOff m_mainThread{this};
     UdpSender m_sender;
+    BroadcastCeiling m_traceCeiling{TraceLinesPerSecond};
+    BroadcastCeiling m_discoveryCeiling{DiscoveriesPerSecond};
     UdpListener m_listener;
     TcpConnectionServer m_tcpServer;
 };

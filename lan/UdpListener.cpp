@@ -4,8 +4,8 @@
 
 #include <vector>
 
-UdpListener::UdpListener(QObject *owner, int maxSize, Handler handler)
-    : m_owner(owner), m_maxSize(maxSize), m_handler(std::move(handler))
+UdpListener::UdpListener(QObject *owner, int maxSize, const UdpSender &ownSender, Handler handler)
+    : m_owner(owner), m_maxSize(maxSize), m_own(ownSender), m_handler(std::move(handler))
 {}
 
 UdpListener::~UdpListener()
@@ -41,9 +41,13 @@ void UdpListener::readPending(QUdpSocket &socket)
         batch.clear();
         while (int(batch.size()) < MaxBatch && socket.hasPendingDatagrams()) {
             QHostAddress source;
-            const qint64 size = socket.readDatagram(buffer.data(), buffer.size(), &source);
+            quint16 sourcePort = 0;
+            const qint64 size =
+                socket.readDatagram(buffer.data(), buffer.size(), &source, &sourcePort);
             if (size < 0)
                 break;
+            if (m_own.isOwn(source, sourcePort))
+                continue;
             bool ok = false;
             const QString sourceIp = QHostAddress(source.toIPv4Address(&ok)).toString();
             batch.push_back({buffer.left(size), ok ? sourceIp : source.toString()});

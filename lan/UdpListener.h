@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ThreadHandOff.h"
+#include "lan/OwnDatagrams.h"
 #include "lan/UdpReceiverThread.h"
 
 #include <QHostAddress>
@@ -17,7 +18,8 @@ class QUdpSocket;
 // order. What is waiting goes over in batches of at most MaxBatch datagrams, one event
 // each: a flood costs one thread switch per batch, not per datagram, and no event on the
 // owner's thread grows without bound. A datagram longer than maxSize is cut to its first
-// maxSize bytes.
+// maxSize bytes. Datagrams that the program sent itself through ownSender (its own
+// broadcasts heard back) are dropped on the listener's thread and never handed over.
 class UdpListener
 {
 public:
@@ -25,7 +27,7 @@ public:
 
     static constexpr int MaxBatch = 64;
 
-    UdpListener(QObject *owner, int maxSize, Handler handler);
+    UdpListener(QObject *owner, int maxSize, const UdpSender &ownSender, Handler handler);
     ~UdpListener();
     UdpListener(const UdpListener &) = delete;
     UdpListener &operator=(const UdpListener &) = delete;
@@ -42,6 +44,7 @@ private:
 
     ThreadHandOff m_owner; // lives on the owner's thread
     int m_maxSize;
+    OwnDatagrams m_own; // listener's thread only
     Handler m_handler;
     std::atomic<bool> m_stopping{false};
     UdpReceiverThread m_receiver{QStringLiteral("UDP listener")};

@@ -22,6 +22,14 @@ QString UdpSender::open()
         return QString::fromLocal8Bit(std::strerror(errno));
     const int on = 1;
     ::setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    // Bound now rather than by the first sendto, so that the port is known before any
+    // datagram of ours can come back to a listener.
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    socklen_t length = sizeof local;
+    if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) == 0 &&
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length) == 0)
+        m_localPort = ntohs(local.sin_port);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 // The one UDP socket the program sends from: datagrams to centrals and cameras, the
@@ -21,10 +22,13 @@ public:
 
     // Sends one datagram; answers an empty text on success, else the error text.
     QString send(const QByteArray &datagram, const QString &ip, quint16 port);
+    // The port the socket sends from; 0 until the first send opened it.
+    quint16 localPort() const { return m_localPort; }
 
 private:
     QString open();
 
     std::mutex m_mutex;
     int m_fd = -1;
+    std::atomic<quint16> m_localPort{0};
 };

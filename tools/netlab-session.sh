@@ -15,15 +15,30 @@
 #   lab_cloud             runs the cloud simulator seeded from $seed on the LAN side, its
 #                         calls logged in $work/cloud.jsonl, and waits until it listens
 #   lab_ctl ARGS...       runs $kivoctl on the PC side against that cloud simulator
+#   lab_pc_udp_sent       prints how many UDP datagrams the PC side has sent so far
+# Every lab counts the UDP datagrams that the PC side sends (what the program puts on the
+# customer's LAN) and prints the count when it ends; a script that sets lab_udp_ceiling
+# fails when the count is above it.
 lab_netlab="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/netlab"
 lab_pids=()
 
+lab_pc_udp_sent() {
+    "$lab_netlab" run-pc awk '$1 == "Udp:" && $2 ~ /^[0-9]+$/ { print $5 }' /proc/net/snmp
+}
+
 lab_cleanup() {
-    local status=$?
+    local status=$? sent
     for pid in "${lab_pids[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    if sent=$(lab_pc_udp_sent 2>/dev/null); then
+        echo "${lab_test_name:-$NETLAB_NAME}: the PC sent $sent UDP datagrams"
+        if [ -n "${lab_udp_ceiling:-}" ] && [ "$sent" -gt "$lab_udp_ceiling" ]; then
+            echo "${lab_test_name:-$NETLAB_NAME}: more than the $lab_udp_ceiling expected"
+            [ "$status" -eq 0 ] && status=1
+        fi
+    fi
     "$lab_netlab" down || true
     rm -rf "$lab_work"
     exit "$status"

@@ -61,7 +61,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_lan = std::make_unique<LanSide>(*m_kivo, m_session, window, lanSettings);
 
     const auto traceLine = [this](const QString &line) { trace(line); };
-    m_cameraLink = std::make_unique<LanCameraLink>(m_options.lan, traceLine);
+    m_cameraLink = std::make_unique<LanCameraLink>(m_options.lan);
     m_sync = std::make_unique<LoginSyncService>(HTTPRIO1, m_session.login);
     UploadSync::Context uploads{window,
                                 window,

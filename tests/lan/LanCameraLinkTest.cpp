@@ -24,8 +24,7 @@ struct CameraLinkFixture : ::testing::Test
         endpoints.cameraPort = camera.localPort();
         endpoints.cameraListenAddress = QHostAddress::LocalHost;
         endpoints.cameraListenPort = freePort(QHostAddress::LocalHost);
-        link = std::make_unique<LanCameraLink>(endpoints,
-                                               [this](const QString &line) { traces << line; });
+        link = std::make_unique<LanCameraLink>(endpoints);
         QObject::connect(link.get(), &CameraLink::cameraAnswered, link.get(),
                          [this](const CameraAnswer &answer) {
                              answers << answer;
@@ -57,7 +56,6 @@ struct CameraLinkFixture : ::testing::Test
     LanEndpoints endpoints;
     std::unique_ptr<LanCameraLink> link;
     QList<CameraAnswer> answers;
-    QStringList traces;
     bool onMainThread = false;
 };
 
@@ -78,12 +76,30 @@ TEST_F(CameraLinkFixture, ListensFromTheFirstSearchAndHandsAnswersToTheMainThrea
     answer(answerDatagram(kAnswer, 437));
     answer(answerDatagram("not JSON"));
     answer(answerDatagram(kAnswer));
-    ASSERT_TRUE(waitUntil([this] { return answers.size() == 1 && traces.size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return answers.size() == 1 && link->droppedAnswers() == 2; }));
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(answers.first().HostIP, u"192.168.1.10"_s);
-    EXPECT_EQ(traces,
-              (QStringList{u"camera answer dropped: camera answer of 437 bytes, not 436"_s,
-                           u"camera answer dropped: camera answer is not a JSON object"_s}));
+    EXPECT_EQ(link->lastDropReason(), u"camera answer is not a JSON object"_s);
+}
+
+// The link's own request heard back on its port (as its broadcasts are on a real LAN) is
+// neither an answer nor junk; a stranger's datagram after it is counted as junk.
+TEST_F(CameraLinkFixture, OwnRequestHeardBackIsIgnored)
+{
+    LanEndpoints selfHearing = endpoints;
+    selfHearing.cameraListenPort = freePort(QHostAddress::LocalHost);
+    selfHearing.cameraPort = selfHearing.cameraListenPort;
+    LanCameraLink self(selfHearing);
+    int heard = 0;
+    QObject::connect(&self, &CameraLink::cameraAnswered, &self, [&] { ++heard; });
+
+    EXPECT_EQ(self.DoSendReconhecerCamera(), 20);
+    camera.writeDatagram(answerDatagram("junk"), QHostAddress::LocalHost,
+                         selfHearing.cameraListenPort);
+    ASSERT_TRUE(waitUntil([&] { return self.droppedAnswers() >= 1; }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(self.droppedAnswers(), 1);
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(CameraLinkFixture, ChangeRequestAnswersItsLengthAndKeepsListening)

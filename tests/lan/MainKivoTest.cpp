@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -377,4 +378,71 @@ TEST(MainKivo, CentralThatNeverReadsIsClosedAndReported)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].text.contains(u"was closed"_s)) << ui.messages[0].text.toStdString();
     ::close(central);
+}
+
+// The program hears its own broadcasts: a trace line that repeats a central's answer
+// would be taken for that answer again (and traced again, for ever). Such lines are
+// logged instead; ordinary ones go out.
+TEST(MainKivo, TraceLinesThatReadAsAnswersAreNotSent)
+{
+    FakeCentral central;
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui);
+    const QStringList answers = {u"DELETE ALL IR OK"_s, u"x DELETE ALL IR failed"_s,
+                                 u"CAPTURE IR ERROR"_s, u"REGISTER MVX OK"_s,
+                                 u"REGISTERED: MAC%3,V%1,ID%2"_s,
+                                 // 43 bytes from "o" (0x6F) read as a discovery answer
+                                 u"o12345678 name of a trace line     V1.0   x"_s};
+    for (const QString &answer : answers) {
+        const QStringList warnings = warningsOf([&] { kivo.BroadcastUDPMessage(answer); });
+        EXPECT_EQ(warnings.size(), 1) << answer.toStdString();
+    }
+    kivo.BroadcastUDPMessage(u"IR answer: codes erased"_s);
+    EXPECT_EQ(central.receive(1), QList<QByteArray>{"IR answer: codes erased"});
+}
+
+// The worst case of a receiver that traces every text it hears: the program's own trace
+// line comes back to its listener, and must not be heard, or the two would feed each
+// other for ever. One stranger's datagram makes exactly one trace line.
+TEST(MainKivo, OwnBroadcastsAreNotHeardSoEchoingMakesNoLoop)
+{
+    RecordingUserInteraction ui;
+    LanEndpoints endpoints = loopbackEndpoints(freePort(QHostAddress::LocalHost));
+    endpoints.listenPort = endpoints.centralPort;
+    TMainKivo kivo(endpoints, ui);
+    ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
+    QStringList heard;
+    QObject::connect(&kivo, &TMainKivo::textReceived, [&](const QString &, const QString &text) {
+        heard << text;
+        kivo.BroadcastUDPMessage(u"heard: "_s + text.toLower());
+    });
+
+    QUdpSocket stranger;
+    stranger.writeDatagram("DELETE ALL IR OK", QHostAddress::LocalHost, kivo.listenerPort());
+    ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(heard, QStringList{u"DELETE ALL IR OK"_s});
+}
+
+// A burst of trace lines stops at the ceiling; the rest are held back and counted.
+TEST(MainKivo, TraceLinesHaveACeiling)
+{
+    FakeCentral central;
+    RecordingUserInteraction ui;
+    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    constexpr int Burst = 500;
+    for (int i = 0; i < Burst; ++i)
+        kivo.BroadcastUDPMessage(u"line %1"_s.arg(i));
+    const qint64 seconds = elapsed.elapsed() / 1000 + 1;
+    waitUntil([] { return false; }, 200);
+    QList<QByteArray> got;
+    while (central.udp.hasPendingDatagrams())
+        got << central.udp.receiveDatagram().data();
+    // Each second that the burst spanned allows the ceiling and one summary line.
+    ASSERT_FALSE(got.isEmpty());
+    EXPECT_LE(got.size(), seconds * (TMainKivo::TraceLinesPerSecond + 1));
+    EXPECT_GE(kivo.traceLinesHeldBack(), Burst - got.size());
+    EXPECT_EQ(got.first(), QByteArray("line 0"));
 }

@@ -1,4 +1,5 @@
 #include "lan/UdpListener.h"
+#include "lan/UdpSender.h"
 #include "tests/support/EventLoopWaits.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,13 @@ TEST(UdpListener, BurstPiledUpWhileTheOwnerIsBusyIsHandledInOrder)
     QObject owner;
     QList<int> handled;
     bool allOnOwnerThread = true;
-    UdpListener listener(&owner, 900, [&](const QByteArray &datagram, const QString &source) {
-        allOnOwnerThread &= QThread::currentThread() == owner.thread();
-        EXPECT_EQ(source, QStringLiteral("127.0.0.1"));
-        handled.append(datagram.toInt());
-    });
+    UdpSender ownSender;
+    UdpListener listener(&owner, 900, ownSender,
+                         [&](const QByteArray &datagram, const QString &source) {
+                             allOnOwnerThread &= QThread::currentThread() == owner.thread();
+                             EXPECT_EQ(source, QStringLiteral("127.0.0.1"));
+                             handled.append(datagram.toInt());
+                         });
     ASSERT_TRUE(listener.open(QHostAddress::LocalHost, 0)) << listener.errorString().toStdString();
 
     constexpr int Burst = 20 * UdpListener::MaxBatch + 7;
@@ -34,4 +37,27 @@ TEST(UdpListener, BurstPiledUpWhileTheOwnerIsBusyIsHandledInOrder)
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(handled, expected);
     EXPECT_TRUE(allOnOwnerThread);
+}
+
+// What the program sent itself comes back to its listener (its broadcasts do) and is
+// never handed over; the same text from another socket of the same host is.
+TEST(UdpListener, OwnDatagramsAreDropped)
+{
+    QObject owner;
+    QList<QByteArray> handled;
+    UdpSender ownSender;
+    UdpListener listener(&owner, 900, ownSender,
+                         [&](const QByteArray &datagram, const QString &) { handled << datagram; });
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost, 0)) << listener.errorString().toStdString();
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ownSender.send("DELETE ALL IR OK", QStringLiteral("127.0.0.1"), listener.port())
+                        .isEmpty());
+    EXPECT_NE(ownSender.localPort(), 0);
+    QUdpSocket stranger;
+    stranger.writeDatagram("DELETE ALL IR OK", QHostAddress::LocalHost, listener.port());
+
+    ASSERT_TRUE(waitUntil([&] { return !handled.isEmpty(); }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(handled, QList<QByteArray>{"DELETE ALL IR OK"});
 }

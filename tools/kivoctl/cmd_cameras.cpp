@@ -15,6 +15,8 @@
 #include "tools/kivoctl/PageJson.h"
 #include "tools/kivoctl/PageSession.h"
 
+#include <iostream>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,6 +66,15 @@ void sendSearch(LanCameraLink &cameras)
         throw CommandError(toStd(u"the camera search could not be sent: "_s + cameras.lastError()));
 }
 
+// Junk on the cameras' port is only counted by the link; say on stderr how much came.
+void reportDropped(const LanCameraLink &cameras)
+{
+    if (cameras.droppedAnswers() > 0)
+        std::cerr << cameras.droppedAnswers()
+                  << " datagram(s) on the cameras' port were no camera's answer (last: "
+                  << toStd(cameras.lastDropReason()) << ")\n";
+}
+
 // Logs in and downloads the central's configuration, so that its cameras are known.
 TCentral &openCentral(const CommandContext &context, PageSession &account)
 {
@@ -92,13 +103,14 @@ nlohmann::ordered_json camerasOf(const TCentral &central)
 int search(CommandContext &context)
 {
     const int wait = waitOption(context);
-    LanCameraLink cameras(lanEndpoints(context), &PageSession::trace);
+    LanCameraLink cameras(lanEndpoints(context));
     nlohmann::ordered_json answers = nlohmann::ordered_json::array();
     QObject::connect(
         &cameras, &CameraLink::cameraAnswered, &cameras,
         [&answers](const CameraAnswer &answer) { answers.push_back(answerJson(answer)); });
     sendSearch(cameras);
     runEventsFor(wait);
+    reportDropped(cameras);
     printJson({{"cameras", answers}});
     return 0;
 }
@@ -111,7 +123,7 @@ int add(CommandContext &context)
     const std::unique_ptr<PageSession> account = PageSession::login(context);
     TCentral &central = openCentral(context, *account);
     HeadlessPages pages(context, *account);
-    LanCameraLink cameras(lanEndpoints(context), &PageSession::trace);
+    LanCameraLink cameras(lanEndpoints(context));
     NoCamerasView view;
     CamerasWorkflow workflow(pages.services(), cameras, view);
     QList<TCameraJSONRecognized *> added;
@@ -122,6 +134,7 @@ int add(CommandContext &context)
                      });
     sendSearch(cameras);
     runEventsFor(wait);
+    reportDropped(cameras);
     uploadCentral(*account, central);
 
     nlohmann::ordered_json addedJson = nlohmann::ordered_json::array();
@@ -156,7 +169,7 @@ int setAddress(CommandContext &context)
         throw CommandError(toStd(u"--ip \"%1\" is not a dotted IPv4 address"_s.arg(ip)));
     }
     const int wait = waitOption(context);
-    LanCameraLink cameras(lanEndpoints(context), &PageSession::trace);
+    LanCameraLink cameras(lanEndpoints(context));
 
     std::unique_ptr<PageSession> account;
     TCentral *central = nullptr;

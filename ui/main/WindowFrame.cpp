@@ -15,6 +15,7 @@
 #include "ui/pages/ConfiguracaoPage.h"
 #include "ui/pages/DispositivosPage.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -71,12 +72,13 @@ void WindowFrame::connectButtons()
 void WindowFrame::traceIrAndReplacementAnswers()
 {
     // The IR pages and the replacements handle these answers; the trace gets them too, so
-    // that a central's behaviour can be followed from the trace alone.
+    // that a central's behaviour can be followed from the trace alone. Trace lines are
+    // broadcast and heard back, so they never repeat an answer's own words.
     CentralLink &link = m_services.link;
     connect(&link, &CentralLink::irCaptureFailed, this,
-            [this] { m_services.traceLine(u"CAPTURE IR ERROR"_s); });
+            [this] { m_services.traceLine(u"IR answer: learning failed"_s); });
     connect(&link, &CentralLink::deleteAllIrAnswer, this, [this](bool ok) {
-        m_services.traceLine(ok ? u"DELETE ALL IR OK"_s : u"DELETE ALL IR failed"_s);
+        m_services.traceLine(ok ? u"IR answer: codes erased"_s : u"IR answer: erasing failed"_s);
     });
     connect(&link, &CentralLink::replacementDeviceRegistered, this, [this](int tipo, int mac, int) {
         m_services.traceLine(u"replacement device: "_s + QString::number(tipo) + u" "_s +
