@@ -223,9 +223,17 @@ void CortinasPage::makeScrollBoxCortinas()
         tile->OnFecharButtonClick = test(W::Down);
         tile->OnSave = [](QWidget *sender, TIdObject *data) {
             auto *t = static_cast<TCortinaPanel *>(sender);
-            if (t->created)
-                static_cast<TCargas *>(data)->nome = t->Text();
-            static_cast<TCargas *>(data)->modificado = true;
+            auto *row = static_cast<TCargas *>(data);
+            if (t->created) {
+                row->nome = t->Text();
+                // The arrows moved the picture: the record takes the one shown. A picture
+                // outside the list shows as the first one and stays until the user moves.
+                const TImageListIcon *list = t->ImageListIcon();
+                if (list && t->ImageIndex() < list->count() &&
+                    t->ImageIndex() != list->getIndexById(row->icones_id))
+                    row->icones_id = list->item(t->ImageIndex()).id;
+            }
+            row->modificado = true;
         };
         auto *target =
             new ReplacementTarget(*this, channel, m_services.state.settings.VersaoFull, tile);

@@ -1,14 +1,18 @@
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "ui/TImageListIcon.h"
 #include "ui/controls/ControlPictures.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TPanelCortina.h"
 #include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/controls/TileNameEdit.h"
+#include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CortinasPage.h"
 
 #include "lan/LanCentralLink.h"
@@ -188,6 +192,36 @@ TEST_P(CortinasPageGuiTest, TheCentralsAnswerShowsOrHidesAdd)
     EXPECT_FALSE(add->isVisible());
     emit program->lan().link().radioMotorAnswer(true);
     EXPECT_TRUE(add->isVisible());
+}
+
+TEST_P(CortinasPageGuiTest, TheTileArrowsStoreThePictureShown)
+{
+    for (int id : {600, 601, 602})
+        window->imageListCortina.append({id, 0, u"icon_"_s + QString::number(id) + u".png"_s});
+    TCargas *chosen = program->session().current_bancodados()->addLoad(transmitter);
+    chosen->canal = 1;
+    chosen->tipo_equipamento_mvx = 1;
+    chosen->icones_id = 600;
+    TCargas *unlisted = program->session().current_bancodados()->addLoad(transmitter);
+    unlisted->canal = 2;
+    unlisted->tipo_equipamento_mvx = 1;
+    unlisted->icones_id = 10; // not a curtain picture of this account
+    page->makeScrollBoxCortinas();
+    ASSERT_EQ(tiles().size(), 2);
+
+    emit tiles().at(0)->ImageBotaoDireita->clicked();
+    emit tiles().at(0)->ImageBotaoDireita->clicked();
+    emit tiles().at(0)->ImageBotaoEsquerda->clicked();
+    EXPECT_EQ(chosen->icones_id, 601);
+    EXPECT_TRUE(chosen->modificado);
+    page->makeScrollBoxCortinas();
+    EXPECT_EQ(tiles().at(0)->ImageIndex(), 1);
+
+    // Renaming is not choosing a picture: a picture the list lacks is kept.
+    tiles().at(1)->EditNome->setText(u"Persiana"_s);
+    emit tiles().at(1)->EditNome->enterPressed();
+    EXPECT_EQ(unlisted->nome, u"Persiana"_s);
+    EXPECT_EQ(unlisted->icones_id, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Brands, CortinasPageGuiTest, ::testing::Values(u"0"_s, u"1"_s));
