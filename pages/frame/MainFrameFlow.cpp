@@ -28,6 +28,8 @@ std::optional<NavigationAction> navigationActionFor(const QString &buttonName)
         {u"btnDispositivosVoltar"_s, A::GoCentrais},
         {u"btnConclusaoInicio"_s, A::GoCentrais},
         {u"btnCortinaVoltar"_s, A::GoDispositivos},
+        // The IR blasters page is opened from the devices page, so both lead back there.
+        {u"btnIAVVoltar"_s, A::GoDispositivos},
         {u"btnIAVInicio"_s, A::GoDispositivos},
         {u"btnControlesVoltar"_s, A::GoDispositivos},
         {u"btnCameraVoltar"_s, A::GoDispositivos},
@@ -37,7 +39,6 @@ std::optional<NavigationAction> navigationActionFor(const QString &buttonName)
         {u"btnIAVAvancar"_s, A::GoCameras},
         {u"btnControlesAvancar"_s, A::GoCameras},
         {u"btnIRsAvancar"_s, A::GoCameras},
-        {u"btnIAVVoltar"_s, A::PreviousPageButton},
         {u"btnIRsVoltar"_s, A::PreviousPageButton},
         {u"btnConclusaoVoltar"_s, A::PreviousPageButton},
         {u"btnCameraAvancar"_s, A::NextPageButton},

@@ -3,6 +3,8 @@
 #include "lan/LanCameraLink.h"
 #include "lan/LanSide.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "pages/frame/MainFrameFlow.h"
 #include "pages/frame/MainPages.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/controls/PictureBox.h"
@@ -110,6 +112,57 @@ TEST_F(AssembledWindowTest, EveryAnswerOfTheCentralsAndEveryTimerHasAReceiver)
             EXPECT_TRUE(connected(timer, &QTimer::timeout)) << timer->objectName().toStdString();
         }
     }
+}
+
+TEST_F(AssembledWindowTest, AnIrBlastersTileMenuLeadsToTheCentralsIrBlasters)
+{
+    Session &session = program->session();
+    TBancoDados &db = *session.current_bancodados();
+    TCentral *central = session.current_central;
+    for (int mac : {2, 17}) {
+        TDispositivos *device = db.addDevice(central);
+        device->tipo = 4;
+        device->mac = mac;
+        device->nome = u"IR Blaster "_s + QString::number(mac);
+        Tiavs *blaster = db.addIrBlaster(central);
+        blaster->mac = mac;
+        blaster->nome = device->nome;
+    }
+    TDispositivos *plug = db.addDevice(central);
+    plug->tipo = 1;
+    plug->mac = 20;
+    program->frame().flow().goDispositivos();
+    auto *body = window->findChild<QTabWidget *>(u"pgcBody"_s);
+    ASSERT_EQ(body->currentIndex(), MainPages::TabSheetDispositivos);
+
+    auto *menu = window->findChild<QMenu *>(u"pmDispositivos"_s);
+    auto *item = menu->findChild<QAction *>(u"pmiIAVs"_s);
+    ASSERT_NE(item, nullptr);
+    const auto openMenu = [&](const QString &tile) {
+        auto *background =
+            window->findChild<QWidget *>(tile)->findChild<PictureBox *>(u"ImageFundo"_s);
+        emit background->customContextMenuRequested(QPoint(10, 10));
+        QApplication::processEvents();
+    };
+    // A plug's tile does not offer the IR blasters.
+    openMenu(u"dispositivo_20"_s);
+    EXPECT_FALSE(item->isVisible());
+    menu->close();
+
+    openMenu(u"dispositivo_17"_s);
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
+    menu->close();
+    QApplication::processEvents();
+    ASSERT_EQ(body->currentIndex(), MainPages::TabSheetIAV);
+    auto *strip = window->findChild<QWidget *>(u"PanelCarrosselIAVs"_s);
+    EXPECT_NE(strip->findChild<QWidget *>(u"iav_2"_s), nullptr);
+    EXPECT_NE(strip->findChild<QWidget *>(u"iav_17"_s), nullptr);
+
+    // Back where the page was opened from.
+    window->findChild<QAbstractButton *>(u"btnIAVVoltar"_s)->click();
+    EXPECT_EQ(body->currentIndex(), MainPages::TabSheetDispositivos);
 }
 
 } // namespace

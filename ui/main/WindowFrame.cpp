@@ -60,6 +60,11 @@ void WindowFrame::connectButtons()
         connect(m_window.findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked,
                 &m_window, &QWidget::close);
     }
+    // The IR blaster tiles' menu leads to the page of the central's IR blasters.
+    connect(m_pages.dispositivos.pmiIAVs, &QAction::triggered, this, [this] {
+        m_window.ActiveControlNil();
+        m_flow.goToIAV();
+    });
     // Clicks on the backgrounds and the step pictures only take the focus away.
     const auto pictures = m_window.findChildren<PictureBox *>();
     for (PictureBox *picture : pictures) {

@@ -58,6 +58,9 @@ DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services
     pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
     pmiSubstituirdispositivo->setObjectName(u"pmiSubstituirdispositivo"_s);
     pmiSubstituirdispositivo->setVisible(false);
+    pmiIAVs = pmDispositivos->addAction(u"IR BLASTERS DISPONÍVEIS"_s);
+    pmiIAVs->setObjectName(u"pmiIAVs"_s);
+    pmiIAVs->setVisible(false);
 
     const auto onClick = [&window, this](const QString &name, auto slot) {
         connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, slot);
@@ -191,10 +194,11 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
                     part->setContextMenuPolicy(Qt::CustomContextMenu);
                     connect(
                         part, &QWidget::customContextMenuRequested, this,
-                        [this, part](const QPoint &at) {
+                        [this, part, device](const QPoint &at) {
                             pmiSubstituirdispositivo->setVisible(
                                 m_services.session.current_parametros.alfa_substitui_dispositivo);
-                            if (pmiSubstituirdispositivo->isVisible())
+                            pmiIAVs->setVisible(device->tipo == 4);
+                            if (pmiSubstituirdispositivo->isVisible() || pmiIAVs->isVisible())
                                 pmDispositivos->popup(part->mapToGlobal(at));
                         });
                 }

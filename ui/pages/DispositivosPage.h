@@ -46,9 +46,12 @@ public:
 
     TPanelCarrossel *PanelCarrosselDispositivos = nullptr;
     // The tiles' context menu: "&Substituir dispositivo", shown only when the account's
-    // parameters allow it; its receiver is the device replacement.
+    // parameters allow it, whose receiver is the device replacement; and, on an IR
+    // blaster's tile, the way to the page of the central's IR blasters, whose receiver is
+    // the frame.
     QMenu *pmDispositivos = nullptr;
     QAction *pmiSubstituirdispositivo = nullptr;
+    QAction *pmiIAVs = nullptr;
     // Opens the keypad dimmer dialog for a keypad device.
     std::function<void(TDispositivos *)> openKeypad;
 

@@ -74,7 +74,7 @@ void TransLateComponents(QWidget *w)
     setCaptions(w, {"LabelTituloCentrais"}, LB_CENTRAIS_DISPONIVEIS);
     setCaptions(w, {"LabelTituloDispositivos"}, LB_DISPOSITIVOS_DISPONIVEIS);
     setCaptions(w, {"LabelTituloCortinas"}, LB_CORTINAS_CADASTRADAS);
-    setCaptions(w, {"LabelTituloIAVs"}, LB_IR_BLASTERS_DISPONIVEIS);
+    setCaptions(w, {"LabelTituloIAVs", "pmiIAVs"}, LB_IR_BLASTERS_DISPONIVEIS);
     setCaptions(w, {"LabelTituloControles"}, LB_CONTROLES_REMOTOS);
     setCaptions(w, {"LabelTituloIRs"}, LB_BOTOES_CONTROLE_REMOTO);
     setCaptions(w, {"LabelTituloCameras"}, LB_CAMERAS);
