@@ -9,6 +9,13 @@
 
 #include <QList>
 
+namespace {
+
+// The step of a central whose RF table waits for its connection.
+constexpr int kRfTableStep = 999;
+
+} // namespace
+
 LanCentralLink::LanCentralLink(TMainKivo &kivo, Session &session, TransferWorkers &transfer,
                                QObject *parent)
     : CentralLink(parent), m_kivo(kivo), m_session(session), m_transfer(transfer)
@@ -158,12 +165,16 @@ TcpConnectionHost::ConnectResult LanCentralLink::IdTCPServerConnect(const QStrin
         if (central->IP != peerIp)
             continue;
         central->conectado = true;
-        if (central->enviar_configuracoes) {
+        // A connection asked for the RF table gets the table only: the mark to receive the
+        // configuration stays from earlier visits, and a worker would release the central
+        // in the middle of the table.
+        if (central->step == kRfTableStep) {
+            if (SendTabelaRX)
+                rfTables.append(central);
+        } else if (central->enviar_configuracoes) {
             m_transfer.startWorker(central);
             result.workerStarted = true;
         }
-        if (central->step == 999 && SendTabelaRX)
-            rfTables.append(central);
     }
     if (!rfTables.isEmpty()) {
         result.onConnectionThread = [send = SendTabelaRX, rfTables] {

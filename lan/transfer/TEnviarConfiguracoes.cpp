@@ -332,8 +332,10 @@ void TEnviarConfiguracoes::fullSequence()
 
     if (!Conectado)
         return;
+    // Only a sequence that ran to its last step is concluded: a central that has already
+    // ended, or whose connection was asked for something else, is not told "done".
     bool finished = false;
-    ui([&] { finished = _central->step == _central->objetivo; });
+    ui([&] { finished = _central->objetivo == kLastStep && _central->step == kLastStep; });
     if (!finished)
         return;
     show(LB_CONCLUINDO);

@@ -210,11 +210,14 @@ TEST(LanCentralLink, ConnectionRequestFailsWhenThePortIsTaken)
     EXPECT_EQ(f.nextDatagram(), QByteArray("GET CONFIG DATA TCP"));
 }
 
+// The central is still marked to receive its configuration from a visit of the
+// configuration page: the connection asked for the table starts no transfer all the same.
 TEST(LanCentralLink, WaitingRfTableIsSentOnTheConnectionThreadThenExitConfig)
 {
     Fixture f;
     TCentral *central = f.db.addCentral();
     central->IP = Loopback;
+    central->enviar_configuracoes = true;
     central->step = 999;
     central->objetivo = 999;
     std::atomic<bool> sentOffMainThread{false};

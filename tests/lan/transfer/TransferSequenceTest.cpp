@@ -222,10 +222,17 @@ TEST_F(TransferSequence, SingleDevicePath)
 TEST_F(TransferSequence, NothingRunsAfterTheEndOrWithoutConnection)
 {
     TBancoDados db;
-    TCentral *ended = connectedCentral(db, 11, -1);
-    WorkerRun r;
-    r.run(ended);
-    EXPECT_TRUE(r.recorder.entries().isEmpty());
+    // Nothing to send, and no "done" nor release either: a sequence that has ended, a
+    // central whose RF table went earlier, one whose RF table waits.
+    for (const auto [step, objetivo] : {std::pair{11, -1}, {-1, -1}, {999, 999}}) {
+        SCOPED_TRACE(step);
+        TCentral *ended = connectedCentral(db, step, objetivo);
+        WorkerRun r;
+        r.run(ended);
+        EXPECT_TRUE(r.recorder.entries().isEmpty());
+        EXPECT_TRUE(r.status.isEmpty());
+        EXPECT_EQ(ended->objetivo, objetivo);
+    }
 
     // Without conectado the step never advances: step 1 runs, then nothing more.
     TCentral *gone = connectedCentral(db, 1, 11);
