@@ -132,9 +132,10 @@ void ConfigurationWorkflow::btnConfiguracaoRecarregarClick()
 }
 
 template <class Download>
-bool ConfigurationWorkflow::downloadThroughLinks(TCentral *central, Download download)
+std::optional<bool> ConfigurationWorkflow::downloadThroughLinks(TCentral *central,
+                                                                Download download)
 {
-    bool result = false;
+    std::optional<bool> result;
     const int user = m_services.session.login.Id_Usuario;
     for (const Tusercentrallocal *link : central->user_central_local_ref) {
         if (link->user_id == user && link->central_id == central->id && link->local_id == 1)
@@ -152,9 +153,10 @@ void ConfigurationWorkflow::btnConfiguracaoVoltarClick(bool timedWait)
         ui.showWait(MSG_COMUNICANDO);
     bool downloaded = false;
     if (TCentral *central = m_services.session.current_central) {
-        downloaded = downloadThroughLinks(central, [this](int ucl, TCentral *c) {
+        const auto download = [this](int ucl, TCentral *c) {
             return m_downloads.makeCentralVoltarConfiguracoes(ucl, c);
-        });
+        };
+        downloaded = downloadThroughLinks(central, download).value_or(false);
     }
     ui.closeWait();
     if (!downloaded)
@@ -176,6 +178,9 @@ void ConfigurationWorkflow::btnConfiguracaoAvancarClick()
         const auto toSend =
             std::count_if(db->lcentrais.begin(), db->lcentrais.end(),
                           [](const TCentral *c) { return c->enviar_configuracoes; });
+        const auto download = [this](int ucl, TCentral *c) {
+            return m_downloads.makeCentral(ucl, c);
+        };
         int position = 0;
         for (TCentral *central : db->lcentrais) {
             if (!central->enviar_configuracoes)
@@ -185,8 +190,10 @@ void ConfigurationWorkflow::btnConfiguracaoAvancarClick()
             if (toSend > 1)
                 m_downloads.setProgressLabel(
                     u"%1 (%2/%3)"_s.arg(central->nome).arg(position).arg(toSend));
-            downloaded = downloadThroughLinks(
-                central, [this](int ucl, TCentral *c) { return m_downloads.makeCentral(ucl, c); });
+            // A central with no link of the user downloads nothing and leaves the result
+            // of the others as it is.
+            if (const std::optional<bool> result = downloadThroughLinks(central, download))
+                downloaded = *result;
             anyToSend = anyToSend || central->ativo;
         }
         m_downloads.setProgressLabel({});

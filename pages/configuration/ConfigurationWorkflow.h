@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CentralDownload;
 class ConfigurationView;
@@ -59,9 +60,9 @@ public:
 
 private:
     // Downloads the central through each of its links of the logged-in user (local 1);
-    // the result of the last one, false when there is none.
+    // the result of the last one, none when the central has no such link.
     template <class Download>
-    bool downloadThroughLinks(TCentral *central, Download download);
+    std::optional<bool> downloadThroughLinks(TCentral *central, Download download);
     // Writes the local backup of the account database in the background; a failed write
     // is reported on the page when it ends.
     void startBackup();

@@ -77,6 +77,20 @@ TEST_F(ConfigurationBackup, AdvanceBacksUpAfterTheDownloadsAndReportsAFailedWrit
     EXPECT_EQ(traces.last(), u"Exception: No space left on device"_s);
 }
 
+// A marked central that the user reaches through no link of theirs downloads nothing; the
+// other centrals' downloads still count.
+TEST_F(ConfigurationBackup, AdvanceGoesOnPastAMarkedCentralWithoutALink)
+{
+    showroom()->enviar_configuracoes = true;
+    TCentral *unlinked = db.addCentral();
+    unlinked->id = 77;
+    unlinked->nome = u"Sem vínculo"_s;
+    unlinked->enviar_configuracoes = true;
+    workflow->btnConfiguracaoAvancarClick();
+    EXPECT_EQ(backup.starts.size(), 1u);
+    EXPECT_EQ(view.conclusions, 1);
+}
+
 // Downloading several centrals, the wait pop-up's detail line says which of them is under
 // way; a single central is named alone.
 TEST_F(ConfigurationBackup, AdvanceNamesEachCentralAndItsPositionInThePopUp)
