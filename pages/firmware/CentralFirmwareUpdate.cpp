@@ -50,8 +50,11 @@ void CentralFirmwareUpdate::start()
     connect(
         m_sender.get(), &TEnvioFirmware::imageSent, this,
         [this] {
-            if (m_verdictWaitMs > 0 && !m_done)
+            if (m_done)
+                return;
+            if (m_verdictWaitMs > 0)
                 m_verdictTimer.start(m_verdictWaitMs);
+            emit imageSent();
         },
         Qt::QueuedConnection);
     m_sender->start();

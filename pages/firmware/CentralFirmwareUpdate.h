@@ -34,6 +34,8 @@ public:
 
 signals:
     void progress(int position, int maximum, int percent);
+    // Every line and the end of the image have gone out; the verdict is still to come.
+    void imageSent();
     // The verdict (0 success), or a stop: code 1 and the reason.
     void finished(int code, const QString &reason);
 

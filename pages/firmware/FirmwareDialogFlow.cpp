@@ -67,10 +67,16 @@ void FirmwareDialogFlow::btnSimClick()
                 if (position > 0 && position == maximum)
                     m_view.showPage(FirmwareUpdateView::Concluded);
             });
+    connect(m_update.get(), &CentralFirmwareUpdate::imageSent, this,
+            [this] { m_sendingImage = false; });
     connect(m_update.get(), &CentralFirmwareUpdate::finished, this,
-            [this](int code, const QString &) { SetReturn(code); });
+            [this](int code, const QString &) {
+                m_sendingImage = false;
+                SetReturn(code);
+            });
     m_view.setProgress(0, int(offer.image.size()), 0);
     m_view.showPage(FirmwareUpdateView::Progress);
+    m_sendingImage = true;
     m_update->start();
 }
 
@@ -109,6 +115,14 @@ void FirmwareDialogFlow::tmrFechamentoTelaTimer()
         if (alive)
             alive->tmrFechamentoTelaTimer();
     });
+}
+
+bool FirmwareDialogFlow::mayClose()
+{
+    if (!m_sendingImage)
+        return true;
+    return m_services.ui.showMessage(MSG_PROCESSO_EM_ANDAMENTO, MessageIcon::Question,
+                                     MessageButtons::YesNo, MSG_INFORMACAO) == MessageAnswer::Yes;
 }
 
 void FirmwareDialogFlow::FormClose()

@@ -33,6 +33,9 @@ public:
     void btnSimClick();
     // The central's verdict (0 success).
     void SetReturn(int code);
+    // Whether the dialog may close now. While lines of the image are still going out the
+    // user is asked first: stopping leaves the central with part of an image.
+    bool mayClose();
     // The dialog closes (any way): a running transfer stops; after a success the user is
     // told to send the configuration again.
     void FormClose();
@@ -51,6 +54,9 @@ private:
     std::unique_ptr<CentralFirmwareUpdate> m_update;
     int m_iFechamento = kCloseCountdown;
     bool m_firmwareFinal = false;
+    // From the start of the transfer until the end of the image has gone or the transfer
+    // stopped.
+    bool m_sendingImage = false;
     bool m_countdownRunning = false;
     bool m_closed = false;
 };

@@ -161,7 +161,10 @@ void TfrmUpdateFirmware::closeDialog()
 
 void TfrmUpdateFirmware::done(int result)
 {
-    // Every way of closing ends here, the system's close key included.
+    // Every way of closing ends here, Esc and the system's close key included; in the
+    // middle of the image the user may choose to stay.
+    if (!m_flow.mayClose())
+        return;
     m_flow.FormClose();
     TFormDimBase::done(result);
 }

@@ -10,6 +10,7 @@
 #include "model/SyncService.h"
 #include "pages/firmware/FirmwareCloud.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
@@ -17,8 +18,10 @@
 #include "tools/cloudsim/SeedData.h"
 #include "ui/pages/TfrmUpdateFirmware.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +29,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +68,31 @@ struct ShortImageCloud : FirmwareCloud
         return o;
     }
     bool tabelaRX(QString &) override { return false; }
+};
+
+// The sender's pauses, each let through only when the test allows one more.
+class GatePacer final : public Pacer
+{
+public:
+    void wait(int) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_open.wait(lock, [this] { return m_allowed > 0; });
+        --m_allowed;
+    }
+    void allow(int pauses)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_allowed += pauses;
+        }
+        m_open.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_open;
+    int m_allowed = 0;
 };
 
 void screenshot(QWidget *w, const QString &name)
@@ -143,6 +174,61 @@ TEST(FirmwareDialogGui, PacedUpdateAgainstTheSimulatedCentral)
     dialog.btnFechar->click();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.at(0).text, MSG_NECESSARIO_REENVIAR_CONFIGURACOES);
+    ClearMessages();
+}
+
+// Esc in the middle of the image asks first: staying lets the lines go on, leaving stops
+// them before the next line and sends no end of image.
+TEST(FirmwareDialogGui, EscapeDuringTheTransferAsksBeforeStopping)
+{
+    MSG_PROCESSO_EM_ANDAMENTO = u"Há um processo em andamento."_s;
+    RecordingUserInteraction ui;
+    Session session;
+    TBancoDados &db = session.newDatabase({2, 0});
+    TCentral *central = db.addCentral();
+    central->mac = u"00-1A-2B-3C-4D-5E"_s;
+    central->versao_firmware = u"V1.50"_s;
+    central->ativo = true;
+    central->IP = CentralIp;
+    RecordingCentralLink link;
+    RunState state;
+    NoSync sync;
+    VirtualPacer pacer;
+    GatePacer senderPacer;
+    ShortImageCloud cloud;
+    PageServices services{session, link, ui, pacer, state, sync, {}};
+    auto dialog = std::make_unique<TfrmUpdateFirmware>(services, cloud, *central, senderPacer);
+    // Whatever happens below, the sender is let go before the dialog waits for it.
+    struct OpenAtEnd
+    {
+        GatePacer &gate;
+        ~OpenAtEnd() { gate.allow(1 << 20); }
+    } openAtEnd{senderPacer};
+    dialog->show();
+    dialog->btnSim->click();
+    ASSERT_TRUE(waitUntil([&] { return link.datagrams.size() == 1; }));
+
+    const auto escape = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &key);
+    };
+    ui.setNextAnswer(MessageAnswer::No);
+    escape();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, MSG_PROCESSO_EM_ANDAMENTO);
+    EXPECT_EQ(ui.messages.at(0).buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(dialog->isVisible());
+    senderPacer.allow(1);
+    EXPECT_TRUE(waitUntil([&] { return link.datagrams.size() == 2; }));
+
+    ui.setNextAnswer(MessageAnswer::Yes);
+    escape();
+    EXPECT_FALSE(dialog->isVisible());
+    senderPacer.allow(1000);
+    dialog.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.datagrams.size(), 2);
+    EXPECT_EQ(ui.messages.size(), 2);
     ClearMessages();
 }
 
