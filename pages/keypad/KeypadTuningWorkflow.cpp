@@ -128,6 +128,7 @@ bool KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists, const S
     m_view.showInformacao(MSG_SALVO_COM_SUCESSO.isEmpty() ? u"Salvo com sucesso!"_s
                                                           : MSG_SALVO_COM_SUCESSO);
     m_view.startMessageTimer();
+    m_finalOffPending = true;
     sendOff();
     m_services.pacer.wait(TestStepMs);
     sendLevel(TestLevel);
@@ -138,9 +139,20 @@ bool KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists, const S
 
 void KeypadTuningWorkflow::tmrMensagemTimer()
 {
+    m_finalOffPending = false;
     if (dispositivo)
         sendOff();
     m_services.pacer.wait(TestStepMs);
     m_view.stopMessageTimer();
     m_view.hideInformacao();
+}
+
+void KeypadTuningWorkflow::FormClose()
+{
+    if (!m_finalOffPending)
+        return;
+    m_finalOffPending = false;
+    m_view.stopMessageTimer();
+    if (dispositivo)
+        sendOff();
 }

@@ -43,6 +43,9 @@ public:
     bool btnSalvarClick(const DimmerSelections &lists, const Selection &selection);
     // The end of the message timer: both loads off once more, and the line hides.
     void tmrMensagemTimer();
+    // The dialog closes: a message timer still running goes with it, so its last command
+    // goes out now.
+    void FormClose();
 
     // The text the information line shows after a save that could not be sent.
     static QString notSentText();
@@ -55,4 +58,6 @@ private:
 
     PageServices m_services;
     KeypadView &m_view;
+    // A save has started the message timer, whose last command has not gone yet.
+    bool m_finalOffPending = false;
 };

@@ -106,6 +106,29 @@ TEST_F(KeypadTuningWorkflowTest, SaveAndTestSendsTheSettingsInOrderWithTheirWait
     EXPECT_TRUE(view.informacao.isEmpty()); // hidden again by the timer
 }
 
+// The dialog goes with its message timer: closing before the timer has run sends the
+// timer's last command at once, and only once; closing after it sends nothing.
+TEST_F(KeypadTuningWorkflowTest, ClosingSendsTheMessageTimersCommandOnlyWhileItIsDue)
+{
+    const QString off = u"CENTRAL%3 SEND ID%2 MAC%5 CHAN%1 = %0 CHAN%2 = %0@10.0.0.9"_s;
+    auto w = workflow();
+    w->FormClose();
+    EXPECT_TRUE(link.commands.isEmpty());
+
+    ASSERT_TRUE(w->btnSalvarClick(lists, {1, 0, 1}));
+    qsizetype sent = link.commands.size();
+    w->FormClose();
+    w->FormClose();
+    EXPECT_EQ(link.commands.mid(sent), QStringList{off});
+    EXPECT_EQ(view.timerStops, 1);
+
+    ASSERT_TRUE(w->btnSalvarClick(lists, {1, 0, 1}));
+    w->tmrMensagemTimer();
+    sent = link.commands.size();
+    w->FormClose();
+    EXPECT_EQ(link.commands.size(), sent);
+}
+
 TEST_F(KeypadTuningWorkflowTest, BoxesWithoutSelection)
 {
     auto w = workflow();

@@ -108,6 +108,14 @@ void Tconfirmboxkeypadfrm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void Tconfirmboxkeypadfrm::done(int result)
+{
+    // Every way of closing ends here. The dialog is destroyed once closed, and its message
+    // timer with it.
+    m_workflow.FormClose();
+    TFormDimBase::done(result);
+}
+
 void Tconfirmboxkeypadfrm::FormShow()
 {
     const KeypadTuningWorkflow::Selection s = m_workflow.FormShow(m_lists);

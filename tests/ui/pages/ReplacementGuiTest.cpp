@@ -1,6 +1,10 @@
 #include "app/Messages.h"
 #include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "model/SyncService.h"
 #include "pages/frame/MainPages.h"
+#include "tests/support/RecordingCentralLink.h"
+#include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/pages/CentraisPage.h"
@@ -20,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +115,46 @@ TEST_F(ReplacementGuiTest, KeypadDimmerDialogShowsTheLoadsAndSaves)
     EXPECT_TRUE(checked);
     EXPECT_EQ(keypad->lcargas.Items(0)->offset, 20);
     EXPECT_TRUE(keypad->lcargas.Items(0)->modificado);
+}
+
+struct NoUploads : SyncService
+{
+    int call(const QString &, const QVariantList &) override { return 0; }
+    QString Nome_Usuario() const override { return {}; }
+    QString Senha_Usuario() const override { return {}; }
+    int Id_Usuario() const override { return 0; }
+};
+
+// Leaving the keypad dimmer dialog right after a save destroys it with its message timer:
+// the timer's last "off" goes out as it closes.
+TEST(KeypadDimmerDialog, LeavingBeforeTheMessageTimerStillSendsItsLastCommand)
+{
+    Session session;
+    TBancoDados &db = session.newDatabase({2, 0});
+    TCentral *central = db.addCentral();
+    central->indice = 3;
+    central->IP = u"10.0.0.9"_s;
+    TDispositivos *keypad = db.addDevice(central);
+    keypad->tipo = 2;
+    keypad->mac = 5;
+    for (int i = 0; i < 2; ++i)
+        db.addLoad(keypad);
+    RecordingCentralLink link;
+    RecordingUserInteraction ui;
+    VirtualPacer pacer;
+    RunState state;
+    NoUploads sync;
+    Tconfirmboxkeypadfrm dialog({session, link, ui, pacer, state, sync, {}},
+                                {{1, u"LED"_s, 20, 200}}, keypad);
+    dialog.show();
+    dialog.btnSalvar->click();
+    EXPECT_TRUE(dialog.tmrMensagem->isActive());
+    dialog.btnSair->click();
+
+    const QString off = u"CENTRAL%3 SEND ID%2 MAC%5 CHAN%1 = %0 CHAN%2 = %0@10.0.0.9"_s;
+    EXPECT_EQ(link.commands.count(off), 3) << link.commands.join(u'\n').toStdString();
+    EXPECT_EQ(link.commands.last(), off);
+    EXPECT_FALSE(dialog.tmrMensagem->isActive());
 }
 
 TEST_F(ReplacementGuiTest, CentralChooserListsTheOtherCentrals)
