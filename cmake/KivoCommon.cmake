@@ -52,10 +52,12 @@ function(kivo_add_module name)
   endif()
 endfunction()
 
-# kivo_add_test(NAME DIR dir LIBS libs... [GUI] [LABELS labels...] [EXTRA sources...])
+# kivo_add_test(NAME DIR dir LIBS libs... [GUI | PAINT] [LABELS labels...] [EXTRA sources...])
 # One GoogleTest executable of every .cpp under tests/DIR, registered as one CTest test.
+# GUI tests run with a widget application, PAINT tests (drawing without widgets) with a
+# GUI application, the others with a core application.
 function(kivo_add_test name)
-  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;LABELS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;PAINT" "DIR" "LIBS;LABELS;EXTRA" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp")
   if(NOT _src)
     return()
@@ -63,6 +65,8 @@ function(kivo_add_test name)
   add_executable(${name} ${_src} ${ARG_EXTRA})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kivo_test_main_gui ${ARG_LIBS})
+  elseif(ARG_PAINT)
+    target_link_libraries(${name} PRIVATE kivo_test_main_paint ${ARG_LIBS})
   else()
     target_link_libraries(${name} PRIVATE kivo_test_main_core ${ARG_LIBS})
   endif()
