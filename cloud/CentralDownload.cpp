@@ -9,11 +9,40 @@
 #include "model/LoginSession.h"
 #include "model/ProcessamentoDoXML.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The wait pop-up names the table being read in the user's language; the trace keeps the
+// table's own word.
+QString tableText(const QString &what)
+{
+    static const QHash<QString, const QString *> texts = {
+        {u"devices"_s, &LB_SYNC_DISPOSITIVOS},
+        {u"loads"_s, &LB_SYNC_CARGAS_DISPOSITIVOS},
+        {u"monitoring"_s, &LB_SYNC_CARGAS_DISPOSITIVOS},
+        {u"schedules"_s, &LB_SYNC_CENAS},
+        {u"scenes"_s, &LB_SYNC_CENAS},
+        {u"scenes loads"_s, &LB_SYNC_CARGAS_CENAS},
+        {u"iavs"_s, &LB_SYNC_CONFIGURACOES_IR},
+        {u"iavs_channels"_s, &LB_SYNC_CONTROLES},
+        {u"iavs_irs"_s, &LB_SYNC_BOTOES_CONTROLES},
+        {u"keypads"_s, &LB_SYNC_KEYPADS},
+        {u"keypads_keys"_s, &LB_SYNC_BOTOES_KEYPADS},
+        {u"password"_s, &LB_SYNC_BOTOES_KEYPADS},
+        {u"security"_s, &LB_SYNC_CAMERAS},
+    };
+    const QString *text = texts.value(what);
+    return text ? *text : QString();
+}
+
+} // namespace
 
 // Which tables a download fetches, and the word its trace lines begin with.
 struct CentralDownload::Plan
@@ -95,7 +124,7 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
         if (prefetched)
             answer = prefetched->answer(what, id);
         if (!answer) {
-            m_ui.setWaitDetail(progressText(central, what));
+            m_ui.setWaitDetail(progressText(central, tableText(what)));
             answer = call(*GetkivoventrixPortType(true, {}, &m_rio));
         }
         trace(u"get "_s + what);

@@ -3,6 +3,7 @@
 #include "firmware/FirmwareImage.h"
 
 #include "app/FuncoesKivo.h"
+#include "app/Messages.h"
 #include "app/UserInteraction.h"
 #include "cloud/WebServiceError.h"
 #include "cloud/hellowsdlPortType.h"
@@ -66,6 +67,11 @@ FirmwareVersion readFirmwareVersion(const QString &versao_firmware)
     version.minor = minorHigh.digitValue() * 10 + minorLow.digitValue();
     version.ok = true;
     return version;
+}
+
+QString invalidFirmwareVersionText(const QString &versao_firmware)
+{
+    return MSG_VERSAO_FIRMWARE_INVALIDA + u" '"_s + versao_firmware + u"'"_s;
 }
 
 bool CreateFirmwareCelora(const QString &mMac, QStringList &mFirmware, UserInteraction *ui,

@@ -27,6 +27,8 @@ struct FirmwareVersion
     bool ok = false;
 };
 FirmwareVersion readFirmwareVersion(const QString &versao_firmware);
+// What the user is told about a version text that readFirmwareVersion cannot read.
+QString invalidFirmwareVersionText(const QString &versao_firmware);
 
 // Rewrites the last two characters of an S-record line with 255 minus the sum of its
 // hexadecimal pairs (from the third character) modulo 256; false when a pair is not

@@ -93,5 +93,6 @@ QString irStoreAnswerText(int result)
         return QStringLiteral("OK");
     if (result > 1 && result < int(IR_EXP_STATOS_STR.size()))
         return IR_EXP_STATOS_STR.at(result);
-    return QStringLiteral("Unknown answer from the central (%1)").arg(result);
+    // The number still tells an answer apart when the message table lacks the text.
+    return MSG_IR_RESPOSTA_DESCONHECIDA + QStringLiteral(" (%1)").arg(result);
 }

@@ -217,8 +217,8 @@ void ConfigurationWorkflow::startBackup()
         if (result.written)
             return;
         m_services.traceLine(u"Exception: "_s + result.error);
-        m_services.ui.showMessage(u"The local backup could not be written to "_s + result.path +
-                                      u": "_s + result.error,
+        m_services.ui.showMessage(MSG_BACKUP_LOCAL_NAO_GRAVADO + u" "_s + result.path + u": "_s +
+                                      result.error,
                                   MessageIcon::Error);
     });
 }

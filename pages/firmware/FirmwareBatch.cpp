@@ -1,5 +1,6 @@
 #include "pages/firmware/FirmwareBatch.h"
 
+#include "app/Messages.h"
 #include "firmware/FirmwareCelora.h"
 #include "firmware/FirmwareImage.h"
 #include "firmware/TEnvioFirmware.h"
@@ -54,21 +55,23 @@ void FirmwareBatch::next()
         TCentral *central = m_queue.at(m_index);
         const FirmwareVersion version = readFirmwareVersion(central->versao_firmware);
         if (!central->ativo) {
-            done(Skipped, u"not found on the LAN"_s);
+            done(Skipped, NotFound, u"not found on the LAN"_s);
             continue;
         }
         if (!version.ok) {
-            done(Failed, u"unreadable firmware version '%1'"_s.arg(central->versao_firmware));
+            done(Failed, UnreadableVersion,
+                 u"unreadable firmware version '%1'"_s.arg(central->versao_firmware));
             return;
         }
         const FirmwareOffer offer = m_cloud.offer(*central, version.major, version.minor);
         if (offer.kind == FirmwareOffer::None) {
             central->firmware_atualizado = true;
-            done(Skipped, u"no newer firmware"_s);
+            done(Skipped, NoNewerFirmware, u"no newer firmware"_s);
             continue;
         }
         if (offer.kind != FirmwareOffer::Image) {
-            done(Failed, offer.error.isEmpty() ? u"the image was refused"_s : offer.error);
+            done(Failed, ImageRefused,
+                 offer.error.isEmpty() ? u"the image was refused"_s : offer.error);
             return;
         }
         emit centralStarted(central, m_index, int(m_queue.size()), int(offer.image.size()));
@@ -86,7 +89,10 @@ void FirmwareBatch::next()
                     // The transfer object emitted this: it is kept until the next run.
                     m_ended.push_back(std::move(m_update));
                     central->firmware_atualizado = code == 0;
-                    done(code == 0 ? Updated : Failed, reason);
+                    if (code == 0)
+                        done(Updated, Done);
+                    else
+                        done(Failed, TransferFailed, reason);
                     if (code == 0)
                         next();
                 });
@@ -97,17 +103,41 @@ void FirmwareBatch::next()
     emit finished(m_outcomes);
 }
 
-void FirmwareBatch::done(Result result, const QString &reason)
+void FirmwareBatch::done(Result result, Cause cause, const QString &reason)
 {
-    m_outcomes.append({m_queue.at(m_index), result, reason});
+    m_outcomes.append({m_queue.at(m_index), result, cause, reason});
     ++m_index;
     if (result != Failed)
         return;
     for (; m_index < m_queue.size(); ++m_index)
-        m_outcomes.append({m_queue.at(m_index), Skipped, u"not tried after a failure"_s});
+        m_outcomes.append({m_queue.at(m_index), Skipped, NotTried, u"not tried after a failure"_s});
     m_running = false;
     emit finished(m_outcomes);
 }
+
+namespace {
+
+QString causeText(const FirmwareBatch::Outcome &o)
+{
+    switch (o.cause) {
+    case FirmwareBatch::Done:
+        return LB_CONCLUSAO_ATUALIZAR_FIRMWARE_SUCESSO;
+    case FirmwareBatch::NotFound:
+        return LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE;
+    case FirmwareBatch::NoNewerFirmware:
+        return LB_ATUALIZAR_FIRMWARE_NAO_HA_ATUALIZACOES;
+    case FirmwareBatch::UnreadableVersion:
+        return invalidFirmwareVersionText(o.central->versao_firmware);
+    case FirmwareBatch::ImageRefused:
+    case FirmwareBatch::TransferFailed:
+        return LB_CONCLUSAO_ATUALIZAR_FIRMWARE_ERRO;
+    case FirmwareBatch::NotTried:
+        break;
+    }
+    return MSG_FIRMWARE_NAO_TENTADO;
+}
+
+} // namespace
 
 QString FirmwareBatch::resultName(Result result)
 {
@@ -125,13 +155,9 @@ QString FirmwareBatch::resultName(Result result)
 QString FirmwareBatch::report(const QList<Outcome> &outcomes)
 {
     if (outcomes.isEmpty())
-        return u"No central needs a firmware update."_s;
+        return MSG_NENHUMA_CENTRAL_DESATUALIZADA;
     QStringList lines;
-    for (const Outcome &o : outcomes) {
-        QString line = o.central->nome + u" ("_s + o.central->mac + u"): "_s + resultName(o.result);
-        if (!o.reason.isEmpty())
-            line += u": "_s + o.reason;
-        lines << line;
-    }
+    for (const Outcome &o : outcomes)
+        lines << o.central->nome + u" ("_s + o.central->mac + u"): "_s + causeText(o);
     return lines.join(u'\n');
 }

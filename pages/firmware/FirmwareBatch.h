@@ -23,11 +23,22 @@ class FirmwareBatch : public QObject
 
 public:
     enum Result { Updated, Failed, Skipped };
+    // What happened to a central, for the user.
+    enum Cause {
+        Done,
+        NotFound,          // not found on the LAN in this run
+        NoNewerFirmware,   // the service has nothing newer
+        UnreadableVersion, // the central's version text cannot be compared
+        ImageRefused,      // no image the central could take
+        TransferFailed,    // the central refused the image or never confirmed it
+        NotTried,          // an earlier central failed
+    };
     struct Outcome
     {
         TCentral *central = nullptr;
         Result result = Skipped;
-        QString reason; // why it failed or was skipped
+        Cause cause = NotTried;
+        QString reason; // why it failed or was skipped, in the diagnostic's words
     };
 
     static constexpr int kVerdictWaitMs = 15000;
@@ -49,8 +60,10 @@ public:
     bool running() const { return m_running; }
     const QList<Outcome> &outcomes() const { return m_outcomes; }
 
-    // One line per central: "updated", "failed: reason" or "skipped: reason".
+    // One line per central, its name and MAC and what happened to it, in the message
+    // table's words.
     static QString report(const QList<Outcome> &outcomes);
+    // "updated", "failed" or "skipped", for the command line.
     static QString resultName(Result result);
 
 signals:
@@ -60,7 +73,7 @@ signals:
 
 private:
     void next();
-    void done(Result result, const QString &reason);
+    void done(Result result, Cause cause, const QString &reason = {});
 
     PageServices m_services;
     FirmwareCloud &m_cloud;

@@ -39,9 +39,8 @@ void FirmwareDialogFlow::btnSimClick()
     const FirmwareVersion version = readFirmwareVersion(m_central.versao_firmware);
     if (!version.ok) {
         // The version cannot be compared with any image: nothing is fetched or sent.
-        m_services.ui.showMessage(
-            u"'%1' is not a valid firmware version"_s.arg(m_central.versao_firmware),
-            MessageIcon::Error);
+        m_services.ui.showMessage(invalidFirmwareVersionText(m_central.versao_firmware),
+                                  MessageIcon::Error);
         return;
     }
     const FirmwareOffer offer = m_cloud.offer(m_central, version.major, version.minor);

@@ -6,6 +6,8 @@
 #include "model/EstruturaDeDados.h"
 #include "pages/firmware/FirmwareCloud.h"
 
+using namespace Qt::StringLiterals;
+
 FirmwareUpdateWorkflow::FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud)
     : m_services(services), m_cloud(cloud)
 {}
@@ -35,7 +37,9 @@ bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &
     QString error;
     const auto message = rfTableMessage(tabela, &error);
     if (!message) {
-        m_services.ui.showMessage(error, MessageIcon::Error);
+        // Which digits are wrong is for the trace; the user is told the table is unusable.
+        m_services.traceLine(u"RF table refused: "_s + error);
+        m_services.ui.showMessage(MSG_TABELA_RF_INVALIDA, MessageIcon::Error);
         return false;
     }
     m_byteSend.set(*message);
@@ -44,8 +48,7 @@ bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &
     m_services.traceLine(
         QStringLiteral("RF table of %1 bytes waits for %2").arg(message->size()).arg(central->IP));
     if (!m_services.link.SolicitaConexao(central))
-        m_services.ui.showMessage(QStringLiteral("The centrals' connections cannot be accepted."),
-                                  MessageIcon::Error);
+        m_services.ui.showMessage(MSG_CONEXOES_CENTRAIS_RECUSADAS, MessageIcon::Error);
     return true;
 }
 

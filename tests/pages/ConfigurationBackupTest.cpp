@@ -1,3 +1,4 @@
+#include "app/Messages.h"
 #include "backup/BackupWriter.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
@@ -69,11 +70,12 @@ TEST_F(ConfigurationBackup, AdvanceBacksUpAfterTheDownloadsAndReportsAFailedWrit
     // A written backup says nothing; a failed one is traced and shown.
     backup.starts[0].done({true, u"/b/kivo.celoraonesettings"_s, {}});
     EXPECT_TRUE(ui.messages.isEmpty());
+    MSG_BACKUP_LOCAL_NAO_GRAVADO = u"Não foi possível gravar o backup local em"_s;
     backup.starts[0].done({false, u"/b/kivo.celoraonesettings"_s, u"No space left on device"_s});
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
-    EXPECT_TRUE(ui.messages[0].text.contains(u"/b/kivo.celoraonesettings"_s));
-    EXPECT_TRUE(ui.messages[0].text.contains(u"No space left on device"_s));
+    EXPECT_EQ(ui.messages[0].text, u"Não foi possível gravar o backup local em "
+                                   u"/b/kivo.celoraonesettings: No space left on device"_s);
     EXPECT_EQ(traces.last(), u"Exception: No space left on device"_s);
 }
 

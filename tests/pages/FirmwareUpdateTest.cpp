@@ -125,10 +125,15 @@ TEST_F(FirmwareUpdateTest, MenuRefusesAnInactiveCentralAndQueuesTheRfTable)
     FirmwareUpdateWorkflow::rfTableSent(showroom());
     EXPECT_EQ(showroom()->step, -1);
 
-    // A table that cannot be converted ends the action with the error.
+    // A table that cannot be converted ends the action with the error; a table that cannot
+    // wait for the central's connection is told too.
+    MSG_TABELA_RF_INVALIDA = u"Tabela RF inválida."_s;
+    MSG_CONEXOES_CENTRAIS_RECUSADAS = u"Conexões recusadas."_s;
     ui.messages.clear();
     EXPECT_FALSE(workflow.processaTabelaRX(showroom(), u"0A 1"_s));
-    ASSERT_EQ(ui.messages.size(), 1);
+    link.canListen = false;
+    EXPECT_TRUE(workflow.processaTabelaRX(showroom(), u"0A 1B"_s));
+    EXPECT_EQ(messageTexts(), (QStringList{u"Tabela RF inválida."_s, u"Conexões recusadas."_s}));
     EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Error);
 }
 
@@ -207,10 +212,12 @@ TEST_F(FirmwareUpdateTest, ServiceErrorsStopWithoutClaimingNoUpdates)
     EXPECT_FALSE(showroom()->firmware_atualizado);
 
     // An unreadable version stays on the confirmation page and sends nothing.
+    MSG_VERSAO_FIRMWARE_INVALIDA = u"Versão de firmware inválida:"_s;
     showroom()->versao_firmware = u"Vx.50"_s;
     flow.btnSimClick();
     EXPECT_EQ(view.pages, QList<FirmwareUpdateView::Page>{FirmwareUpdateView::Confirmation});
-    EXPECT_EQ(ui.messages.size(), 2);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.at(1).text, u"Versão de firmware inválida: 'Vx.50'"_s);
 }
 
 TEST_F(FirmwareUpdateTest, BatchStopsAtTheFirstFailureAndReports)
@@ -264,9 +271,18 @@ TEST_F(FirmwareUpdateTest, BatchStopsAtTheFirstFailureAndReports)
     EXPECT_EQ(o.at(2).result, FirmwareBatch::Skipped);
     EXPECT_TRUE(showroom()->firmware_atualizado);
     EXPECT_FALSE(second->firmware_atualizado);
-    EXPECT_EQ(FirmwareBatch::report(o).split(u'\n').size(), 3);
-    EXPECT_TRUE(
-        FirmwareBatch::report(o).startsWith(u"Showroom Kivo (00-1A-2B-3C-4D-7A): updated"_s));
+    EXPECT_EQ(o.at(1).cause, FirmwareBatch::TransferFailed);
+    EXPECT_EQ(o.at(2).cause, FirmwareBatch::NotTried);
+
+    // The report speaks the message table's words.
+    LB_CONCLUSAO_ATUALIZAR_FIRMWARE_SUCESSO = u"Atualizada."_s;
+    LB_CONCLUSAO_ATUALIZAR_FIRMWARE_ERRO = u"Falhou."_s;
+    MSG_FIRMWARE_NAO_TENTADO = u"Não tentada."_s;
+    MSG_NENHUMA_CENTRAL_DESATUALIZADA = u"Nenhuma desatualizada."_s;
+    EXPECT_EQ(FirmwareBatch::report(o), u"Showroom Kivo (00-1A-2B-3C-4D-7A): Atualizada.\n"
+                                        u"Second (00-1A-2B-3C-4D-7B): Falhou.\n"_s +
+                                            third->nome + u" (00-1A-2B-3C-4D-7C): Não tentada."_s);
+    EXPECT_EQ(FirmwareBatch::report({}), u"Nenhuma desatualizada."_s);
 }
 
 } // namespace

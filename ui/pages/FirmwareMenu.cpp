@@ -44,6 +44,11 @@ FirmwareMenu::FirmwareMenu(QWidget &window, PageServices services, CentraisPage 
                 if (m_progress)
                     m_progress->deleteLater();
                 m_progress = nullptr;
+                // The report tells the user what happened; the trace keeps the details.
+                for (const FirmwareBatch::Outcome &o : outcomes) {
+                    if (!o.reason.isEmpty())
+                        m_services.traceLine(u"firmware of %1: %2"_s.arg(o.central->mac, o.reason));
+                }
                 m_services.ui.showMessage(FirmwareBatch::report(outcomes),
                                           MessageIcon::Information);
             });

@@ -91,6 +91,7 @@ void TransLateComponents(QWidget *w)
     setCaptions(w, {"lblLembrarSenha"}, LB_LEMBRAR_ME);
     setCaptions(w, {"btnAtualizacaoBuscarUsuario"}, BT_PROCURAR_USUARIO);
     setCaptions(w, {"pmiAtualizarFirmware"}, LB_ATUALIZAR_FIRMWARE);
+    setCaptions(w, {"pmiAtualizarFirmwareTodas"}, LB_ATUALIZAR_FIRMWARE_TODAS);
     setCaptions(w, {"pmiSubstituirMVX", "pmiSubstituirdispositivo"}, LB_SUBSTITUIR_DISPOSITIVO);
     setCaptions(w, {"pmiSubstituircentral"}, LB_SUBSTITUIR_CENTRAL);
     setCaptions(w, {"pmiAlterarIDCentral"}, MSG_ALTERAR_ORDEM);

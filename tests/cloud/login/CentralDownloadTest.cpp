@@ -260,6 +260,41 @@ TEST_F(CentralDownloadTest, ConcurrentDownloadsReadWhatTheSerialOneReads)
     EXPECT_EQ(counts.value(0), counts.value(1));
 }
 
+// One call after the other, the wait pop-up's second line names the table being read
+// with the message table's words.
+TEST_F(CentralDownloadTest, TheWaitPopUpNamesTheTablesInTheUsersLanguage)
+{
+    const std::pair<QString *, QString> texts[] = {
+        {&LB_SYNC_DISPOSITIVOS, u"Dispositivos"_s},
+        {&LB_SYNC_CARGAS_DISPOSITIVOS, u"Cargas"_s},
+        {&LB_SYNC_CENAS, u"Cenas"_s},
+        {&LB_SYNC_CARGAS_CENAS, u"Cargas das cenas"_s},
+        {&LB_SYNC_CONFIGURACOES_IR, u"IR"_s},
+        {&LB_SYNC_CONTROLES, u"Controles"_s},
+        {&LB_SYNC_BOTOES_CONTROLES, u"Botões"_s},
+        {&LB_SYNC_KEYPADS, u"Keypads"_s},
+        {&LB_SYNC_BOTOES_KEYPADS, u"Teclas"_s},
+        {&LB_SYNC_CAMERAS, u"Câmeras"_s},
+    };
+    QStringList expected;
+    for (const auto &[message, text] : texts) {
+        *message = text;
+        expected << casa->nome + u": "_s + text;
+    }
+    account->downloads().setConnections(1);
+    ui.waitDetails.clear(); // the login's own steps
+    ASSERT_TRUE(account->downloads().makeCentral(ucl, casa));
+    ASSERT_TRUE(account->downloads().makeCentralLogin(ucl, casa, casa));
+
+    QStringList shown = ui.waitDetails;
+    shown.removeAll(QString());
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString &line : std::as_const(shown))
+        EXPECT_TRUE(expected.contains(line)) << line.toStdString();
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), expected.size());
+}
+
 // A call that fails while others are under way ends the download with the one message,
 // before any table has been touched, and with every fetching thread ended.
 TEST_F(CentralDownloadTest, AFailedConcurrentCallLeavesTheCentralUntouched)

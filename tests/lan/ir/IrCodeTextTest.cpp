@@ -190,6 +190,9 @@ TEST(IrCodeText, StoreAnswerTexts)
     EXPECT_EQ(irStoreAnswerText(999), u"IR Code error"_s);
     EXPECT_TRUE(irStoreAnswerText(8).contains(u"8"_s));
     EXPECT_NE(irStoreAnswerText(8), irStoreAnswerText(7));
+    // Any other code: the message table's text for an unknown answer, with the code.
+    MSG_IR_RESPOSTA_DESCONHECIDA = u"Resposta desconhecida da central"_s;
+    EXPECT_EQ(irStoreAnswerText(42), u"Resposta desconhecida da central (42)"_s);
     ClearMessages();
 }
 
