@@ -32,7 +32,9 @@ using CommandFunction = std::function<int(CommandContext &)>;
 
 // Subcommands register themselves from their own source files with KIVOCTL_COMMAND.
 namespace CommandRegistry {
-bool add(const char *name, const char *summary, CommandFunction function);
+// A command that `draws` (lays out text with fonts, as the installation report does) runs
+// with a GUI application object on the offscreen platform; the others with a plain one.
+bool add(const char *name, const char *summary, CommandFunction function, bool draws = false);
 
 struct Info
 {
@@ -53,3 +55,6 @@ std::string toStd(const QString &text);
 #define KIVOCTL_COMMAND(name, summary, function)                                                   \
     static const bool KIVOCTL_CONCAT(kivoctlRegistered_, __LINE__) =                               \
         CommandRegistry::add(name, summary, function)
+#define KIVOCTL_DRAWING_COMMAND(name, summary, function)                                           \
+    static const bool KIVOCTL_CONCAT(kivoctlRegistered_, __LINE__) =                               \
+        CommandRegistry::add(name, summary, function, true)

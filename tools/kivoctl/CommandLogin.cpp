@@ -5,6 +5,8 @@
 #include "model/EstruturaDeDados.h"
 #include "tools/kivoctl/Command.h"
 
+using namespace Qt::StringLiterals;
+
 std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteraction &ui,
                                                Session &session, const StartupSettings &settings,
                                                LoginView &credentials, TraceFunction trace)
@@ -27,4 +29,21 @@ TCentral &requireCentral(const TBancoDados &db, const QString &mac)
             return *central;
     }
     throw CommandError("the account has no central with MAC " + toStd(mac));
+}
+
+QList<TCentral *> chosenCentrals(const CommandContext &context, const TBancoDados &db)
+{
+    QList<TCentral *> centrals;
+    const qsizetype at = context.args.indexOf(u"--centrals"_s);
+    if (at < 0 || context.args.value(at + 1) == u"all"_s) {
+        for (TCentral *central : db.lcentrais)
+            centrals.append(central);
+        return centrals;
+    }
+    for (qsizetype i = at + 1; i < context.args.size() && !context.args.at(i).startsWith(u"--"_s);
+         ++i)
+        centrals.append(&requireCentral(db, context.args.at(i)));
+    if (centrals.isEmpty())
+        throw CommandError("--centrals needs \"all\" or one or more MAC addresses");
+    return centrals;
 }

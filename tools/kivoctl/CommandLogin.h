@@ -2,6 +2,7 @@
 
 #include "cloud/Login.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -10,6 +11,7 @@ class SoapClient;
 class TBancoDados;
 class TCentral;
 class UserInteraction;
+struct CommandContext;
 struct StartupSettings;
 
 // The pieces every kivoctl command that logs in shares with the others.
@@ -24,3 +26,7 @@ std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteracti
 // The account's central with this MAC (letter case ignored), or a CommandError naming
 // the MAC.
 TCentral &requireCentral(const TBancoDados &db, const QString &mac);
+
+// The centrals after --centrals: every one for "all" (also when the option is absent),
+// otherwise those with the MACs given, or a CommandError.
+QList<TCentral *> chosenCentrals(const CommandContext &context, const TBancoDados &db);

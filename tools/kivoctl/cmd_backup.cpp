@@ -86,24 +86,6 @@ int runDiff(CommandContext &context)
     return 0;
 }
 
-// The centrals after --centrals: every one for "all" (also when the option is absent).
-QList<TCentral *> chosenCentrals(const CommandContext &context, const TBancoDados &db)
-{
-    QList<TCentral *> centrals;
-    const qsizetype at = context.args.indexOf(u"--centrals"_s);
-    if (at < 0 || context.args.value(at + 1) == u"all"_s) {
-        for (TCentral *central : db.lcentrais)
-            centrals.append(central);
-        return centrals;
-    }
-    for (qsizetype i = at + 1; i < context.args.size() && !context.args.at(i).startsWith(u"--"_s);
-         ++i)
-        centrals.append(&requireCentral(db, context.args.at(i)));
-    if (centrals.isEmpty())
-        throw CommandError("--centrals needs \"all\" or one or more MAC addresses");
-    return centrals;
-}
-
 // Logs in, downloads the chosen centrals as the configuration page's "AVANÇAR" does and
 // writes the backup the program writes after it.
 int runSave(CommandContext &context)

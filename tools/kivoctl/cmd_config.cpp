@@ -20,7 +20,6 @@
 #include "tools/kivoctl/TransferAccountJson.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <iostream>
 
@@ -283,18 +282,6 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
     return page.entries() + worker.entries();
 }
 
-// Reads the account from a file written by "kivoctl account dump".
-std::unique_ptr<TBancoDados> accountFromFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CommandError(toStd(u"cannot read "_s + path + u": "_s + file.errorString()));
-    const auto dump = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-    if (dump.is_discarded())
-        throw CommandError(toStd(path + u" is not JSON"_s));
-    return transferAccountFromJson(dump);
-}
-
 // Downloads one central and writes its configuration into it, or with --dry-run lists
 // what would be sent; the dry run may also read the account from an account dump.
 int configCommand(CommandContext &context)
@@ -326,7 +313,7 @@ int configCommand(CommandContext &context)
         setProgramFolder(context.programDir);
         settings = readStartupSettings();
         TranslateMessages(settings.lang);
-        offline = accountFromFile(from);
+        offline = transferAccountFromFile(from);
         db = offline.get();
     }
     TCentral *central = &requireCentral(*db, mac);
@@ -338,7 +325,7 @@ int configCommand(CommandContext &context)
         // Offline the central's address is unknown; any address stands for it.
         if (central->IP.isEmpty())
             central->IP = u"0.0.0.0"_s;
-        auto copy = from.isEmpty() ? transferCopy(*db) : accountFromFile(from);
+        auto copy = from.isEmpty() ? transferCopy(*db) : transferAccountFromFile(from);
         ProgressReporter progress("config send (dry run)",
                                   plannedMessages(std::move(copy), mac, settings));
         ProgressTransport counter(progress);

@@ -4,10 +4,13 @@
 #include "tools/kivoctl/CommandDocs.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -15,6 +18,7 @@ struct Entry
 {
     std::string summary;
     CommandFunction function;
+    bool draws = false;
 };
 
 std::map<std::string, Entry> &commands()
@@ -43,11 +47,25 @@ bool printDocument(const QString &option)
     return true;
 }
 
+// Whether the command named on the command line draws: the first argument after the
+// global options, read before any application object exists.
+bool commandDraws(int argc, char **argv)
+{
+    int i = 1;
+    while (i < argc && std::string_view(argv[i]).starts_with("--"))
+        i += 2;
+    if (i >= argc)
+        return false;
+    const auto found = commands().find(argv[i]);
+    return found != commands().end() && found->second.draws;
+}
+
 } // namespace
 
-bool CommandRegistry::add(const char *name, const char *summary, CommandFunction function)
+bool CommandRegistry::add(const char *name, const char *summary, CommandFunction function,
+                          bool draws)
 {
-    commands()[name] = {summary, std::move(function)};
+    commands()[name] = {summary, std::move(function), draws};
     return true;
 }
 
@@ -82,7 +100,16 @@ void printJson(const nlohmann::ordered_json &json)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // kivoctl never shows a window: drawing commands get their fonts from the offscreen
+    // platform, whatever display there is.
+    std::unique_ptr<QCoreApplication> application;
+    if (commandDraws(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     CommandContext context;
     context.programDir = QCoreApplication::applicationDirPath();
 
