@@ -70,15 +70,16 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
     EXPECT_EQ(workers.started, QList<TCentral *>{withConfig});
     link.SolicitaDesConexao(withConfig);
 
-    // A trace line comes back to the program's own listener and matches nothing.
+    // A trace line goes to the LAN; the program's own listener hears it back from its own
+    // address and port and drops it, so it can never be taken for an answer.
     QStringList ownTexts;
     QObject::connect(&kivo, &TMainKivo::textReceived, [&](const QString &ip, const QString &t) {
         if (ip == pcIp)
             ownTexts.append(t);
     });
     kivo.BroadcastUDPMessage(u"getting boxes"_s);
-    ASSERT_TRUE(waitUntil([&] { return !ownTexts.isEmpty(); }));
-    EXPECT_EQ(ownTexts, QStringList{u"getting boxes"_s});
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(ownTexts.isEmpty()) << ownTexts.join(u'|').toStdString();
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(ui.messages.isEmpty());
 }

@@ -7,6 +7,8 @@
 #   cameras_e2e.sh KIVOCTL CLOUDSIM CAMERASIM NETLAB SEED
 set -euo pipefail
 source "$(dirname "$0")/../../tools/netlab-session.sh"
+# The most UDP datagrams the PC may send in this test: a few times what it needs.
+lab_udp_ceiling=20
 lab_kivoctl_test cameras_e2e kivocam "$@"
 
 central=00-1A-2B-3C-4D-5E

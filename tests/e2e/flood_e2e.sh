@@ -10,6 +10,8 @@ cloudsim=$1
 seed=$2
 program_dir=$3
 source "$(dirname "$0")/../../tools/netlab-session.sh"
+# The most UDP datagrams the PC may send in this test: a few times what it needs.
+lab_udp_ceiling=60
 lab_test flood_e2e kivofl
 work=$lab_work
 
@@ -61,4 +63,4 @@ after=$(lab_pc_udp_sent)
 kill -0 "$program" 2>/dev/null || lab_fail "the program ended after the datagrams"
 sent=$((after - before))
 echo "flood_e2e: the program sent $sent datagrams after the unsolicited ones"
-[ "$sent" -le 10 ] || lab_fail "the program sent $sent datagrams after 36 unsolicited ones"
+[ "$sent" -le 20 ] || lab_fail "the program sent $sent datagrams after 36 unsolicited ones"

@@ -9,6 +9,8 @@ netlab=$3
 [ "$(id -u)" -eq 0 ] || { echo "lan_e2e: needs root for the virtual LAN; skipped"; exit 77; }
 
 source "$(dirname "$0")/../../tools/netlab-session.sh"
+# The most UDP datagrams the PC may send in this test: a few times what it needs.
+lab_udp_ceiling=20
 lab_up kivoe2e
 log=$lab_work/centrals.jsonl
 lab_spawn "$log" "$centralsim" \

@@ -18,6 +18,8 @@ program_dir=$7
 [ "$(id -u)" -eq 0 ] || { echo "main_job_e2e: needs root for the virtual LAN; skipped"; exit 77; }
 
 source "$(dirname "$0")/../../tools/netlab-session.sh"
+# The most UDP datagrams the PC may send in this test: a few times what it needs.
+lab_udp_ceiling=600
 lab_up kivomj
 work=$lab_work
 fail() {

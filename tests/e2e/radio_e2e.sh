@@ -6,6 +6,8 @@
 #   radio_e2e.sh KIVOCTL CLOUDSIM CENTRALSIM NETLAB SEED
 set -euo pipefail
 source "$(dirname "$0")/../../tools/netlab-session.sh"
+# The most UDP datagrams the PC may send in this test: a few times what it needs.
+lab_udp_ceiling=40
 lab_kivoctl_test radio_e2e kivorad "$@"
 
 mac=00-1A-2B-3C-4D-99
