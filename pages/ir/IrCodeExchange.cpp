@@ -43,27 +43,43 @@ void IrCodeExchange::startLearning()
         m_services.link.sendCommand(CentralCommands::captureIr(), central->IP);
 }
 
+const Tiavs *IrCodeExchange::blasterOf(const Tiavsirs *code)
+{
+    return code && code->iav_canal ? code->iav_canal->iav_pai : nullptr;
+}
+
 bool IrCodeExchange::ProcessaIRCentral(IrStoreAnswerReceiver &waiting)
+{
+    return ProcessaIRCentral(m_services.session.current_ir, waiting);
+}
+
+bool IrCodeExchange::ProcessaIRCentral(const Tiavsirs *ir, IrStoreAnswerReceiver &waiting)
 {
     m_waiting = &waiting;
     m_services.link.setIrStoreParty(this);
     ++m_run;
 
-    const Session &session = m_services.session;
-    const TCentral *central = session.current_central;
-    const Tiavs *iav = session.current_iav;
-    const Tiavsirs *ir = session.current_ir;
+    // The code's own blaster and central: the selection may have moved elsewhere while a
+    // dialog or the re-send worker still works on this code.
+    const Tiavs *iav = blasterOf(ir);
+    const TCentral *central = iav ? iav->central_pai : nullptr;
     m_chunks =
         (central && iav && ir) ? IrDatagrams::codeDataDatagrams(ir->codigo) : QList<QByteArray>{};
     if (m_chunks.isEmpty()) {
         waiting.receiveIrStoreAnswer(IrCodeErrorResult);
         return false;
     }
-    // Taken now: a selection changed while the code is on its way does not change it.
+    // Taken now: a central whose address changes while the code is on its way does not
+    // change it.
     m_ip = central->IP;
     m_storeCommand = IrDatagrams::storeCommand(ir->key, iav->mac);
     sendChunk(m_run, 0);
     return true;
+}
+
+int IrCodeExchange::storeDelayMs() const
+{
+    return static_cast<int>(m_chunks.size()) * ChunkPauseMs + StorePauseMs;
 }
 
 void IrCodeExchange::sendChunk(quint64 run, qsizetype index)
@@ -90,6 +106,8 @@ void IrCodeExchange::sendChunk(quint64 run, qsizetype index)
             self->m_services.link.sendDatagram(self->m_storeCommand, self->m_ip);
             if (self->m_sendFailed)
                 emit self->sendFailed();
+            else
+                emit self->storeCommandSent();
         });
     });
 }
@@ -102,14 +120,13 @@ void IrCodeExchange::forget(IrStoreAnswerReceiver &waiting)
 
 void IrCodeExchange::TestaIR()
 {
-    const Session &session = m_services.session;
-    const TCentral *central = session.current_central;
-    if (!central || !session.current_iav || !session.current_ir)
+    const Tiavsirs *ir = m_services.session.current_ir;
+    const Tiavs *iav = blasterOf(ir);
+    const TCentral *central = iav ? iav->central_pai : nullptr;
+    if (!central)
         return;
-    m_services.link.sendCommand(CentralCommands::centralSendIrCode(central->indice,
-                                                                   session.current_iav->mac,
-                                                                   session.current_ir->key),
-                                central->IP);
+    m_services.link.sendCommand(
+        CentralCommands::centralSendIrCode(central->indice, iav->mac, ir->key), central->IP);
 }
 
 void IrCodeExchange::storeAnswered(int result)

@@ -6,11 +6,14 @@
 #include <QString>
 
 class IrStoreAnswerReceiver;
+class Tiavs;
+class Tiavsirs;
 struct PageServices;
 
-// Learning, storing and testing IR codes through the current central, for the IR dialogs,
-// kivoctl and the replacement worker. Works on the session's current central, IR blaster
-// (current_iav) and code (current_ir).
+// Learning, storing and testing IR codes, for the IR dialogs, kivoctl and the replacement
+// worker. Learning goes through the session's current central; a code is stored and
+// tested on its own IR blaster (its remote control's parent) at that blaster's central,
+// whatever is selected meanwhile.
 class IrCodeExchange : public QObject
 {
     Q_OBJECT
@@ -21,20 +24,29 @@ public:
 
     // Sends "CAPTURE IR" to the current central; the code arrives as codeLearnt.
     void startLearning();
-    // Writes the current code into the central and, 500 ms later, stores it under its key
-    // for the current IR blaster. The central's answer reaches `waiting`. A code that fails
-    // the checks is not sent: `waiting` gets 999 at once and this answers false.
+    // Writes the code into its blaster's central and, 500 ms after the last data datagram,
+    // stores it under its key for that blaster. The central's answer reaches `waiting`. A
+    // code that fails the checks, or has no blaster on a central, is not sent: `waiting`
+    // gets 999 at once and this answers false.
+    bool ProcessaIRCentral(const Tiavsirs *code, IrStoreAnswerReceiver &waiting);
+    // The same for the session's current code (current_ir).
     bool ProcessaIRCentral(IrStoreAnswerReceiver &waiting);
+    // How long after ProcessaIRCentral the store command of the code it sent goes out.
+    int storeDelayMs() const;
     // A receiver that goes away must call this so no late answer reaches it.
     void forget(IrStoreAnswerReceiver &waiting);
-    // Makes the central play the current code's key on the current IR blaster.
+    // Makes the central play the current code's key on the code's IR blaster.
     void TestaIR();
+    // The IR blaster a code belongs to; null for a code outside any remote control.
+    static const Tiavs *blasterOf(const Tiavsirs *code);
 
 signals:
     // A learning report was completed and converted; empty when the converter failed.
     void codeLearnt(const QString &code);
     // The central said "CAPTURE IR ERROR".
     void captureFailed();
+    // The store command went out: the central's answer may come from now on.
+    void storeCommandSent();
     // A datagram of the code could not be sent (the user has been told): the rest of the
     // code and the store command were not sent.
     void sendFailed();

@@ -27,6 +27,12 @@ void DeviceReplacement::pmiSubstituirdispositivoClick(TDispositivos *obj)
 {
     if (!obj || !obj->central_pai)
         return;
+    // A second IR blaster would have its codes deleted with none sent again: one re-send
+    // runs at a time. Refused before the central is asked for anything.
+    if (obj->tipo == IrBlasterType && m_view.irResendRunning()) {
+        m_services.ui.showMessage(MSG_REENVIO_IR_EM_ANDAMENTO, MessageIcon::Warning);
+        return;
+    }
     m_target = obj;
     m_services.link.setSubstituicao(true);
     m_services.link.sendCommand(CentralCommands::registerDevice(), ipOf(obj));
@@ -64,7 +70,7 @@ bool DeviceReplacement::SubstituirDispositivos(int, int mac, int versao)
     case 32:
         commonStep(obj, mac, versao);
         return SubstituirKeypad(obj, oldMac, mac, row, false);
-    case 4:
+    case IrBlasterType:
         commonStep(obj, mac, versao);
         return SubstituirIR(obj, oldMac, mac);
     case 15:

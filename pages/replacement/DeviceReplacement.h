@@ -21,6 +21,7 @@ class DeviceReplacement
 public:
     static constexpr int TuningPauseMs = 150;
     static constexpr int IrPauseMs = 1000;
+    static constexpr int IrBlasterType = 4;
 
     DeviceReplacement(PageServices services, ReplacementView &view, KeypadTableSource &keypads);
 
@@ -28,7 +29,8 @@ public:
     TDispositivos *target() const { return m_target; }
 
     // "&Substituir dispositivo" on a device: the central's registrations now go to the
-    // replacement; asks the central for one and shows the wait dialog.
+    // replacement; asks the central for one and shows the wait dialog. An IR blaster is
+    // refused, with a message, while another one's codes are still being sent again.
     void pmiSubstituirdispositivoClick(TDispositivos *obj);
     // The wait dialog timed out: nothing is replaced by a later registration.
     void waitEnded();

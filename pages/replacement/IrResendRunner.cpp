@@ -36,6 +36,12 @@ bool IrResendRunner::start(Tiavs *blaster)
     return true;
 }
 
+void IrResendRunner::storeSent()
+{
+    if (m_worker)
+        m_worker->storeSent();
+}
+
 void IrResendRunner::respostaIR(int resposta)
 {
     if (m_worker)

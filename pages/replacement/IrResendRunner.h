@@ -32,6 +32,8 @@ public:
     // Starts re-sending the blaster's codes; false while a worker already runs.
     bool start(Tiavs *blaster);
     bool running() const { return m_worker != nullptr; }
+    // The store command of the current code went out.
+    void storeSent();
     // The central's answer to a store request.
     void respostaIR(int resposta);
 

@@ -4,6 +4,13 @@
 #include "model/EstruturaDeDados.h"
 #include "model/ProcessamentoDoXML.h"
 
+namespace {
+
+// The only keypads with user codes.
+constexpr int AccessInterfaceType = 12;
+
+} // namespace
+
 bool ServiceKeypadTable::reloadKeypads(int ucl_id, TCentral *central)
 {
     if (!central || !central->bancodados_pai)
@@ -19,6 +26,13 @@ bool ServiceKeypadTable::reloadKeypads(int ucl_id, TCentral *central)
             keypad->lkeypadkeys.Clear();
             getXmlKeypadKeys(keypad->lkeypadkeys, keypad, db,
                              rio->get_tabela_keypads_keys(keypad->id));
+            // An access interface without its user codes would have them all cleared by
+            // the next configuration transfer.
+            if (keypad->tipo == AccessInterfaceType) {
+                keypad->lsenhakeys.Clear();
+                getXmlKeypadSenhas(keypad->lsenhakeys, keypad, db,
+                                   rio->get_tabela_iat_senhas(keypad->id));
+            }
         }
         central->lkeypads.Clear();
         for (Tkeypad *keypad : keypads)

@@ -4,8 +4,9 @@ class SoapClient;
 class TCentral;
 struct LoginSession;
 
-// Reloads a central's keypads (with their keys) from the account, filed under the
-// user-central link `ucl_id`. False when the download failed; nothing is shown.
+// Reloads a central's keypads (with their keys, and the user codes of access interfaces)
+// from the account, filed under the user-central link `ucl_id`. False when the download failed;
+// nothing is shown.
 class KeypadTableSource
 {
 public:

@@ -29,6 +29,8 @@ public:
     virtual void closeProgress() = 0;
     // The codes an IR re-send could not migrate, in the error list dialog (not blocking).
     virtual void showIrErrorList(const QList<IrResendItem> &items) = 0;
+    // Whether an IR re-send is still under way; only one runs at a time.
+    virtual bool irResendRunning() const = 0;
     // Starts re-sending every IR code of the blaster (one worker at a time).
     virtual void startIrResend(Tiavs *blaster) = 0;
 };

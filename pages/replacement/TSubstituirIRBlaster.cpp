@@ -80,10 +80,21 @@ QString TSubstituirIRBlaster::logFile() const
     return m_logFile;
 }
 
-void TSubstituirIRBlaster::respostaIR(int resposta)
+void TSubstituirIRBlaster::storeSent()
 {
     std::unique_lock lock(m_mutex);
     if (!m_open)
+        return;
+    m_storeSent = true;
+    m_answered.notify_all();
+}
+
+void TSubstituirIRBlaster::respostaIR(int resposta)
+{
+    std::unique_lock lock(m_mutex);
+    // Before this request's store command went out, only a failure to send it can come;
+    // an "OK" then is a late answer to an earlier request.
+    if (!m_open || (!m_storeSent && resposta == 1))
         return;
     m_resposta = resposta;
     m_answered.notify_all();
@@ -115,17 +126,27 @@ bool TSubstituirIRBlaster::sendOne(Tiavsirs *code)
     {
         std::unique_lock lock(m_mutex);
         m_resposta.reset();
+        m_storeSent = false;
         m_open = true;
     }
-    bool sent = false;
-    m_mainThread.run([this, code, &sent] { sent = m_store.store(code); }, m_stop);
+    std::optional<int> storeDueMs;
+    m_mainThread.run([this, code, &storeDueMs] { storeDueMs = m_store.store(code); }, m_stop);
+    const bool sent = storeDueMs.has_value();
 
     std::unique_lock lock(m_mutex);
-    if (sent && !m_resposta)
-        m_answered.wait_for(lock, std::chrono::milliseconds(m_options.answerTimeoutMs),
-                            [this] { return m_resposta.has_value() || m_stop.load(); });
+    if (sent) {
+        // A long code takes seconds to go out, datagram by datagram: the central can only
+        // answer once the store command has followed them.
+        const auto limit = std::chrono::milliseconds(*storeDueMs + m_options.answerTimeoutMs);
+        m_answered.wait_for(
+            lock, limit, [this] { return m_storeSent || m_resposta.has_value() || m_stop.load(); });
+        if (m_storeSent && !m_resposta)
+            m_answered.wait_for(lock, std::chrono::milliseconds(m_options.answerTimeoutMs),
+                                [this] { return m_resposta.has_value() || m_stop.load(); });
+    }
     const bool ok = sent && m_resposta == 1;
     m_open = false;
+    m_storeSent = false;
     m_resposta.reset();
     return ok;
 }

@@ -20,13 +20,14 @@ class Tiavsirs;
 
 // The IR re-send worker: sends every IR code of an IR blaster again, one by one, after
 // the blaster was replaced. Each code gets up to three attempts, 1000 ms apart, each
-// waiting for the central's store answer for a bounded time; the codes that failed are
-// listed at the end, and every attempt is written to a log file.
+// waiting for the central's store answer for a bounded time once the store command has
+// gone out; the codes that failed are listed at the end, and every attempt is written to
+// a log file.
 //
 // It runs on its own thread but touches the records and the store only through blocking
 // calls onto the thread of `mainThread` (the owner's, normally the main thread); the
-// answers come in through respostaIR from that thread. Its signals are delivered there
-// too.
+// store's progress comes in through storeSent and respostaIR from that thread. Its
+// signals are delivered there too.
 class TSubstituirIRBlaster : public QThread
 {
     Q_OBJECT
@@ -38,7 +39,9 @@ public:
 
     struct Options
     {
-        // How long one attempt waits for the central's answer before it counts as failed.
+        // How long one attempt waits for the central's answer before it counts as failed,
+        // counted from the store command; the wait for the store command itself may run
+        // that much past the moment it is due.
         int answerTimeoutMs = 5000;
         // The logged-in user, written into the log's first line.
         QString userName;
@@ -50,9 +53,12 @@ public:
                          QObject *mainThread);
     ~TSubstituirIRBlaster() override;
 
+    // The current request's store command went out (main thread): the wait for the
+    // central's answer starts now.
+    void storeSent();
     // The central's answer to the current store request (main thread). Only an answer
-    // that arrives while a request is open counts; one that comes before the worker
-    // starts waiting for it is kept.
+    // that arrives while a request is open counts, and an "OK" only once its store
+    // command went out; one that comes before the worker starts waiting for it is kept.
     void respostaIR(int resposta);
 
     // After `done`: the log lines, the failed codes, the file the log was written to.
@@ -92,6 +98,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_answered;
     bool m_open = false;
+    bool m_storeSent = false;
     std::optional<int> m_resposta;
 
     QStringList m_slog;

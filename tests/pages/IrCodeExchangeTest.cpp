@@ -109,9 +109,34 @@ TEST_F(IrCodeExchangeTest, CodeFailingTheChecksIsNotSent)
         EXPECT_FALSE(exchange.ProcessaIRCentral(receiver));
         EXPECT_EQ(receiver.results, QList<int>{IrCodeErrorResult});
     }
-    session.current_iav = nullptr;
-    EXPECT_FALSE(exchange.ProcessaIRCentral(receiver));
+    // A code outside any remote control has no blaster to go to.
+    Tiavsirs loose;
+    loose.codigo = necCode();
+    receiver.results.clear();
+    EXPECT_FALSE(exchange.ProcessaIRCentral(&loose, receiver));
+    EXPECT_EQ(receiver.results, QList<int>{IrCodeErrorResult});
     EXPECT_TRUE(link.datagrams.isEmpty());
+}
+
+// The dialog of a code and the re-send worker run while the user browses on: the code is
+// stored and tested on its own blaster at that blaster's central, not on the selection.
+TEST_F(IrCodeExchangeTest, StoresAndTestsOnTheCodesOwnBlasterWhateverIsSelected)
+{
+    TCentral *other = db.addCentral();
+    other->IP = u"10.0.0.77"_s;
+    other->indice = 7;
+    session.current_central = other;
+    session.current_iav = db.addIrBlaster(other);
+    session.current_iav->mac = 0x0901;
+    PageServices s = services();
+    IrCodeExchange exchange(s);
+    ASSERT_TRUE(exchange.ProcessaIRCentral(receiver));
+    const QList<QByteArray> sent = sentBytes();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[3], QByteArray("\x0B\x52\x05\x07\x02", 5));
+
+    exchange.TestaIR();
+    EXPECT_EQ(link.commands, QStringList{u"CENTRAL%3 SEND ID%4 MAC%519 IRCODE%5@10.0.0.9"_s});
 }
 
 TEST_F(IrCodeExchangeTest, AnswersReachOnlyTheLastStoringPartyWhileItWaits)

@@ -1,8 +1,15 @@
 #include "PagesFixture.h"
 
 #include "app/Messages.h"
+#include "cloud/CentralDownload.h"
+#include "cloud/HttpClient.h"
+#include "cloud/SoapClient.h"
+#include "cloud/SoapTransport.h"
+#include "lan/transfer/TransferEncoding.h"
+#include "pages/ir/IrCodeExchange.h"
 #include "pages/replacement/CentralReplacement.h"
 #include "pages/replacement/DeviceReplacement.h"
+#include "pages/replacement/ExchangeIrCodeStore.h"
 #include "pages/replacement/IrCodeStore.h"
 #include "pages/replacement/IrResendRunner.h"
 #include "pages/replacement/KeypadTableSource.h"
@@ -12,8 +19,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +39,7 @@ public:
     void setProgress(int value) override { progress.append(value); }
     void closeProgress() override { ++progressCloses; }
     void showIrErrorList(const QList<IrResendItem> &items) override { errorList = items; }
+    bool irResendRunning() const override { return resendRunning; }
     void startIrResend(Tiavs *blaster) override { resent = blaster; }
 
     int waitShows = 0;
@@ -38,6 +48,7 @@ public:
     QList<int> progress;
     int progressCloses = 0;
     QList<IrResendItem> errorList;
+    bool resendRunning = false;
     Tiavs *resent = nullptr;
 };
 
@@ -222,6 +233,56 @@ TEST_F(ReplacementTest, FailedKeypadDownloadStopsAfterTheAddressChange)
     EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Error);
 }
 
+// The demo seed's main house, downloaded as the configuration transfer does: replacing its
+// keypad dimmer (address 11) reloads the keypads from the account, and the access interface
+// beside it must come back with its two user codes, or the next transfer clears them.
+TEST_F(ReplacementTest, KeypadReloadKeepsTheAccessInterfaceUserCodes)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator());
+    TCentral *casa = db.addCentral();
+    casa->id = 1;
+    casa->IP = u"10.0.0.10"_s;
+    SoapClient client(std::make_shared<HttpSoapTransport>(
+        std::make_shared<HttpClient>(std::chrono::milliseconds(5000))));
+    client.setWsdlLocation(account->endpoint() + u"?wsdl"_s);
+    CentralDownload downloads(client, session.login, ui, {});
+    ASSERT_TRUE(downloads.makeCentral(1, casa));
+    const auto accessInterface = [casa]() -> Tkeypad * {
+        for (Tkeypad *keypad : casa->lkeypads) {
+            if (keypad->tipo == 12)
+                return keypad;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(accessInterface());
+    ASSERT_EQ(accessInterface()->lsenhakeys.Count(), 2);
+    TDispositivos *dimmer = nullptr;
+    for (TDispositivos *device : casa->ldispositivos) {
+        if (device->mac == 11)
+            dimmer = device;
+    }
+    ASSERT_TRUE(dimmer);
+
+    ServiceKeypadTable table(client);
+    DeviceReplacement r(services(), view, table);
+    r.pmiSubstituirdispositivoClick(dimmer);
+    ASSERT_TRUE(r.SubstituirDispositivos(2, 17, 1));
+    ASSERT_EQ(casa->lkeypads.Count(), 2);
+    EXPECT_EQ(casa->lkeypads.Items(0)->mac, 17);
+    Tkeypad *access = accessInterface();
+    ASSERT_TRUE(access);
+    ASSERT_EQ(access->lsenhakeys.Count(), 2);
+    EXPECT_EQ(access->lsenhakeys.Items(0)->keypad_pai, access);
+
+    // What the transfer writes for it: its configuration, the clearing and both codes.
+    EXPECT_EQ(TransferEncoding::send_interface_acesso(*casa).size(), 4);
+    QStringList inputs;
+    for (const TransferMessage &message : TransferEncoding::send_input(*casa))
+        inputs.append(message.text);
+    EXPECT_TRUE(inputs.contains(u"CONFIG INPUT: MAC%13 ID%12 QTDCHAN%2"_s))
+        << inputs.join(u'|').toStdString();
+}
+
 TEST_F(ReplacementTest, IrBlasterIsClearedAndItsCodesResent)
 {
     TDispositivos *old = device(4, 7, 0, u"2"_s);
@@ -238,6 +299,32 @@ TEST_F(ReplacementTest, IrBlasterIsClearedAndItsCodesResent)
     EXPECT_EQ(link.commands, QStringList{u"DELETE ALL IR MAC%33 ID%4@10.0.0.9"_s});
     EXPECT_EQ(pacer.waits(), QList<int>({1000, 1000}));
     EXPECT_EQ(view.resent, blaster);
+}
+
+// While one blaster's codes are still being sent again, a second blaster replacement
+// would delete that blaster's codes and send none: it is refused before anything is sent.
+TEST_F(ReplacementTest, SecondIrBlasterReplacementIsRefusedWhileAReSendRuns)
+{
+    MSG_REENVIO_IR_EM_ANDAMENTO = u"Reenvio IR em andamento"_s;
+    TDispositivos *old = device(4, 7, 0, u"2"_s);
+    Tiavs *blaster = db.addIrBlaster(showroom());
+    blaster->mac = 7;
+    view.resendRunning = true;
+    DeviceReplacement r(services(), view, keypads);
+    r.pmiSubstituirdispositivoClick(old);
+    EXPECT_TRUE(link.commands.isEmpty());
+    EXPECT_FALSE(link.replacement);
+    EXPECT_EQ(view.waitShows, 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Reenvio IR em andamento"_s);
+    EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Warning);
+    EXPECT_FALSE(r.SubstituirDispositivos(4, 33, 2));
+    EXPECT_EQ(blaster->mac, 7);
+    EXPECT_EQ(view.resent, nullptr);
+
+    // Other devices may still be replaced meanwhile.
+    r.pmiSubstituirdispositivoClick(device(2, 9, 2));
+    EXPECT_EQ(link.commands, QStringList{u"REGISTER DEVICE@10.0.0.9"_s});
 }
 
 TEST_F(ReplacementTest, CentralChooserNeverListsTheReplacedCentral)
@@ -338,22 +425,23 @@ TEST_F(ReplacementTest, RadioChannelWizardSendsUnpairTestAndPairWithoutChangingT
 }
 
 // The central's side of the IR store: each code's text decides its answer, given back
-// later from the event loop like a datagram would be.
+// later from the event loop like a datagram would be, after the store command went out.
 class ScriptedIrStore final : public IrCodeStore
 {
 public:
-    bool store(Tiavsirs *code) override
+    std::optional<int> store(Tiavsirs *code) override
     {
         stored.append(code->nome);
         if (code->codigo == u"invalid"_s)
-            return false;
+            return std::nullopt;
+        runner->storeSent();
         if (code->codigo == u"silent"_s)
-            return true;
+            return 0;
         const int answer = code->codigo == u"refused"_s ? 2 : 1;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [this, answer] { runner->respostaIR(answer); },
             Qt::QueuedConnection);
-        return true;
+        return 0;
     }
     IrResendRunner *runner = nullptr;
     QStringList stored;
@@ -452,6 +540,103 @@ TEST_F(IrResendTest, FailingCodesAreTriedThreeTimesAndListed)
     QFile file(logFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), log.join(u'\n') + u'\n');
+}
+
+// Runs each timed step of the IR exchange on a real timer an eighth as long, so that a
+// long code still takes longer to go out than the worker's wait for one answer.
+class FastTimerPacer final : public Pacer
+{
+public:
+    void wait(int) override { ADD_FAILURE() << "the IR exchange never blocks"; }
+    void later(int ms, std::function<void()> fn) override
+    {
+        QTimer::singleShot(ms / 8, QCoreApplication::instance(), std::move(fn));
+    }
+};
+
+// The re-send through the real IR exchange, whose steps `steps` times; the central
+// answers each store command with OK as soon as it arrives.
+class IrResendExchangeTest : public IrResendTest
+{
+protected:
+    void runThroughExchange(Tiavs *blaster, Pacer &steps)
+    {
+        const PageServices base = services();
+        PageServices s{base.session, base.link, base.ui, steps, base.state, base.sync, base.trace};
+        IrCodeExchange exchange(s);
+        IrResendRunner *runner = nullptr;
+        ExchangeIrCodeStore exchangeStore(
+            exchange, [&runner](int r) { runner->respostaIR(r); },
+            [&runner] { runner->storeSent(); });
+        IrResendRunner resend(s, view, exchangeStore, pacer);
+        runner = &resend;
+        resend.answerTimeoutMs = 500;
+        resend.logFolder = logs.path();
+        bool finished = false;
+        QObject::connect(&resend, &IrResendRunner::finished, [&] { finished = true; });
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(resend.start(blaster));
+        qsizetype seen = 0;
+        const QDeadlineTimer deadline(20000);
+        while (!finished && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (; seen < link.datagrams.size(); ++seen) {
+                if (link.datagrams.at(seen).first.startsWith("\x0B\x52"))
+                    emit link.irStoreAnswered(1);
+            }
+        }
+        ASSERT_TRUE(finished);
+        elapsedMs = clock.elapsed();
+    }
+
+    qint64 elapsedMs = 0;
+};
+
+// A code of 400 burst pairs goes out in 26 data datagrams 200 ms apart before its store
+// command. The worker waits for the answer from the store command on, so a central that
+// answers at once has the code migrated on the first attempt, on the code's own blaster
+// although the user has meanwhile opened another central, blaster and code.
+TEST_F(IrResendExchangeTest, LongCodeMigratesOnItsOwnBlasterWhenTheCentralAnswersAtOnce)
+{
+    QStringList words{u"0000"_s, u"006D"_s, u"0190"_s, u"0000"_s};
+    for (int i = 0; i < 800; ++i)
+        words.append(u"0015"_s);
+    Tiavs *blaster = blasterWith({words.join(u' ')});
+    TCentral *other = db.addCentral();
+    other->IP = u"10.0.0.77"_s;
+    session.current_central = other;
+    session.current_iav = db.addIrBlaster(other);
+    session.current_iav->mac = 40;
+    Tiavsirs *browsing = db.create<Tiavsirs>();
+    session.current_ir = browsing;
+
+    FastTimerPacer timers;
+    ASSERT_NO_FATAL_FAILURE(runThroughExchange(blaster, timers));
+    EXPECT_TRUE(view.errorList.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Itens exportados"_s);
+    // One attempt: the data datagrams and the store command (key 1, blaster 33), all to
+    // the blaster's own central.
+    ASSERT_EQ(link.datagrams.size(), 27);
+    for (const auto &[bytes, ip] : std::as_const(link.datagrams))
+        EXPECT_EQ(ip, u"10.0.0.9"_s);
+    EXPECT_EQ(link.datagrams.last().first, QByteArray("\x0B\x52\x01\x21\x00", 5));
+    EXPECT_EQ(session.current_ir, browsing);
+}
+
+// No store command follows a datagram that could not be sent: the attempt fails at once
+// instead of waiting for a store command or an answer that cannot come.
+TEST_F(IrResendExchangeTest, CodeThatCannotBeSentFailsEachAttemptAtOnce)
+{
+    Tiavs *blaster = blasterWith({u"0000 006D 0000 0001 0015 01FF"_s});
+    link.datagramsFail = true;
+    ASSERT_NO_FATAL_FAILURE(runThroughExchange(blaster, pacer));
+    ASSERT_EQ(view.errorList.size(), 1);
+    EXPECT_EQ(view.errorList.at(0).nome, u"Botão 1"_s);
+    // Three attempts, each stopped at its first data datagram, none waiting for an answer.
+    EXPECT_EQ(link.datagrams.size(), 3);
+    EXPECT_LT(elapsedMs, 500);
 }
 
 TEST(IrResendStamp, DropsCharactersAFileNameCannotHold)

@@ -154,6 +154,7 @@ int store(CommandContext &context)
     IrSession ir(context);
     Tiavs *blaster = ir.blaster(address);
     Tiavs typed;
+    Tiavscanais typedRemote;
     Tiavsirs typedCode;
     QList<Tiavsirs *> codes;
     if (fromAccount) {
@@ -167,18 +168,20 @@ int store(CommandContext &context)
             }
         }
     } else {
-        // A typed code needs no record: it is written into the blaster only.
+        // A typed code needs no record: it is written into the blaster only, through a
+        // remote control of its own that the account does not list.
         if (!blaster) {
             typed.mac = address;
+            typed.central_pai = ir.central;
             blaster = &typed;
         }
+        typedRemote.iav_pai = blaster;
+        typedCode.iav_canal = &typedRemote;
         typedCode.key = *key;
         typedCode.codigo = text;
         codes.append(&typedCode);
     }
 
-    Session &session = ir.session();
-    session.current_iav = blaster;
     StoreAnswers answers;
     bool sendFailed = false;
     QObject::connect(ir.exchange.get(), &IrCodeExchange::sendFailed,
@@ -186,10 +189,9 @@ int store(CommandContext &context)
     nlohmann::ordered_json results = nlohmann::ordered_json::array();
     bool allOk = true;
     for (Tiavsirs *irCode : codes) {
-        session.current_ir = irCode;
         answers.results.clear();
         std::optional<int> result;
-        if (ir.exchange->ProcessaIRCentral(answers)) {
+        if (ir.exchange->ProcessaIRCentral(irCode, answers)) {
             runEventsFor(wait, [&] { return !answers.results.isEmpty() || sendFailed; });
             if (sendFailed)
                 throw CommandError("a datagram of the code could not be sent");
@@ -203,8 +205,6 @@ int store(CommandContext &context)
         allOk = allOk && result && (*result == 0 || *result == 1);
     }
     ir.exchange->forget(answers);
-    session.current_ir = nullptr;
-    session.current_iav = nullptr;
     printJson({{"central", toStd(ir.central->mac)}, {"blaster", address}, {"results", results}});
     return allOk ? 0 : 1;
 }
@@ -216,14 +216,16 @@ int test(CommandContext &context)
     IrSession ir(context);
     Tiavs typed;
     typed.mac = address;
+    typed.central_pai = ir.central;
+    Tiavscanais remote;
+    remote.iav_pai = &typed;
     Tiavsirs code;
     code.key = key;
+    code.iav_canal = &remote;
     Session &session = ir.session();
-    session.current_iav = &typed;
     session.current_ir = &code;
     ir.exchange->TestaIR();
     session.current_ir = nullptr;
-    session.current_iav = nullptr;
     printJson({{"central", toStd(ir.central->mac)}, {"blaster", address}, {"key", key}});
     return 0;
 }

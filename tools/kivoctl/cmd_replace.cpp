@@ -86,6 +86,8 @@ public:
     }
     void closeProgress() override {}
     void showIrErrorList(const QList<IrResendItem> &items) override { failed = items; }
+    // kivoctl re-sends after the replacement, within the same command.
+    bool irResendRunning() const override { return false; }
     void startIrResend(Tiavs *blaster) override { resend = blaster; }
 
     int total = 0;
@@ -131,8 +133,9 @@ int replaceDevice(CommandContext &context)
     if (view.resend) {
         IrCodeExchange exchange(services);
         IrResendRunner *runnerPtr = nullptr;
-        ExchangeIrCodeStore store(services.session, exchange,
-                                  [&runnerPtr](int r) { runnerPtr->respostaIR(r); });
+        ExchangeIrCodeStore store(
+            exchange, [&runnerPtr](int r) { runnerPtr->respostaIR(r); },
+            [&runnerPtr] { runnerPtr->storeSent(); });
         SleepingPacer workerPacer;
         IrResendRunner runner(services, view, store, workerPacer);
         runnerPtr = &runner;

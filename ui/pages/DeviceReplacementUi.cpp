@@ -24,7 +24,8 @@ DeviceReplacementUi::DeviceReplacementUi(QWidget &window, PageServices services,
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_store = std::make_unique<ExchangeIrCodeStore>(
-        m_services.session, *m_exchange, [this](int resposta) { m_runner->respostaIR(resposta); });
+        *m_exchange, [this](int resposta) { m_runner->respostaIR(resposta); },
+        [this] { m_runner->storeSent(); });
     m_runner = new IrResendRunner(m_services, *this, *m_store, workerPacer, this);
 
     connect(devices.pmiSubstituirdispositivo, &QAction::triggered, this,
@@ -107,6 +108,11 @@ void DeviceReplacementUi::showIrErrorList(const QList<IrResendItem> &items)
         },
         &m_window);
     m_errors->open();
+}
+
+bool DeviceReplacementUi::irResendRunning() const
+{
+    return m_runner->running();
 }
 
 void DeviceReplacementUi::startIrResend(Tiavs *blaster)

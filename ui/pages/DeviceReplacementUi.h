@@ -51,6 +51,7 @@ public:
     void setProgress(int value) override;
     void closeProgress() override;
     void showIrErrorList(const QList<IrResendItem> &items) override;
+    bool irResendRunning() const override;
     void startIrResend(Tiavs *blaster) override;
 
 private:
