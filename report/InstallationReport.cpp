@@ -42,8 +42,10 @@ class Renderer
 {
 public:
     Renderer(QPdfWriter &writer, const ReportOptions &options)
-        : m_writer(writer), m_options(options), m_logo(options.brand.logo)
+        : m_writer(writer), m_options(options)
     {
+        if (!options.brand.logo.isEmpty())
+            m_logo.load(options.brand.logo);
         const QSizeF page = writer.pageLayout().fullRectPixels(kDpi).size();
         m_page = page;
         m_content = QSizeF(page.width() - 2 * mm(kSide), page.height() - mm(kTop) - mm(kBottom));

@@ -22,7 +22,9 @@ ReportBrand reportBrandFor(const QString &softwareType)
     const QString previous = images;
     images.clear();
     const BrandSection section = brandSectionFor(softwareType);
-    brand.logo = brandImage(section.section, section.prefix + u"_img_logo_sistema"_s);
+    const QString logo = brandImage(section.section, section.prefix + u"_img_logo_sistema"_s);
+    if (!images.isEmpty())
+        brand.logo = logo;
     images = previous;
     return brand;
 }

@@ -30,6 +30,7 @@
 #include "ui/pages/IavPage.h"
 #include "ui/pages/IrsPage.h"
 #include "ui/pages/LoginPage.h"
+#include "ui/pages/ReportMenu.h"
 #include "ui/pages/Tconfirmboxkeypadfrm.h"
 
 #include <QTabWidget>
@@ -90,6 +91,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
                                                              state.settings.sistema, &window);
     m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud);
+    m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1,
+                                  {m_options.dimmers, m_options.clock});
     if (!m_options.workerPacer)
         m_connectionPacer = std::make_unique<SleepingPacer>();
     Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;

@@ -15,6 +15,7 @@ class AccountPages;
 class CamerasPage;
 class CentraisPage;
 class FirmwareMenu;
+class ReportMenu;
 class ServiceFirmwareCloud;
 class CentralDownload;
 class ConclusaoPage;
@@ -83,6 +84,7 @@ public:
     LoginPage &loginPage() { return *m_loginPage; }
     CentraisPage &centraisPage() { return *m_centrais; }
     FirmwareMenu &firmwareMenu() { return *m_firmwareMenu; }
+    ReportMenu &reportMenu() { return *m_reportMenu; }
     DispositivosPage &dispositivosPage() { return *m_dispositivos; }
     DeviceReplacementUi &deviceReplacement() { return *m_replacement; }
     CamerasPage &camerasPage() { return *m_cameras; }
@@ -124,6 +126,7 @@ private:
     DeviceReplacementUi *m_replacement = nullptr;
     CentraisPage *m_centrais = nullptr;
     FirmwareMenu *m_firmwareMenu = nullptr;
+    ReportMenu *m_reportMenu = nullptr;
     CamerasPage *m_cameras = nullptr;
     CortinasPage *m_cortinas = nullptr;
     IavPage *m_iav = nullptr;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/DimmerCatalogue.h"
+#include "pages/PageServices.h"
+#include "pages/report/ReportView.h"
+#include "pages/report/ReportWorkflow.h"
+#include "pages/report/ServiceReportCloud.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class CentraisPage;
+class CentralDownload;
+class QAction;
+class QWidget;
+class SoapClient;
+
+// The installation report items of the centrals page's tile menu: the report of the
+// pressed central and of the whole account, saved where the user chooses and opened in
+// the desktop's viewer when asked.
+class ReportMenu : public QObject, public ReportView
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        std::vector<DimmerCatalogueRow> dimmers;
+        std::function<QDateTime()> clock; // the system clock when unset
+    };
+
+    ReportMenu(QWidget &window, PageServices services, CentraisPage &centrais,
+               CentralDownload &downloads, SoapClient &HTTPRIO1, Options options);
+
+    ReportWorkflow &workflow() { return m_workflow; }
+
+    // ReportView
+    QString askReportPath(const QString &suggestedName) override;
+    void openReport(const QString &path) override;
+
+    QAction *pmiRelatorioCentral = nullptr;
+    QAction *pmiRelatorioConta = nullptr;
+
+private:
+    QString write(const TBancoDados &db, const QList<const TCentral *> &centrals,
+                  const QString &path, const std::function<void(int, int)> &progress) const;
+
+    QWidget &m_window;
+    PageServices m_services;
+    Options m_options;
+    ServiceReportCloud m_cloud;
+    ReportWorkflow m_workflow;
+};
