@@ -6,6 +6,7 @@
 #include "model/Session.h"
 #include "pages/frame/MainFrameFlow.h"
 #include "pages/frame/MainPages.h"
+#include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/WindowFrame.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QTabWidget>
@@ -152,6 +154,9 @@ TEST_F(AssembledWindowTest, AnIrBlastersTileMenuLeadsToTheCentralsIrBlasters)
     openMenu(u"dispositivo_17"_s);
     ASSERT_TRUE(menu->isVisible());
     ASSERT_TRUE(item->isVisible());
+    const QString shots = TestPaths::buildDir() + u"/screenshots"_s;
+    QDir().mkpath(shots);
+    menu->grab().save(shots + u"/iav_tile_menu.png"_s);
     item->trigger();
     menu->close();
     QApplication::processEvents();
@@ -159,6 +164,7 @@ TEST_F(AssembledWindowTest, AnIrBlastersTileMenuLeadsToTheCentralsIrBlasters)
     auto *strip = window->findChild<QWidget *>(u"PanelCarrosselIAVs"_s);
     EXPECT_NE(strip->findChild<QWidget *>(u"iav_2"_s), nullptr);
     EXPECT_NE(strip->findChild<QWidget *>(u"iav_17"_s), nullptr);
+    window->grab().save(shots + u"/iav_page.png"_s);
 
     // Back where the page was opened from.
     window->findChild<QAbstractButton *>(u"btnIAVVoltar"_s)->click();
