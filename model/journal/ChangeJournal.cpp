@@ -1,0 +1,239 @@
+#include "model/journal/ChangeJournal.h"
+
+#include <QAtomicInt>
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto columns = "row, kind, record_id, temp_id, parent_kind, parent_id, parent_temp, "
+                         "central, name, opc, fields, state";
+
+// A null text would be bound as SQL NULL.
+QString text(const QString &value)
+{
+    return value.isNull() ? u""_s : value;
+}
+
+QString fieldsText(const QVariantMap &fields)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact));
+}
+
+// Values come back as JSON numbers and texts; the record's fields are ints, texts and flags.
+QVariantMap fieldsOf(const QString &text)
+{
+    QVariantMap fields = QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
+    for (QVariant &value : fields) {
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+            value = value.toInt();
+    }
+    return fields;
+}
+
+} // namespace
+
+ChangeJournal::ChangeJournal()
+{
+    static QAtomicInt counter;
+    m_connection = u"kivo-journal-%1"_s.arg(counter.fetchAndAddRelaxed(1));
+}
+
+ChangeJournal::~ChangeJournal()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+QString ChangeJournal::fileName(const QString &user, const QString &serviceBase)
+{
+    const QByteArray server =
+        QCryptographicHash::hash(serviceBase.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return u"journal/"_s + QString::fromLatin1(QUrl::toPercentEncoding(user)) + u'-' +
+           QString::fromLatin1(server) + u".sqlite"_s;
+}
+
+bool ChangeJournal::open(const QString &path, QString *error)
+{
+    m_path = path;
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+    db.setDatabaseName(path);
+    const bool opened =
+        db.open() && exec(u"PRAGMA journal_mode=WAL"_s) && exec(u"PRAGMA synchronous=FULL"_s) &&
+        exec(u"CREATE TABLE IF NOT EXISTS changes (row INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "kind TEXT NOT NULL, record_id INTEGER NOT NULL, temp_id INTEGER NOT NULL, "
+             "parent_kind TEXT NOT NULL, parent_id INTEGER NOT NULL, "
+             "parent_temp INTEGER NOT NULL, central TEXT NOT NULL, name TEXT NOT NULL, "
+             "opc INTEGER NOT NULL, fields TEXT NOT NULL, state INTEGER NOT NULL)"_s) &&
+        // A read-only file or folder opens but takes no write lock.
+        exec(u"BEGIN IMMEDIATE"_s) && exec(u"ROLLBACK"_s);
+    if (!opened) {
+        if (m_error.isEmpty())
+            m_error = db.lastError().text();
+        *error = m_error;
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool ChangeJournal::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) &&
+           QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+bool ChangeJournal::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.prepare(sql)) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+qint64 ChangeJournal::write(JournalChange change)
+{
+    m_error.clear();
+    const QVariantList values{text(change.kind),
+                              change.recordId,
+                              change.tempId,
+                              text(change.parentKind),
+                              change.parentId,
+                              change.parentTemp,
+                              text(change.central),
+                              text(change.name),
+                              change.opc,
+                              fieldsText(change.fields),
+                              static_cast<int>(change.state)};
+    if (change.row != 0) {
+        QVariantList withRow = values;
+        withRow << change.row;
+        return exec(u"UPDATE changes SET kind=?, record_id=?, temp_id=?, parent_kind=?, "
+                    "parent_id=?, parent_temp=?, central=?, name=?, opc=?, fields=?, state=? "
+                    "WHERE row=?"_s,
+                    withRow)
+                   ? change.row
+                   : 0;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        m_error = db.lastError().text();
+        return 0;
+    }
+    const qint64 row = insert(change, values);
+    if (row == 0 || !db.commit()) {
+        if (m_error.isEmpty())
+            m_error = db.lastError().text();
+        db.rollback();
+        return 0;
+    }
+    return row;
+}
+
+qint64 ChangeJournal::insert(const JournalChange &change, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.prepare(u"INSERT INTO changes (kind, record_id, temp_id, parent_kind, parent_id, "
+                       "parent_temp, central, name, opc, fields, state) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s)) {
+        m_error = query.lastError().text();
+        return 0;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return 0;
+    }
+    const qint64 row = query.lastInsertId().toLongLong();
+    // A new record is known by the number of its first row.
+    if (change.recordId == 0 && change.tempId == 0 &&
+        !exec(u"UPDATE changes SET temp_id=row WHERE row=?"_s, {row}))
+        return 0;
+    return row;
+}
+
+bool ChangeJournal::setState(qint64 row, JournalChange::State state)
+{
+    return exec(u"UPDATE changes SET state=? WHERE row=?"_s, {static_cast<int>(state), row});
+}
+
+bool ChangeJournal::resolveTemp(const QString &kind, qint64 tempId, int serverId)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.transaction();
+    const bool ok =
+        exec(u"UPDATE changes SET record_id=?, temp_id=0, opc=CASE WHEN opc=1 THEN 2 ELSE opc "
+             "END WHERE kind=? AND temp_id=? AND state<>?"_s,
+             {serverId, kind, tempId, static_cast<int>(JournalChange::State::Confirmed)}) &&
+        exec(u"UPDATE changes SET parent_id=?, parent_temp=0 WHERE parent_kind=? AND "
+             "parent_temp=?"_s,
+             {serverId, kind, tempId});
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
+bool ChangeJournal::remove(qint64 row)
+{
+    return exec(u"DELETE FROM changes WHERE row=?"_s, {row});
+}
+
+bool ChangeJournal::removeConfirmed()
+{
+    return exec(u"DELETE FROM changes WHERE state=?"_s,
+                {static_cast<int>(JournalChange::State::Confirmed)});
+}
+
+QList<JournalChange> ChangeJournal::pending() const
+{
+    QList<JournalChange> changes;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        u"SELECT %1 FROM changes WHERE state<>? ORDER BY row"_s.arg(QLatin1String(columns)));
+    query.addBindValue(static_cast<int>(JournalChange::State::Confirmed));
+    if (!query.exec())
+        return changes;
+    while (query.next()) {
+        JournalChange c;
+        c.row = query.value(0).toLongLong();
+        c.kind = query.value(1).toString();
+        c.recordId = query.value(2).toInt();
+        c.tempId = query.value(3).toLongLong();
+        c.parentKind = query.value(4).toString();
+        c.parentId = query.value(5).toInt();
+        c.parentTemp = query.value(6).toLongLong();
+        c.central = query.value(7).toString();
+        c.name = query.value(8).toString();
+        c.opc = query.value(9).toInt();
+        c.fields = fieldsOf(query.value(10).toString());
+        c.state = static_cast<JournalChange::State>(query.value(11).toInt());
+        changes << c;
+    }
+    return changes;
+}
+
+bool ChangeJournal::discard()
+{
+    return exec(u"DELETE FROM changes"_s);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// One change of a record that an upload would send, as the journal keeps it.
+struct JournalChange
+{
+    // Pending: made, not yet sent. Sent: its upload call was made and no answer came
+    // yet (for an insert: uncertain whether the service made the row). Confirmed: the
+    // service answered it.
+    enum class State { Pending = 0, Sent = 1, Confirmed = 2 };
+
+    qint64 row = 0;        // the journal's row number
+    QString kind;          // record class ("device", "load", ...)
+    int recordId = 0;      // server id; 0 for a new record
+    qint64 tempId = 0;     // the journal's id of a new record (0 for a stored one)
+    QString parentKind;    // the record class of its parent ("central", "device", ...)
+    int parentId = 0;      // the parent's server id, or 0 when the parent is new
+    qint64 parentTemp = 0; // the parent's temporary id when the parent is new
+    QString central;       // MAC of the central the record is under
+    QString name;          // the record's name, where it has one
+    int opc = 0;           // 1 insert, 2 update, 3 delete
+    QVariantMap fields;    // the record's uploaded fields and their values
+    State state = State::Pending;
+
+    bool operator==(const JournalChange &) const = default;
+};
+
+// The journal of pending changes of one account: a SQLite file (write-ahead log, every
+// commit synced to disk) in which each change that an upload would send is written
+// before the page shows it as done, and whose rows follow the upload's answers. It
+// lets a crash, a kill or an offline close lose nothing.
+//
+// Used only on the thread that opened it (the thread that owns the account's records).
+class ChangeJournal
+{
+public:
+    ChangeJournal();
+    ~ChangeJournal();
+    ChangeJournal(const ChangeJournal &) = delete;
+    ChangeJournal &operator=(const ChangeJournal &) = delete;
+
+    // The journal file of an account on an account service (the same login on another
+    // server is another account), relative to the user's data folder (writableFile()).
+    static QString fileName(const QString &user, const QString &serviceBase);
+
+    // Opens (creating when missing) the journal file. False with the reason when the file
+    // cannot be opened or written.
+    bool open(const QString &path, QString *error);
+    bool isOpen() const;
+    QString path() const { return m_path; }
+
+    // Writes a change: a new row when `change.row` is 0 (its number is returned and,
+    // for a new record without a temporary id, becomes its temporary id), else the row
+    // is overwritten. 0 when the write failed.
+    qint64 write(JournalChange change);
+    bool setState(qint64 row, JournalChange::State state);
+    // A new record's insert was confirmed with its server id: the record's other rows
+    // and its children's rows name it by that id from now on.
+    bool resolveTemp(const QString &kind, qint64 tempId, int serverId);
+    // Removes a row.
+    bool remove(qint64 row);
+    // Removes the confirmed rows.
+    bool removeConfirmed();
+    // The rows not yet confirmed, in the order they were written.
+    QList<JournalChange> pending() const;
+    // Empties the journal.
+    bool discard();
+
+    // The reason of the last failed write.
+    QString lastError() const { return m_error; }
+
+private:
+    bool exec(const QString &sql, const QVariantList &values = {});
+    qint64 insert(const JournalChange &change, const QVariantList &values);
+
+    QString m_connection;
+    QString m_path;
+    QString m_error;
+};
