@@ -3,6 +3,8 @@
 #include "model/EstruturaDeDados.h"
 #include "model/SyncService.h"
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -291,29 +293,51 @@ struct SyncRule<TCameraJSONRecognized>
     static void remove(TCameraJSONRecognized &r) { takeOut(r.CentralPai, &TCentral::lcameras, &r); }
 };
 
+namespace {
+
+std::atomic<SyncObserver *> observer{nullptr};
+
 template <class R>
-SyncRequest beginSync(const R &record)
+SyncRequest requestOf(const R &record)
 {
     const int opc = record.synctype();
     return {QLatin1String(SyncRule<R>::operation),
             SyncRule<R>::args(record, record.uploadId(), opc), opc};
 }
 
+} // namespace
+
+void setSyncObserver(SyncObserver *o)
+{
+    observer.store(o);
+}
+
+template <class R>
+SyncRequest beginSync(const R &record)
+{
+    SyncRequest request = requestOf(record);
+    if (SyncObserver *o = observer.load())
+        o->sending(record, request);
+    return request;
+}
+
 template <class R>
 int finishSync(R &record, const SyncRequest &request, int answer)
 {
-    if (answer == 0)
-        return 0; // refused: the record stays pending as it is
-    // Compared before the bookkeeping below changes the id.
-    const bool unchanged = beginSync(record).args == request.args;
-    if (request.opc == 3) {
-        record.id = record.uploadId();
-        SyncRule<R>::remove(record);
-    } else if (request.opc == 1 && answer > 0) {
-        record.id = answer;
-    }
-    if (unchanged)
-        record.modificado = false;
+    if (answer != 0) {
+        // Compared before the bookkeeping below changes the id.
+        const bool unchanged = requestOf(record).args == request.args;
+        if (request.opc == 3) {
+            record.id = record.uploadId();
+            SyncRule<R>::remove(record);
+        } else if (request.opc == 1 && answer > 0) {
+            record.id = answer;
+        }
+        if (unchanged)
+            record.modificado = false;
+    } // else refused: the record stays pending as it is
+    if (SyncObserver *o = observer.load())
+        o->answered(record, request, answer);
     return answer;
 }
 

@@ -38,6 +38,23 @@ SyncRequest beginSync(const R &record);
 template <class R>
 int finishSync(R &record, const SyncRequest &request, int answer);
 
+class TIdObject;
+
+// Told of every plain upload where records are touched: when beginSync builds the call
+// that is about to be made, and when finishSync books its answer. A call that raises has
+// no answer booked. (The journal of pending changes follows the uploads this way.)
+class SyncObserver
+{
+public:
+    virtual ~SyncObserver() = default;
+    virtual void sending(const TIdObject &record, const SyncRequest &request) = 0;
+    virtual void answered(const TIdObject &record, const SyncRequest &request, int answer) = 0;
+};
+
+// The process's observer of uploads, or null. Uploads on any thread tell it; it decides
+// which records are its own.
+void setSyncObserver(SyncObserver *observer);
+
 // The link of the user `userId` to the central among the central's links (the key under
 // which the central's rows are filed for that user), or null.
 Tusercentrallocal *userLinkOf(const TCentral &central, int userId);

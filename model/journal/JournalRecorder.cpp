@@ -1,0 +1,212 @@
+#include "model/journal/JournalRecorder.h"
+
+#include "model/EstruturaDeDados.h"
+#include "model/journal/JournalKinds.h"
+
+#include <QThread>
+
+#include <unordered_set>
+
+using State = JournalChange::State;
+
+namespace {
+
+// A change as written, without what only the journal gives it.
+bool sameChange(JournalChange a, JournalChange b)
+{
+    a.row = b.row = 0;
+    a.state = b.state = State::Pending;
+    return a == b;
+}
+
+// Every record the upload sweeps send, parents before children.
+template <class F>
+void forEachUploaded(TBancoDados &account, F &&f)
+{
+    for (TCentral *c : account.lcentrais) {
+        for (TCameraJSONRecognized *camera : c->lcameras)
+            f(*camera);
+        for (TDispositivos *device : c->ldispositivos) {
+            f(*device);
+            if (device->tipo == 4)
+                continue; // an IR blaster's loads are not uploaded
+            for (TCargas *load : device->lcargas)
+                f(*load);
+        }
+        for (Tiavs *blaster : c->liavs) {
+            f(*blaster);
+            for (Tiavscanais *channel : blaster->liavscanais) {
+                f(*channel);
+                for (Tiavsirs *code : channel->liavsirs)
+                    f(*code);
+            }
+        }
+        for (Tkeypad *keypad : c->lkeypads) {
+            f(*keypad);
+            for (Tsenhakey *password : keypad->lsenhakeys)
+                f(*password);
+            for (Tkeypadkey *key : keypad->lkeypadkeys)
+                f(*key);
+        }
+    }
+}
+
+} // namespace
+
+JournalRecorder::JournalRecorder(ChangeJournal &journal, TBancoDados &account,
+                                 std::function<void(const QString &)> failed)
+    : m_journal(journal), m_account(account), m_failed(std::move(failed)),
+      m_thread(QThread::currentThread())
+{}
+
+JournalRecorder::~JournalRecorder()
+{
+    if (m_installed)
+        setSyncObserver(nullptr);
+}
+
+void JournalRecorder::install()
+{
+    setSyncObserver(this);
+    m_installed = true;
+}
+
+bool JournalRecorder::mine() const
+{
+    return !m_broken && QThread::currentThread() == m_thread;
+}
+
+void JournalRecorder::fail()
+{
+    if (m_broken)
+        return;
+    m_broken = true;
+    if (m_failed)
+        m_failed(m_journal.lastError());
+}
+
+JournalChange JournalRecorder::describe(const TIdObject &record, const Entry &entry)
+{
+    JournalChange c;
+    c.kind = journal::kindOf(record);
+    c.parentKind = journal::parentKindOf(c.kind);
+    if (const TIdObject *parent = journal::parentOf(record)) {
+        if (parent->id != 0) {
+            c.parentId = parent->uploadId();
+        } else if (auto it = m_entries.find(parent); it != m_entries.end()) {
+            c.parentTemp = it->second.tempId;
+        }
+    }
+    c.central = journal::centralMacOf(record);
+    c.name = journal::nameOf(record);
+    c.opc = record.synctype();
+    c.recordId = record.uploadId();
+    c.tempId = record.id == 0 ? entry.tempId : 0;
+    c.fields = journal::fieldsOf(record);
+    return c;
+}
+
+JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record)
+{
+    // A new parent is journaled first, so that its children can name it.
+    if (const TIdObject *parent = journal::parentOf(record);
+        parent && parent->id == 0 && parent->modificado && !journal::kindOf(*parent).isEmpty() &&
+        !m_entries.contains(parent) && !journalRecord(*parent))
+        return nullptr;
+    Entry &entry = m_entries[&record];
+    JournalChange change = describe(record, entry);
+    if (entry.row != 0 && sameChange(change, entry.written))
+        return &entry;
+    // The latest row is overwritten while it waits; a row under way keeps what was sent.
+    change.row = entry.row != entry.sentRow ? entry.row : 0;
+    const qint64 row = m_journal.write(change);
+    if (row == 0) {
+        fail();
+        return nullptr;
+    }
+    if (change.row == 0 && change.recordId == 0 && change.tempId == 0)
+        change.tempId = entry.tempId = row;
+    change.row = entry.row = row;
+    entry.written = change;
+    return &entry;
+}
+
+bool JournalRecorder::capture()
+{
+    if (!mine())
+        return !m_broken;
+    std::unordered_set<const TIdObject *> modified;
+    bool ok = true;
+    forEachUploaded(m_account, [&](const TIdObject &record) {
+        if (!ok || !record.modificado)
+            return;
+        modified.insert(&record);
+        ok = journalRecord(record) != nullptr;
+    });
+    if (!ok)
+        return false;
+    // A record no longer pending that no upload answered (a new row a page took out of
+    // its table again, a change the page undid) has nothing left to send.
+    bool underWay = false;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        Entry &entry = it->second;
+        underWay = underWay || entry.sentRow != 0;
+        if (entry.sentRow == 0 && !modified.contains(it->first)) {
+            if (!m_journal.remove(entry.row)) {
+                fail();
+                return false;
+            }
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!underWay && !m_journal.removeConfirmed()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+void JournalRecorder::sending(const TIdObject &record, const SyncRequest &)
+{
+    if (!mine() || journal::kindOf(record).isEmpty())
+        return;
+    Entry *entry = journalRecord(record);
+    if (!entry)
+        return;
+    if (!m_journal.setState(entry->row, State::Sent)) {
+        fail();
+        return;
+    }
+    entry->sentRow = entry->row;
+    entry->written.state = State::Sent;
+}
+
+void JournalRecorder::answered(const TIdObject &record, const SyncRequest &request, int answer)
+{
+    if (!mine())
+        return;
+    const auto it = m_entries.find(&record);
+    if (it == m_entries.end() || it->second.sentRow == 0)
+        return;
+    Entry &entry = it->second;
+    const qint64 sent = entry.sentRow;
+    entry.sentRow = 0;
+    bool ok = true;
+    if (answer == 0) {
+        // Refused: the change waits again, unless a later one of the record replaces it.
+        ok = entry.row == sent ? m_journal.setState(sent, State::Pending) : m_journal.remove(sent);
+        entry.written.state = State::Pending;
+    } else {
+        ok = m_journal.setState(sent, State::Confirmed);
+        if (ok && request.opc == 1 && answer > 0 && entry.tempId != 0)
+            ok = m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer);
+        if (entry.row == sent)
+            m_entries.erase(it);
+        else
+            entry = Entry{entry.row, 0, 0, {}}; // the later row is written again as it stands
+    }
+    if (!ok)
+        fail();
+}
