@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -307,4 +309,41 @@ TEST(BackupFile, WritesThroughATemporaryFileAndReportsAFailure)
     result = writeBackupFile(account.snapshot(), dir.filePath(u"file/backups"_s));
     EXPECT_FALSE(result.written);
     EXPECT_FALSE(result.error.isEmpty());
+}
+
+TEST(BackupFile, OnlyItsUserMayReadTheFileAndTheFolderItMakes)
+{
+    // A permissive umask, as on many desktops: nothing the writer makes may follow it.
+    const mode_t oldMask = ::umask(022);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Account account;
+    account.addCentral();
+    const auto modeOf = [](const QString &path) {
+        struct stat st
+        {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+
+    // A folder the writer makes, and a file replacing one that everybody could read.
+    const QString made = dir.filePath(u"data/backups"_s);
+    const QString target = made + u"/ana2024-05-17-14.03.59.celoraonesettings"_s;
+    BackupResult result = writeBackupFile(account.snapshot(), made);
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    EXPECT_EQ(modeOf(made), 0700u);
+    EXPECT_EQ(modeOf(result.path), 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    result = writeBackupFile(account.snapshot(), made);
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    EXPECT_EQ(modeOf(target), 0600u);
+
+    // A folder that was there keeps what its owner chose; the file is still private.
+    const QString existing = dir.filePath(u"shared"_s);
+    ASSERT_EQ(::mkdir(QFile::encodeName(existing).constData(), 0755), 0);
+    result = writeBackupFile(account.snapshot(), existing);
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    EXPECT_EQ(modeOf(existing), 0755u);
+    EXPECT_EQ(modeOf(result.path), 0600u);
+    ::umask(oldMask);
 }
