@@ -36,7 +36,7 @@ private:
     bool send(const QByteArray &datagram);
 
     LanEndpoints m_endpoints;
-    UdpSender m_sender;
+    UdpSender m_sender{MonitorLink::Camera};
     CameraListener m_listener;
     QString m_lastError;
     int m_droppedAnswers = 0;

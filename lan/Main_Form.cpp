@@ -169,6 +169,7 @@ void TMainKivo::stopTcpServer()
 void TMainKivo::AdicionaCentral(const QString &IP, const QString &MAC, const QString &Nome,
                                 const QString &Versao)
 {
+    m_sender.monitor().noteCentral(QHostAddress(IP).toIPv4Address(), MAC, Nome);
     emit centralAnswered(MAC, IP, Versao, Nome);
 }
 

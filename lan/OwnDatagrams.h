@@ -17,6 +17,7 @@ public:
     explicit OwnDatagrams(const UdpSender &sender) : m_sender(sender) {}
 
     bool isOwn(const QHostAddress &source, quint16 sourcePort);
+    const UdpSender &sender() const { return m_sender; }
 
 private:
     bool isLocalAddress(const QHostAddress &address);

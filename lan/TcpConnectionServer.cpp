@@ -1,5 +1,7 @@
 #include "lan/TcpConnectionServer.h"
 
+#include "lan/monitor/MonitorLineSplitter.h"
+
 #include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -26,6 +28,26 @@ QString peerAddress(int fd)
     return ok ? QHostAddress(ipv4).toString() : peer.toString();
 }
 
+// One end of a connection as the monitor keeps it (IPv4 only; zero otherwise).
+MonitorEndpoint endpoint(int fd, bool peer)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const int result = peer ? ::getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length)
+                            : ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    if (result != 0)
+        return {};
+    const QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
+    bool ok = false;
+    const quint32 ipv4 = host.toIPv4Address(&ok);
+    quint16 port = 0;
+    if (address.ss_family == AF_INET)
+        port = ntohs(reinterpret_cast<const sockaddr_in *>(&address)->sin_port);
+    else if (address.ss_family == AF_INET6)
+        port = ntohs(reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_port);
+    return {ok ? ipv4 : 0, port};
+}
+
 // Each send waits at most the socket's time-out; the whole write at most about that long
 // again, so that a central reading a trickle cannot hold the writer either.
 bool writeAll(int fd, const QByteArray &bytes, int timeoutMs)
@@ -50,6 +72,8 @@ struct TcpConnectionServer::Connection
 {
     int fd = -1;
     QString peer;
+    MonitorEndpoint localEnd;
+    MonitorEndpoint peerEnd;
     std::atomic<bool> connected{true};
     std::atomic<bool> finished{false};
     std::thread thread;
@@ -67,8 +91,8 @@ private:
     TcpConnectionServer &m_owner;
 };
 
-TcpConnectionServer::TcpConnectionServer(Handlers handlers, int writeTimeoutMs)
-    : m_handlers(std::move(handlers)), m_writeTimeoutMs(writeTimeoutMs),
+TcpConnectionServer::TcpConnectionServer(Handlers handlers, int writeTimeoutMs, LanMonitor &monitor)
+    : m_handlers(std::move(handlers)), m_writeTimeoutMs(writeTimeoutMs), m_monitor(monitor),
       m_acceptor(std::make_unique<Acceptor>(*this))
 {}
 
@@ -108,6 +132,8 @@ void TcpConnectionServer::accept(qintptr descriptor)
     auto connection = std::make_shared<Connection>();
     connection->fd = fd;
     connection->peer = peerAddress(fd);
+    connection->localEnd = endpoint(fd, false);
+    connection->peerEnd = endpoint(fd, true);
     {
         std::lock_guard lock(m_listLock);
         m_open.push_back(connection);
@@ -121,10 +147,18 @@ void TcpConnectionServer::run(const std::shared_ptr<Connection> &connection)
     if (m_handlers.onConnect)
         m_handlers.onConnect(connection->peer);
 
-    // Centrals send lines ending in LF; nothing in them is used.
+    // Centrals send lines ending in LF; nothing in them is used but the monitor's record.
     char buffer[1024];
-    while (::recv(connection->fd, buffer, sizeof buffer, 0) > 0) {
+    MonitorLineSplitter lines;
+    ssize_t got = 0;
+    while ((got = ::recv(connection->fd, buffer, sizeof buffer, 0)) > 0) {
+        if (!m_monitor.recording())
+            continue;
+        for (const QByteArray &line : lines.feed(buffer, got))
+            record(*connection, MonitorDirection::Received, line);
     }
+    if (const QByteArray rest = lines.takeRest(); !rest.isEmpty())
+        record(*connection, MonitorDirection::Received, rest);
 
     connection->connected = false;
     {
@@ -147,8 +181,11 @@ QString TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &by
     for (const auto &connection : m_open) {
         if (connection->peer != ip || !connection->connected)
             continue;
-        if (writeAll(connection->fd, bytes, m_writeTimeoutMs))
+        if (writeAll(connection->fd, bytes, m_writeTimeoutMs)) {
+            if (m_monitor.recording())
+                record(*connection, MonitorDirection::Sent, bytes);
             continue;
+        }
         // The reading thread sees the connection end, closes it and reports it gone.
         connection->connected = false;
         ::shutdown(connection->fd, SHUT_RDWR);
@@ -157,6 +194,18 @@ QString TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &by
                      .arg(m_writeTimeoutMs);
     }
     return closed;
+}
+
+void TcpConnectionServer::record(const Connection &connection, MonitorDirection direction,
+                                 const QByteArray &bytes)
+{
+    MonitorEntry entry;
+    entry.direction = direction;
+    entry.transport = MonitorTransport::Tcp;
+    entry.local = connection.localEnd;
+    entry.peer = connection.peerEnd;
+    entry.bytes = bytes;
+    m_monitor.record(std::move(entry));
 }
 
 void TcpConnectionServer::reapFinished()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lan/monitor/LanMonitor.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
@@ -14,7 +16,8 @@ class QTcpServer;
 // The TCP server that centrals connect to. Each connection runs on a thread of its own:
 // it calls onConnect, then reads and discards everything the central sends until the
 // connection closes, then calls onDisconnect. The list of open connections is guarded by
-// one lock, held during every write, so any thread may write to a central.
+// one lock, held during every write, so any thread may write to a central. While the
+// monitor records, every message written and every line read is recorded.
 class TcpConnectionServer
 {
 public:
@@ -24,7 +27,8 @@ public:
         std::function<void(const QString &peerIp)> onDisconnect; // on the connection's thread
     };
 
-    explicit TcpConnectionServer(Handlers handlers, int writeTimeoutMs = 5000);
+    explicit TcpConnectionServer(Handlers handlers, int writeTimeoutMs = 5000,
+                                 LanMonitor &monitor = LanMonitor::process());
     ~TcpConnectionServer();
     TcpConnectionServer(const TcpConnectionServer &) = delete;
     TcpConnectionServer &operator=(const TcpConnectionServer &) = delete;
@@ -53,9 +57,11 @@ private:
     void accept(qintptr descriptor);
     void run(const std::shared_ptr<Connection> &connection);
     void reapFinished();
+    void record(const Connection &connection, MonitorDirection direction, const QByteArray &bytes);
 
     Handlers m_handlers;
     int m_writeTimeoutMs;
+    LanMonitor &m_monitor;
     std::unique_ptr<Acceptor> m_acceptor;
     std::mutex m_listLock;
     std::vector<std::shared_ptr<Connection>> m_open; // guarded by m_listLock

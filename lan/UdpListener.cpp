@@ -1,5 +1,8 @@
 #include "lan/UdpListener.h"
 
+#include "lan/UdpSender.h"
+
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <vector>
@@ -37,20 +40,48 @@ void UdpListener::readPending(QUdpSocket &socket)
     QByteArray buffer(m_maxSize, '\0');
     std::vector<Received> batch;
     batch.reserve(MaxBatch);
+    LanMonitor &monitor = m_own.sender().monitor();
     while (socket.hasPendingDatagrams() && !m_stopping) {
         batch.clear();
         while (int(batch.size()) < MaxBatch && socket.hasPendingDatagrams()) {
             QHostAddress source;
             quint16 sourcePort = 0;
-            const qint64 size =
-                socket.readDatagram(buffer.data(), buffer.size(), &source, &sourcePort);
-            if (size < 0)
-                break;
+            QByteArray datagram;
+            MonitorEntry entry;
+            const bool recording = monitor.recording();
+            if (recording) {
+                // The monitor also wants the address the datagram was sent to (a
+                // broadcast or this host), which only the slower reading tells.
+                const qint64 pending = socket.pendingDatagramSize();
+                QNetworkDatagram received = socket.receiveDatagram(
+                    pending >= 0 && pending < m_maxSize ? pending : m_maxSize);
+                if (!received.isValid())
+                    break;
+                datagram = received.data();
+                source = received.senderAddress();
+                sourcePort = quint16(received.senderPort());
+                entry.local = {received.destinationAddress().toIPv4Address(),
+                               quint16(received.destinationPort())};
+            } else {
+                const qint64 size =
+                    socket.readDatagram(buffer.data(), buffer.size(), &source, &sourcePort);
+                if (size < 0)
+                    break;
+                datagram = buffer.left(size);
+            }
+            // The program's own datagrams were recorded as they left.
             if (m_own.isOwn(source, sourcePort))
                 continue;
             bool ok = false;
-            const QString sourceIp = QHostAddress(source.toIPv4Address(&ok)).toString();
-            batch.push_back({buffer.left(size), ok ? sourceIp : source.toString()});
+            const quint32 ipv4 = source.toIPv4Address(&ok);
+            if (recording) {
+                entry.direction = MonitorDirection::Received;
+                entry.link = m_own.sender().link();
+                entry.peer = {ipv4, sourcePort};
+                entry.bytes = datagram;
+                monitor.record(std::move(entry));
+            }
+            batch.push_back({datagram, ok ? QHostAddress(ipv4).toString() : source.toString()});
         }
         if (batch.empty())
             return;

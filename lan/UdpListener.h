@@ -20,6 +20,8 @@ class QUdpSocket;
 // owner's thread grows without bound. A datagram longer than maxSize is cut to its first
 // maxSize bytes. Datagrams that the program sent itself through ownSender (its own
 // broadcasts heard back) are dropped on the listener's thread and never handed over.
+// While ownSender's monitor records, every other datagram is recorded as it is read,
+// under ownSender's link (the own ones were recorded as they left).
 class UdpListener
 {
 public:

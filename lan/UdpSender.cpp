@@ -55,5 +55,42 @@ QString UdpSender::send(const QByteArray &datagram, const QString &ip, quint16 p
                                   reinterpret_cast<const sockaddr *>(&to), sizeof to);
     if (sent < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
+    if (m_monitor.recording()) {
+        MonitorEntry entry;
+        entry.direction = MonitorDirection::Sent;
+        entry.link = m_link;
+        entry.local = {sourceAddressFor(ipv4, port), m_localPort};
+        entry.peer = {ipv4, port};
+        entry.bytes = datagram;
+        m_monitor.record(std::move(entry));
+    }
     return {};
+}
+
+quint32 UdpSender::sourceAddressFor(quint32 destination, quint16 port)
+{
+    if (const auto known = m_sourceAddresses.constFind(destination);
+        known != m_sourceAddresses.cend())
+        return *known;
+    // Connecting a UDP socket sends nothing; it only picks the route and so the address.
+    quint32 source = 0;
+    const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe >= 0) {
+        const int on = 1;
+        ::setsockopt(probe, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(destination);
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (::connect(probe, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0 &&
+            ::getsockname(probe, reinterpret_cast<sockaddr *>(&local), &length) == 0)
+            source = ntohl(local.sin_addr.s_addr);
+        ::close(probe);
+    }
+    if (m_sourceAddresses.size() >= 256)
+        m_sourceAddresses.clear();
+    m_sourceAddresses.insert(destination, source);
+    return source;
 }
