@@ -1,33 +1,34 @@
 #include "ui/controls/TFormDim.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QPainter>
 
-TFormDim::TFormDim(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+TFormDim::TFormDim(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("FormDim"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, Qt::black);
-    setPalette(shade);
-    setWindowOpacity(kAlpha / 255.0);
     setEnabled(false);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    raise();
 }
 
-void TFormDim::coverWorkArea(const QWidget *reference)
+void TFormDim::paintEvent(QPaintEvent *)
 {
-    QScreen *screen = reference ? reference->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        setGeometry(screen->availableGeometry());
+    QPainter painter(this);
+    QColor shade(Qt::black);
+    shade.setAlpha(kAlpha);
+    painter.fillRect(rect(), shade);
 }
 
 void TFormDim::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+}
+
+bool TFormDim::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }

@@ -15,9 +15,8 @@ TFormDimBase::~TFormDimBase()
 
 void TFormDimBase::showEvent(QShowEvent *event)
 {
-    if (!m_dim) {
-        m_dim = new TFormDim(parentWidget());
-        m_dim->coverWorkArea(this);
+    if (!m_dim && parentWidget()) {
+        m_dim = new TFormDim(parentWidget()->window());
         m_dim->show();
     }
     QDialog::showEvent(event);

@@ -2,9 +2,7 @@
 #include "ui/controls/TFormDim.h"
 #include "ui/controls/TFormDimBase.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -23,9 +21,11 @@ TEST(DimmedDialogTest, DimLayerLivesExactlyWhileTheDialogIsShown)
     EXPECT_TRUE(dim->isVisible());
     EXPECT_FALSE(dim->isEnabled());
     EXPECT_TRUE(dim->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(dim->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_NEAR(dim->windowOpacity(), 127.0 / 255.0, 0.01);
-    EXPECT_EQ(dim->palette().color(QPalette::Window), QColor(Qt::black));
+    // Inside the program's window, over all of it, and following its size.
+    EXPECT_EQ(dim->parentWidget(), &window);
+    EXPECT_EQ(dim->geometry(), window.rect());
+    window.resize(1000, 700);
+    EXPECT_EQ(dim->geometry(), window.rect());
 
     EXPECT_FALSE(dim->close());
     EXPECT_TRUE(dim->isVisible());
@@ -39,6 +39,31 @@ TEST(DimmedDialogTest, DimLayerLivesExactlyWhileTheDialogIsShown)
     ASSERT_TRUE(dim);
     delete dialog;
     EXPECT_TRUE(dim.isNull());
+}
+
+// The program draws the darkening itself: a white window reads half as bright with no
+// compositor involved, and a dialog with no window behind it dims nothing.
+TEST(DimmedDialogTest, DarkensTheWindowWithoutACompositor)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.resize(400, 300);
+    window.show();
+    TFormDimBase dialog(&window);
+    dialog.resize(100, 100);
+    dialog.show();
+    const QColor dimmed = window.grab().toImage().pixelColor(5, 5);
+    EXPECT_NEAR(dimmed.red(), 255 - TFormDim::kAlpha, 2);
+    EXPECT_EQ(dimmed.red(), dimmed.blue());
+    dialog.close();
+    EXPECT_EQ(window.grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+
+    TFormDimBase alone;
+    alone.show();
+    EXPECT_EQ(alone.dimLayer(), nullptr);
 }
 
 TEST(DimmedDialogTest, CornersAreRounded)
