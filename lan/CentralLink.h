@@ -83,6 +83,9 @@ private:
     std::deque<std::pair<QByteArray, QString>> m_handOver;
 
 signals:
+    // A central opened its configuration connection (on the main thread, before any
+    // transfer starts).
+    void centralConnected(const QString &ip);
     // One central answered the discovery.
     void centralAnswered(const QString &mac, const QString &ip, const QString &versao,
                          const QString &nome);

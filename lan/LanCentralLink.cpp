@@ -157,6 +157,7 @@ void LanCentralLink::registrationReceived(const RegisteredDevice &device)
 TcpConnectionHost::ConnectResult LanCentralLink::IdTCPServerConnect(const QString &peerIp)
 {
     ConnectResult result;
+    emit centralConnected(peerIp);
     TBancoDados *db = m_session.current_bancodados();
     if (!db)
         return result;

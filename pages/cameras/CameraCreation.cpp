@@ -17,6 +17,8 @@ constexpr int kCameraType = 200;
 constexpr int kStreamPort = 554;
 constexpr int kCameraUdpPort = 34569;
 
+} // namespace
+
 bool isDottedIpv4(const QString &ip)
 {
     try {
@@ -26,8 +28,6 @@ bool isDottedIpv4(const QString &ip)
         return false;
     }
 }
-
-} // namespace
 
 TCameraJSONRecognized *createCamera(TBancoDados &db, TCentral &central, const CameraAnswer &answer)
 {

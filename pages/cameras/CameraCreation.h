@@ -17,6 +17,9 @@ struct CameraAnswer;
 // case, is already there.
 TCameraJSONRecognized *createCamera(TBancoDados &db, TCentral &central, const CameraAnswer &answer);
 
+// Whether ip is an address the change request can carry: four numbers 0..255 with dots.
+bool isDottedIpv4(const QString &ip);
+
 // Sends the change request that gives the camera the address ip. On success the record
 // keeps the new address, its stream address is built again and it is marked for upload;
 // when ip is not a dotted IPv4 address or the request could not be sent, the record keeps

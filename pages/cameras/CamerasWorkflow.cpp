@@ -75,8 +75,15 @@ bool CamerasWorkflow::changeAddress(TCameraJSONRecognized *camera, const QString
     if (!camera)
         return false;
     const QString ipAntigo = camera->NetWorkNetCommon.HostIP;
-    if (!changeCameraAddress(m_cameras, *camera, ip))
+    if (!isDottedIpv4(ip)) {
+        m_services.ui.showMessage(MSG_CAMERA_IP_INVALIDO.arg(ip), MessageIcon::Warning);
         return false;
+    }
+    if (!changeCameraAddress(m_cameras, *camera, ip)) {
+        m_services.traceLine(u"camera change not sent: "_s + camera->NetWorkNetCommon.mac);
+        m_services.ui.showMessage(MSG_CAMERA_IP_NAO_ENVIADO, MessageIcon::Error);
+        return false;
+    }
     m_services.traceLine(u"camera moved: "_s + camera->NetWorkNetCommon.mac + u" "_s + ipAntigo +
                          u" -> "_s + ip);
     return true;

@@ -38,7 +38,8 @@ public:
     // "ALTERAR" of the address dialog: sends the change request with ip as the camera's
     // address. On success the record keeps the new address, its stream address is built
     // again from it and it waits for the upload; when ip is not a dotted IPv4 address or
-    // the request could not be sent, the old address stays and false is answered.
+    // the request could not be sent, the old address stays, a message says which of the two
+    // happened and false is answered.
     bool changeAddress(TCameraJSONRecognized *camera, const QString &ip);
 
     // The cameras that get a tile: all but deletions waiting for the upload.

@@ -11,6 +11,8 @@
 #include "pages/devices/DeviceCreation.h"
 #include "pages/devices/DevicesView.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,10 +48,20 @@ void DevicesWorkflow::AdicionarDispositivosClick()
     m_services.link.sendCommand(CentralCommands::registerDevice(), opened->IP);
 
     reconheceuDispositivo = true;
-    const bool registered = m_view.showDeviceWaitDialog();
+    const DeviceWaitEnd end = m_view.showDeviceWaitDialog();
     reconheceuDispositivo = false;
-    if (registered)
+    switch (end) {
+    case DeviceWaitEnd::Registered:
         m_services.pacer.later(1000, [this] { m_view.makeScrollBoxDispositivos(true); });
+        break;
+    case DeviceWaitEnd::TimedOut:
+        m_services.ui.showMessage(MSG_NENHUM_DISPOSITIVO_ANUNCIADO.arg(kDeviceWaitMs / 1000),
+                                  MessageIcon::Warning);
+        break;
+    case DeviceWaitEnd::Cancelled:
+        m_services.traceLine(u"device recognition cancelled"_s);
+        break;
+    }
 }
 
 void DevicesWorkflow::registrationReceived(int tipo, const QString &versao, int mac)
@@ -100,15 +112,23 @@ TDispositivos *DevicesWorkflow::add_new_dispositivo(int tipo, const QString &ver
         m_services.ui.showMessage(MSG_DISP_CHEIO, MessageIcon::Error, MessageButtons::Ok, u""_s);
         return nullptr;
     }
-    if (tipo < 0 || mac < 0 || versao.isEmpty())
+    if (tipo < 0 || mac < 0 || versao.isEmpty()) {
+        m_services.traceLine(u"malformed registration ignored"_s);
         return nullptr;
+    }
     for (const TDispositivos *existing : current_central->ldispositivos) {
-        if (existing->mac == mac && existing->id >= 0)
+        if (existing->mac == mac && existing->id >= 0) {
+            m_services.ui.showMessage(MSG_DISPOSITIVO_JA_CADASTRADO.arg(mac).arg(existing->nome),
+                                      MessageIcon::Warning);
             return nullptr;
+        }
     }
     const Tgerador *row = findGerador(*current_bancodados, tipo, versao);
-    if (!row)
+    if (!row) {
+        m_services.ui.showMessage(MSG_DISPOSITIVO_DESCONHECIDO.arg(tipo).arg(versao),
+                                  MessageIcon::Warning);
         return nullptr;
+    }
     const int linkId = linkIdOf(current_central);
     if (linkId == 0)
         return nullptr;
@@ -125,14 +145,41 @@ void DevicesWorkflow::SalvarDispositivosClick()
     m_services.pacer.wait(200);
     opened->step = 1;
     opened->objetivo = 11;
+    // Whether the central opened its configuration connection since it was asked to.
+    bool answered = false;
+    const QMetaObject::Connection connected = QObject::connect(
+        &m_services.link, &CentralLink::centralConnected,
+        [&answered, ip = opened->IP](const QString &peer) { answered = answered || peer == ip; });
+    const auto stopListening = qScopeGuard([&] { QObject::disconnect(connected); });
     if (!m_services.link.SolicitaConexao(opened)) {
         m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
         return;
     }
-    m_services.pacer.wait(2000);
+    m_services.pacer.wait(kRegisterWaitMs);
     m_services.state.iEnvioFalho = 0;
+    if (!answered && !waitForCentral(*opened, answered)) {
+        m_services.ui.showMessage(MSG_CENTRAL_NAO_RESPONDEU.arg(opened->nome), MessageIcon::Error);
+        return;
+    }
     if (!m_services.link.substituicao())
         m_services.ui.showMessage(SISTEMA_MENSAGEM_DISP_REGISTRADO, MessageIcon::Information);
+}
+
+bool DevicesWorkflow::waitForCentral(const TCentral &central, const bool &answered)
+{
+    // The central normally connects within the first wait; a switched-off one never does,
+    // so the wait goes on in steps the user can follow and then ends with a message.
+    m_services.ui.showWait(MSG_AGUARDANDO_CENTRAL.arg(central.nome));
+    for (int waited = kRegisterWaitMs; !answered && waited < kCentralAnswerMs;
+         waited += kWaitStepMs) {
+        m_services.ui.setWaitDetail(
+            MSG_TEMPO_ESPERA.arg(waited / 1000).arg(kCentralAnswerMs / 1000));
+        m_services.pacer.wait(kWaitStepMs);
+    }
+    m_services.ui.closeWait();
+    if (!answered)
+        m_services.traceLine(u"central did not connect: "_s + central.IP);
+    return answered;
 }
 
 void DevicesWorkflow::ScrollBoxDispositivosItensOnClick(TDispositivos *device)

@@ -35,8 +35,14 @@ public:
     void addNewDispositivo(int tipo, const QString &versao, int mac);
     TDispositivos *add_new_dispositivo(int tipo, const QString &versao, int mac);
 
-    // "REGISTRAR NA CENTRAL".
+    // "REGISTRAR NA CENTRAL": asks the central to connect for its configuration. When it
+    // has not connected after the first wait, the wait pop-up shows how long the program
+    // has waited, up to kCentralAnswerMs, and a central that never connects ends with a
+    // message instead of the success box.
     void SalvarDispositivosClick();
+    static constexpr int kRegisterWaitMs = 2000;
+    static constexpr int kCentralAnswerMs = 15000;
+    static constexpr int kWaitStepMs = 1000;
     // Double click on a tile.
     void ScrollBoxDispositivosItensOnClick(TDispositivos *device);
     // The tile's delete marker; the central's own devices (addresses 1 and 2) stay.
@@ -54,6 +60,7 @@ public:
 private:
     TCentral *central() const;
     int linkIdOf(const TCentral *central) const;
+    bool waitForCentral(const TCentral &central, const bool &answered);
     void removeIrBlaster(Tiavs *blaster);
 
     PageServices m_services;

@@ -8,6 +8,7 @@
 #include "model/DecimalInt.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
+#include "pages/devices/DevicesView.h"
 #include "pages/replacement/KeypadTableSource.h"
 #include "pages/replacement/ReplacementView.h"
 
@@ -27,6 +28,12 @@ void DeviceReplacement::pmiSubstituirdispositivoClick(TDispositivos *obj)
 {
     if (!obj || !obj->central_pai)
         return;
+    if (!isReplaceable(obj->tipo)) {
+        m_services.traceLine(u"replacement refused for device type "_s +
+                             QString::number(obj->tipo));
+        m_services.ui.showMessage(MSG_SUBSTITUICAO_NAO_SUPORTADA, MessageIcon::Warning);
+        return;
+    }
     // A second IR blaster would have its codes deleted with none sent again: one re-send
     // runs at a time. Refused before the central is asked for anything.
     if (obj->tipo == IrBlasterType && m_view.irResendRunning()) {
@@ -39,9 +46,19 @@ void DeviceReplacement::pmiSubstituirdispositivoClick(TDispositivos *obj)
     m_view.showReplacementWait();
 }
 
-void DeviceReplacement::waitEnded()
+bool DeviceReplacement::isReplaceable(int tipo)
 {
+    // The kinds SubstituirDispositivos has a procedure for.
+    return tipo == 2 || tipo == 24 || tipo == 32 || tipo == IrBlasterType || tipo == 15;
+}
+
+void DeviceReplacement::waitEnded(bool timedOut)
+{
+    const bool awaited = m_target != nullptr;
     m_target = nullptr;
+    if (awaited && timedOut)
+        m_services.ui.showMessage(MSG_NENHUM_DISPOSITIVO_ANUNCIADO.arg(kDeviceWaitMs / 1000),
+                                  MessageIcon::Warning);
 }
 
 void DeviceReplacement::commonStep(TDispositivos *obj, int mac, int versao)

@@ -29,11 +29,14 @@ public:
     TDispositivos *target() const { return m_target; }
 
     // "&Substituir dispositivo" on a device: the central's registrations now go to the
-    // replacement; asks the central for one and shows the wait dialog. An IR blaster is
-    // refused, with a message, while another one's codes are still being sent again.
+    // replacement; asks the central for one and shows the wait dialog. Refused with a
+    // message before anything is sent: a kind of device that has no replacement procedure,
+    // and an IR blaster while another one's codes are still being sent again.
     void pmiSubstituirdispositivoClick(TDispositivos *obj);
-    // The wait dialog timed out: nothing is replaced by a later registration.
-    void waitEnded();
+    static bool isReplaceable(int tipo);
+    // The wait dialog ended without a registration (timed out, or cancelled by the user):
+    // nothing is replaced by a later registration. A time-out says so.
+    void waitEnded(bool timedOut);
     // The central's registration message in replacement mode (reported type, address and
     // version). Dispatches by the replaced device's type. Answers whether records moved.
     bool SubstituirDispositivos(int tipo, int mac, int versao);

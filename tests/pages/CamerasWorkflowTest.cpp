@@ -229,7 +229,10 @@ TEST_F(CamerasWorkflowTest, ChangingTheAddressMovesTheRecordOnlyWhenTheRequestWe
         w.add_new_camera(answerOf(u"00:12:41:A2:3C:01"_s, u"10.0.0.5"_s));
     camera->modificado = false;
 
-    // Refused: an address that is not dotted IPv4 (nothing sent), then a failed send.
+    // Refused, each with a message saying why: an address that is not dotted IPv4
+    // (nothing sent), then a failed send.
+    MSG_CAMERA_IP_INVALIDO = u"%1 inválido"_s;
+    MSG_CAMERA_IP_NAO_ENVIADO = u"Não enviado"_s;
     EXPECT_FALSE(w.changeAddress(camera, u"10.0.0"_s));
     EXPECT_TRUE(cameras.changes.isEmpty());
     cameras.changeResult = -351;
@@ -237,6 +240,11 @@ TEST_F(CamerasWorkflowTest, ChangingTheAddressMovesTheRecordOnlyWhenTheRequestWe
     EXPECT_EQ(cameras.changes, QStringList{u"10.0.0.8"_s});
     EXPECT_EQ(camera->NetWorkNetCommon.HostIP, u"10.0.0.5"_s);
     EXPECT_FALSE(camera->modificado);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.at(0).text, u"10.0.0 inválido"_s);
+    EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Warning);
+    EXPECT_EQ(ui.messages.at(1).text, u"Não enviado"_s);
+    EXPECT_EQ(ui.messages.at(1).icon, MessageIcon::Error);
 
     cameras.changeResult = 351;
     EXPECT_TRUE(w.changeAddress(camera, u"10.0.0.9"_s));

@@ -22,11 +22,13 @@ protected:
         return w;
     }
 
-    bool showDeviceWaitDialog() override
+    DeviceWaitEnd showDeviceWaitDialog() override
     {
         if (duringDialog)
             duringDialog();
-        return dialogClosedByRegistration;
+        if (dialogClosedByRegistration)
+            return DeviceWaitEnd::Registered;
+        return userCancels ? DeviceWaitEnd::Cancelled : DeviceWaitEnd::TimedOut;
     }
     void closeDeviceWaitDialog() override { dialogClosedByRegistration = true; }
     void makeScrollBoxDispositivos(bool toEnd) override { rebuilds.append(toEnd); }
@@ -46,6 +48,7 @@ protected:
 
     std::function<void()> duringDialog;
     bool dialogClosedByRegistration = false;
+    bool userCancels = false;
     QList<bool> rebuilds;
     Tiavs *openedBlaster = nullptr;
     int radioPages = 0;
@@ -74,12 +77,22 @@ TEST_F(DevicesWorkflowTest, RegistrationDuringTheDialogCreatesTheDevice)
 
 TEST_F(DevicesWorkflowTest, RegistrationAfterTheDialogTimedOutAddsNothing)
 {
+    MSG_NENHUM_DISPOSITIVO_ANUNCIADO = u"Nenhum dispositivo em %1 s"_s;
     auto w = makeWorkflow();
     w->AdicionarDispositivosClick(); // nobody presses a button: the dialog times out
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Nenhum dispositivo em 20 s"_s);
+    EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Warning);
     w->registrationReceived(1, u"1"_s, 10);
     EXPECT_TRUE(showroom()->ldispositivos.isEmpty());
     EXPECT_TRUE(link.connectionRequests.isEmpty());
     EXPECT_TRUE(rebuilds.isEmpty());
+
+    // Cancelling the wait is the user's own choice: no message.
+    userCancels = true;
+    w->AdicionarDispositivosClick();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(w->reconheceuDispositivo);
 }
 
 TEST_F(DevicesWorkflowTest, DeviceLimitsPerCentral)
@@ -114,16 +127,38 @@ TEST_F(DevicesWorkflowTest, DeviceLimitsPerCentral)
 
 TEST_F(DevicesWorkflowTest, RefusesInvalidUnknownAndDuplicateRegistrations)
 {
+    MSG_DISPOSITIVO_JA_CADASTRADO = u"Endereço %1 já é %2"_s;
+    MSG_DISPOSITIVO_DESCONHECIDO = u"Tipo %1 versão %2 desconhecido"_s;
     auto w = makeWorkflow();
     device(1, 10, 5);
-    EXPECT_EQ(w->add_new_dispositivo(1, u"1"_s, 10), nullptr);  // address in use
-    EXPECT_EQ(w->add_new_dispositivo(-1, u"1"_s, 11), nullptr); // negative type
-    EXPECT_EQ(w->add_new_dispositivo(1, u"1"_s, -1), nullptr);  // negative address
-    EXPECT_EQ(w->add_new_dispositivo(1, QString(), 11), nullptr);
-    EXPECT_EQ(w->add_new_dispositivo(1, u"1.0"_s, 11), nullptr); // no model with this text
-    EXPECT_EQ(w->add_new_dispositivo(77, u"1"_s, 11), nullptr);
+    struct Case
+    {
+        int tipo;
+        QString versao;
+        int mac;
+        QString message; // empty: refused without a box (a malformed message)
+    };
+    const Case cases[] = {
+        {1, u"1"_s, 10, u"Endereço 10 já é Dispositivo 10"_s},
+        {-1, u"1"_s, 11, {}},
+        {1, u"1"_s, -1, {}},
+        {1, QString(), 11, {}},
+        {1, u"1.0"_s, 11, u"Tipo 1 versão 1.0 desconhecido"_s}, // no model with this text
+        {77, u"1"_s, 11, u"Tipo 77 versão 1 desconhecido"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ui.messages.clear();
+        EXPECT_EQ(w->add_new_dispositivo(c.tipo, c.versao, c.mac), nullptr);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_EQ(ui.messages.at(0).text, c.message);
+            EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Warning);
+        }
+    }
     EXPECT_EQ(showroom()->ldispositivos.Count(), 1);
-    EXPECT_TRUE(ui.messages.isEmpty());
 
     showroom()->ldispositivos.Items(0)->id = -5; // its address is free again
     EXPECT_NE(w->add_new_dispositivo(1, u"1"_s, 10), nullptr);
@@ -313,6 +348,9 @@ TEST_F(DevicesWorkflowTest, SendingToTheCentralStartsTheTransfer)
 {
     SISTEMA_MENSAGEM_DISP_REGISTRADO = u"Registrado"_s;
     SISTEMA_MENSAGEM_ERRO_REG_DISP = u"Erro ao registrar"_s;
+    MSG_CENTRAL_NAO_RESPONDEU = u"%1 não respondeu"_s;
+    MSG_AGUARDANDO_CENTRAL = u"Aguardando %1"_s;
+    MSG_TEMPO_ESPERA = u"%1 s de %2 s"_s;
     auto w = makeWorkflow();
     w->SalvarDispositivosClick();
     EXPECT_EQ(showroom()->step, 1);
@@ -320,12 +358,29 @@ TEST_F(DevicesWorkflowTest, SendingToTheCentralStartsTheTransfer)
     EXPECT_EQ(link.connectionRequests.size(), 1);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.at(0).text, u"Registrado"_s);
+    EXPECT_TRUE(ui.waitTexts.isEmpty()); // it connected within the first wait
 
     link.canListen = false;
     w->SalvarDispositivosClick();
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages.at(1).text, u"Erro ao registrar"_s);
     EXPECT_EQ(ui.messages.at(1).icon, MessageIcon::Error);
+
+    // A central that is switched off never connects: the wait shows what it waits for and
+    // for how long, then ends with a message instead of the success box.
+    link.canListen = true;
+    link.centralAnswers = false;
+    pacer.clear();
+    w->SalvarDispositivosClick();
+    EXPECT_EQ(ui.waitTexts, QStringList{u"Aguardando "_s + showroom()->nome});
+    ASSERT_FALSE(ui.waitDetails.isEmpty());
+    EXPECT_EQ(ui.waitDetails.first(), u"2 s de 15 s"_s);
+    EXPECT_EQ(ui.waitDetails.last(), u"14 s de 15 s"_s);
+    EXPECT_FALSE(ui.waitVisible);
+    EXPECT_EQ(pacer.total(), 200 + DevicesWorkflow::kCentralAnswerMs);
+    ASSERT_EQ(ui.messages.size(), 3);
+    EXPECT_EQ(ui.messages.at(2).text, showroom()->nome + u" não respondeu"_s);
+    EXPECT_EQ(ui.messages.at(2).icon, MessageIcon::Error);
 }
 
 TEST_F(DevicesWorkflowTest, OpeningTheRadioTransmitterAsksForRegistration)

@@ -200,7 +200,7 @@ TEST_F(ReplacementTest, ProceduresByTheReplacedType)
          true},
         {"type 32 moves without tuning", 32, 2, {}, true},
         {"a keypad dimmer with one load is not tuned", 2, 1, {}, true},
-        {"any other type is left alone", 1, 1, {}, false},
+        {"any other type is refused before anything is asked", 1, 1, {}, false},
     };
     int mac = 20;
     for (const Case &c : cases) {
@@ -325,6 +325,36 @@ TEST_F(ReplacementTest, SecondIrBlasterReplacementIsRefusedWhileAReSendRuns)
     // Other devices may still be replaced meanwhile.
     r.pmiSubstituirdispositivoClick(device(2, 9, 2));
     EXPECT_EQ(link.commands, QStringList{u"REGISTER DEVICE@10.0.0.9"_s});
+}
+
+TEST_F(ReplacementTest, APlugIsRefusedAndAWaitThatTimesOutSaysSo)
+{
+    MSG_SUBSTITUICAO_NAO_SUPORTADA = u"Não pode ser substituído"_s;
+    MSG_NENHUM_DISPOSITIVO_ANUNCIADO = u"Nenhum dispositivo em %1 s"_s;
+    DeviceReplacement r(services(), view, keypads);
+
+    // A plug has no replacement procedure: nothing is asked of the central, no wait.
+    TDispositivos *plug = device(1, 8, 1);
+    r.pmiSubstituirdispositivoClick(plug);
+    EXPECT_TRUE(link.commands.isEmpty());
+    EXPECT_FALSE(link.replacement);
+    EXPECT_EQ(view.waitShows, 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Não pode ser substituído"_s);
+    EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Warning);
+
+    // A keypad dimmer whose new device never announces itself: the time-out is told, a
+    // cancelled wait is not.
+    ui.messages.clear();
+    r.pmiSubstituirdispositivoClick(device(2, 9, 2));
+    r.waitEnded(true);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Nenhum dispositivo em 20 s"_s);
+    EXPECT_EQ(r.target(), nullptr);
+    r.pmiSubstituirdispositivoClick(device(2, 10, 2));
+    r.waitEnded(false);
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(r.SubstituirDispositivos(2, 33, 1));
 }
 
 TEST_F(ReplacementTest, CentralChooserNeverListsTheReplacedCentral)

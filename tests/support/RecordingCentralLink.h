@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lan/CentralLink.h"
+#include "model/EstruturaDeDados.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +30,8 @@ public:
     bool SolicitaConexao(TCentral *central) override
     {
         connectionRequests.append(central);
+        if (canListen && centralAnswers)
+            emit centralConnected(central->IP);
         return canListen;
     }
     void SolicitaDesConexao(TCentral *central) override { disconnections.append(central); }
@@ -44,6 +47,8 @@ public:
     QList<TCentral *> disconnections;
     int tcpServerStops = 0;
     bool canListen = true;
+    // A central asked to connect does so at once (false: it is switched off).
+    bool centralAnswers = true;
     bool replacement = false;
     // Every datagram is recorded and then reported as not sent.
     bool datagramsFail = false;

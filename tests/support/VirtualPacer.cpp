@@ -4,8 +4,12 @@
 
 void VirtualPacer::wait(int ms)
 {
-    QMutexLocker lock(&m_mutex);
-    m_waits.append(ms);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_waits.append(ms);
+    }
+    if (onWait)
+        onWait(ms);
 }
 
 QList<int> VirtualPacer::waits() const

@@ -13,6 +13,9 @@ public:
     QList<int> waits() const;
     qint64 total() const;
     void clear();
+    // Runs at every wait, after it was recorded: lets a test look at what is shown during
+    // a wait.
+    std::function<void(int ms)> onWait;
 
 private:
     mutable QMutex m_mutex;

@@ -14,17 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDeviceWaitMs = 20000;
-
 // The device wait dialog as a wait of up to 20 s for a registration; no tiles, no pages.
 class WaitingDevicesView final : public DevicesView
 {
 public:
-    bool showDeviceWaitDialog() override
+    DeviceWaitEnd showDeviceWaitDialog() override
     {
         m_registered = false;
         runEventsFor(kDeviceWaitMs, [this] { return m_registered; });
-        return m_registered;
+        return m_registered ? DeviceWaitEnd::Registered : DeviceWaitEnd::TimedOut;
     }
     void closeDeviceWaitDialog() override { m_registered = true; }
     void makeScrollBoxDispositivos(bool) override {}

@@ -57,7 +57,7 @@ void DeviceReplacementUi::showReplacementWait()
     m_wait->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_wait, &QDialog::finished, this, [this](int result) {
         if (result != QDialog::Accepted)
-            m_workflow.waitEnded();
+            m_workflow.waitEnded(result == Twaitdevices::TimedOut);
     });
     m_wait->open();
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/DispositivosPage.h"
 
 #include "app/FuncoesKivo.h"
+#include "app/Messages.h"
 #include "app/RunState.h"
 #include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
@@ -37,6 +38,13 @@ void buildDispositivosSheet(QWidget *p)
                   {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
                   {u"btnDispositivosSync"_s, u"SYNC"_s},
                   {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
+    // Shown instead of ADICIONAR and REGISTRAR NA CENTRAL when the central is not on the LAN.
+    QLabel *offline = label(p, u"lblDispositivosForaDaRede"_s, {}, 60, 400, kWidth - 120, 80);
+    offline->setAlignment(Qt::AlignCenter);
+    offline->setWordWrap(true);
+    offline->setStyleSheet(
+        u"QLabel { background: #fff4d6; color: #7a4b00; border: 1px solid #e0b54a; padding: 6px; }"_s);
+    offline->hide();
 }
 
 constexpr int kTileTop = 57;
@@ -53,6 +61,8 @@ DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services
         window.findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
     m_registrar = window.findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
+    m_adicionar = window.findChild<QPushButton *>(u"btnDispositivosAdicionar"_s);
+    m_foraDaRede = window.findChild<QLabel *>(u"lblDispositivosForaDaRede"_s);
     pmDispositivos = new QMenu(&window);
     pmDispositivos->setObjectName(u"pmDispositivos"_s);
     pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
@@ -94,8 +104,14 @@ void DispositivosPage::TabSheetDispositivosShow()
     PanelCarrosselDispositivos->ImageSetaEsquerda->hide();
     PanelCarrosselDispositivos->ImageSetaDireita->setVisible(m_workflow.liveDeviceCount() >
                                                              kTilesWithoutArrow);
+    // A central that did not answer the last search cannot be reached: asking it for a
+    // device or sending it the devices would only wait in vain.
     const TCentral *central = m_services.session.current_central;
-    m_registrar->setVisible(central && central->ativo);
+    const bool onLan = central && central->ativo;
+    m_registrar->setVisible(onLan);
+    m_adicionar->setVisible(onLan);
+    m_foraDaRede->setText(MSG_CENTRAL_FORA_DA_REDE);
+    m_foraDaRede->setVisible(central && !onLan);
 }
 
 void DispositivosPage::makeScrollBoxDispositivos(bool scrollToEnd)
@@ -237,13 +253,15 @@ Twaitdevices *DispositivosPage::waitDialog() const
     return m_dialog;
 }
 
-bool DispositivosPage::showDeviceWaitDialog()
+DeviceWaitEnd DispositivosPage::showDeviceWaitDialog()
 {
     Twaitdevices dialog(m_services.state.settings.sistema, &m_window);
     m_dialog = &dialog;
-    const bool registered = dialog.exec() == QDialog::Accepted;
+    const int result = dialog.exec();
     m_dialog = nullptr;
-    return registered;
+    if (result == QDialog::Accepted)
+        return DeviceWaitEnd::Registered;
+    return result == Twaitdevices::TimedOut ? DeviceWaitEnd::TimedOut : DeviceWaitEnd::Cancelled;
 }
 
 void DispositivosPage::closeDeviceWaitDialog()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -34,7 +35,7 @@ public:
     void TabSheetDispositivosShow();
 
     // DevicesView
-    bool showDeviceWaitDialog() override;
+    DeviceWaitEnd showDeviceWaitDialog() override;
     void closeDeviceWaitDialog() override;
     void makeScrollBoxDispositivos(bool scrollToEnd) override;
     void openKeypadDialog(TDispositivos *device) override;
@@ -64,4 +65,6 @@ private:
     QPointer<Twaitdevices> m_dialog;
     QLineEdit *m_search = nullptr;
     QPushButton *m_registrar = nullptr;
+    QPushButton *m_adicionar = nullptr;
+    QLabel *m_foraDaRede = nullptr;
 };

@@ -2,12 +2,14 @@
 
 #include "app/BrandImages.h"
 #include "app/Messages.h"
+#include "pages/devices/DevicesView.h"
 #include "ui/controls/ControlPictures.h"
 #include "ui/controls/PictureBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -16,8 +18,8 @@ int Twaitdevices::cyclePosition = 0;
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
 constexpr int kPictureMs = 2000;
+constexpr int kSecondMs = 1000;
 
 PictureBox *picture(QWidget *parent, const QString &name, const QPixmap &pixmap)
 {
@@ -42,7 +44,7 @@ Twaitdevices::Twaitdevices(const QString &software_type, QWidget *parent) : TFor
 {
     setObjectName(u"Twaitdevices"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(522, 340);
+    setFixedSize(522, 384);
     setStyleSheet(u"Twaitdevices { background: white; }"_s);
 
     ImagePlug = picture(this, u"ImagePlug"_s, celoraPicture(u"celo_img_ilustracao_plug"_s));
@@ -64,6 +66,21 @@ Twaitdevices::Twaitdevices(const QString &software_type, QWidget *parent) : TFor
                             ? u"EXECUTE O PROCEDIMENTO PARA RECONHECIMENTO DO DISPOSITIVO."_s
                             : MSG_RECONHECIMENTO_DISPOSITIVO);
 
+    // Under the instruction: how long the dialog has waited, and the way out.
+    lblContagem = new QLabel(this);
+    lblContagem->setObjectName(u"lblContagem"_s);
+    lblContagem->setGeometry(16, 340, 360, 44);
+    lblContagem->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    lblContagem->setStyleSheet(u"QLabel { background: #2b2b2b; color: white; }"_s);
+    btnCancelar = new QPushButton(LB_CANCELAR.isEmpty() ? u"CANCELAR"_s : LB_CANCELAR, this);
+    btnCancelar->setObjectName(u"btnCancelar"_s);
+    btnCancelar->setGeometry(386, 346, 120, 32);
+    auto *strip = new QWidget(this);
+    strip->setGeometry(0, 340, 522, 44);
+    strip->setStyleSheet(u"QWidget { background: #2b2b2b; }"_s);
+    strip->lower();
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
     if (software_type == u"1"_s)
         m_cycle = {ImageIRBlaster, ImageKeypad, ImageMvx, imgMicroModulo};
     else
@@ -72,13 +89,21 @@ Twaitdevices::Twaitdevices(const QString &software_type, QWidget *parent) : TFor
     tmrTimeout = new QTimer(this);
     tmrTimeout->setObjectName(u"tmrTimeout"_s);
     tmrTimeout->setSingleShot(true);
-    tmrTimeout->setInterval(kTimeoutMs);
-    connect(tmrTimeout, &QTimer::timeout, this, &QDialog::reject);
+    tmrTimeout->setInterval(kDeviceWaitMs);
+    connect(tmrTimeout, &QTimer::timeout, this, [this] { done(TimedOut); });
     tmrImagens = new QTimer(this);
     tmrImagens->setObjectName(u"tmrImagens"_s);
     tmrImagens->setInterval(kPictureMs);
     connect(tmrImagens, &QTimer::timeout, this, &Twaitdevices::showNextPicture);
+    tmrContagem = new QTimer(this);
+    tmrContagem->setObjectName(u"tmrContagem"_s);
+    tmrContagem->setInterval(kSecondMs);
+    connect(tmrContagem, &QTimer::timeout, this, [this] {
+        ++m_waitedSeconds;
+        showWaited();
+    });
     connect(this, &QDialog::finished, tmrImagens, &QTimer::stop);
+    connect(this, &QDialog::finished, tmrContagem, &QTimer::stop);
     connect(this, &QDialog::finished, tmrTimeout, &QTimer::stop);
 }
 
@@ -96,8 +121,16 @@ void Twaitdevices::showEvent(QShowEvent *event)
 {
     TFormDimBase::showEvent(event);
     showNextPicture();
+    m_waitedSeconds = 0;
+    showWaited();
     tmrTimeout->start();
     tmrImagens->start();
+    tmrContagem->start();
+}
+
+void Twaitdevices::showWaited()
+{
+    lblContagem->setText(MSG_TEMPO_ESPERA.arg(m_waitedSeconds).arg(kDeviceWaitMs / kSecondMs));
 }
 
 void Twaitdevices::showNextPicture()
