@@ -215,6 +215,8 @@ LoginResult AccountLogin::send_login()
         return fail(errorText(error), true);
     }
     linkCentrals();
+    if (m_loggedIn)
+        m_loggedIn();
     m_view.goToCentral();
     finish();
     return LoginResult::LoggedIn;

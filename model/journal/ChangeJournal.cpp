@@ -59,8 +59,8 @@ QString ChangeJournal::fileName(const QString &user, const QString &serviceBase)
 {
     const QByteArray server =
         QCryptographicHash::hash(serviceBase.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return u"journal/"_s + QString::fromLatin1(QUrl::toPercentEncoding(user)) + u'-' +
-           QString::fromLatin1(server) + u".sqlite"_s;
+    return QString::fromLatin1(QUrl::toPercentEncoding(user)) + u'-' + QString::fromLatin1(server) +
+           u".sqlite"_s;
 }
 
 bool ChangeJournal::open(const QString &path, QString *error)

@@ -42,8 +42,8 @@ public:
     ChangeJournal(const ChangeJournal &) = delete;
     ChangeJournal &operator=(const ChangeJournal &) = delete;
 
-    // The journal file of an account on an account service (the same login on another
-    // server is another account), relative to the user's data folder (writableFile()).
+    // The name of the journal file of an account on an account service (the same login
+    // on another server is another account).
     static QString fileName(const QString &user, const QString &serviceBase);
 
     // Opens (creating when missing) the journal file. False with the reason when the file

@@ -73,7 +73,8 @@ void JournalRecorder::install()
 
 bool JournalRecorder::mine() const
 {
-    return !m_broken && QThread::currentThread() == m_thread;
+    // The thread first: another thread must not read the flag.
+    return QThread::currentThread() == m_thread && !m_broken;
 }
 
 void JournalRecorder::fail()

@@ -47,6 +47,7 @@ void OpenedCentral::upload()
 
 void uploadCentral(PageSession &account, TCentral &central)
 {
+    account.captureChanges();
     CentralSweep sweep(account.sync(), RecordAccess(), &PageSession::trace,
                        CentralSweep::Texts::SyncAll);
     sweep.setConnections(account.downloads().connections());

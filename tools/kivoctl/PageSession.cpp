@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/ProgramFolder.h"
+#include "app/UserDataFolder.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
 #include "cloud/Login.h"
@@ -11,6 +12,7 @@
 #include "cloud/SoapSyncService.h"
 #include "cloud/SoapTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "model/journal/AccountJournal.h"
 #include "tools/kivoctl/CommandLogin.h"
 #include "tools/kivoctl/TerminalInteraction.h"
 
@@ -28,6 +30,8 @@ struct PageSession::Parts
     std::unique_ptr<CredentialsLoginView> credentials;
     std::unique_ptr<AccountLogin> login;
     std::unique_ptr<SoapSyncService> sync;
+    // After the session: closed while the account's records still exist.
+    std::unique_ptr<AccountJournal> journal;
 };
 
 PageSession::PageSession() : m_parts(std::make_unique<Parts>()) {}
@@ -82,10 +86,21 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
     case LoginResult::Failed:
         throw CommandError("login failed");
     }
+    p.journal = std::make_unique<AccountJournal>(
+        writableFolder() + u"journal/"_s, [](const QString &reason) {
+            std::cerr << "the journal of pending changes cannot be written: " << toStd(reason)
+                      << "\n";
+        });
+    p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario, p.account.url());
     p.sync = std::make_unique<SoapSyncService>(&p.account, p.session.login.Nome_Usuario,
                                                p.session.login.Senha_Usuario,
                                                p.session.login.Id_Usuario);
     return s;
+}
+
+void PageSession::captureChanges() const
+{
+    m_parts->journal->capture();
 }
 
 TBancoDados &PageSession::database() const

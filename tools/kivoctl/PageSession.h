@@ -39,6 +39,9 @@ public:
     // The account service's client, for calls the downloads do not cover.
     SoapClient &accountClient() const;
 
+    // Writes the account's changes made so far into its journal of pending changes.
+    void captureChanges() const;
+
     // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
     static void trace(const QString &line);
 

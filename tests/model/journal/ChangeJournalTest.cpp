@@ -127,5 +127,5 @@ TEST(ChangeJournal, TheFileIsPerAccountAndServer)
     EXPECT_TRUE(a.endsWith(u".sqlite"_s));
     EXPECT_NE(a, ChangeJournal::fileName(u"demo"_s, u"http://127.0.0.1:8781/"_s));
     EXPECT_NE(a, ChangeJournal::fileName(u"demo/x"_s, u"http://127.0.0.1:8780/"_s));
-    EXPECT_EQ(ChangeJournal::fileName(u"../x"_s, u"s"_s).count(u'/'), 1);
+    EXPECT_FALSE(ChangeJournal::fileName(u"../x"_s, u"s"_s).contains(u'/'));
 }

@@ -1,8 +1,12 @@
 #include "model/journal/JournalRecorder.h"
 
+#include "model/journal/AccountJournal.h"
+
 #include "model/EstruturaDeDados.h"
 #include "model/SyncService.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -246,4 +250,33 @@ TEST(JournalRecorder, AJournalThatCannotBeWrittenIsReportedOnce)
     EXPECT_EQ(device->sync(&service), 57); // the upload goes on as without a journal
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(recorder.working());
+}
+
+// The account's journal keeps its file only while changes wait in it.
+TEST(AccountJournal, KeepsAFileOnlyWhileChangesWait)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"journal"_s);
+    const QString file = QDir(folder).filePath(ChangeJournal::fileName(u"demo"_s, u"s"_s));
+    TBancoDados db;
+    TCentral *central = db.addCentral();
+    TDispositivos *device = db.addDevice(central);
+    QStringList failures;
+    {
+        AccountJournal journal(folder, [&](const QString &why) { failures << why; });
+        journal.open(db, u"demo"_s, u"s"_s);
+        EXPECT_TRUE(journal.capture());
+        journal.close();
+        EXPECT_FALSE(QFile::exists(file));
+
+        journal.open(db, u"demo"_s, u"s"_s);
+        device->modificado = true;
+        EXPECT_TRUE(journal.capture());
+    }
+    EXPECT_TRUE(QFile::exists(file));
+    ChangeJournal reopened;
+    QString error;
+    ASSERT_TRUE(reopened.open(file, &error));
+    EXPECT_EQ(reopened.pending().size(), 1);
+    EXPECT_TRUE(failures.isEmpty());
 }

@@ -1,0 +1,51 @@
+#include "model/journal/AccountJournal.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+AccountJournal::AccountJournal(QString folder, std::function<void(const QString &)> failed)
+    : m_folder(std::move(folder)), m_failed(std::move(failed))
+{}
+
+AccountJournal::~AccountJournal()
+{
+    close();
+}
+
+void AccountJournal::open(TBancoDados &account, const QString &user, const QString &serviceBase)
+{
+    close();
+    QDir().mkpath(m_folder);
+    auto journal = std::make_unique<ChangeJournal>();
+    QString error;
+    if (!journal->open(QDir(m_folder).filePath(ChangeJournal::fileName(user, serviceBase)),
+                       &error)) {
+        if (m_failed)
+            m_failed(error);
+        return;
+    }
+    m_journal = std::move(journal);
+    m_recorder = std::make_unique<JournalRecorder>(*m_journal, account, m_failed);
+    m_recorder->install();
+}
+
+bool AccountJournal::capture()
+{
+    return m_recorder && m_recorder->capture();
+}
+
+void AccountJournal::close()
+{
+    if (!m_journal)
+        return;
+    const bool empty = capture() && m_journal->pending().isEmpty();
+    const QString path = m_journal->path();
+    m_recorder.reset();
+    m_journal.reset();
+    if (empty) {
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(path + suffix);
+    }
+}

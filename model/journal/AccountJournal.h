@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/journal/ChangeJournal.h"
+#include "model/journal/JournalRecorder.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TBancoDados;
+
+// The journal of pending changes of the account logged in: opened at each login for
+// that account, following its records until the next login or the end of the run. A
+// journal left empty is removed with its file, so only accounts with changes waiting
+// keep one. When the journal cannot be opened or written, `failed` is told once per
+// account with the reason, and the run goes on without it.
+class AccountJournal
+{
+public:
+    // `folder`: where the journals go (the user data folder's "journal/").
+    AccountJournal(QString folder, std::function<void(const QString &reason)> failed);
+    ~AccountJournal();
+    AccountJournal(const AccountJournal &) = delete;
+    AccountJournal &operator=(const AccountJournal &) = delete;
+
+    // A login opened `user`'s account on the account service at `serviceBase` into
+    // `account`: its journal opens and follows the account's changes and uploads.
+    void open(TBancoDados &account, const QString &user, const QString &serviceBase);
+    // Writes what changed since the last capture (see JournalRecorder). False when no
+    // journal is being written.
+    bool capture();
+    // Captures a last time and closes the journal (removing it when empty).
+    void close();
+
+    // The journal of the account logged in, or null.
+    ChangeJournal *journal() { return m_journal.get(); }
+
+private:
+    QString m_folder;
+    std::function<void(const QString &)> m_failed;
+    std::unique_ptr<ChangeJournal> m_journal;
+    std::unique_ptr<JournalRecorder> m_recorder;
+};
