@@ -2,6 +2,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/tools/KivoctlRun.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -159,6 +160,31 @@ TEST_F(KivoctlCamerasTest, AddFilesTheCamerasUnderTheCentralOnce)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.json["added"].size(), 0u);
     EXPECT_EQ(run.json["cameras"].size(), 2u);
+}
+
+// --capture writes what the command exchanged, decoded, also when the command fails.
+TEST_F(KivoctlCamerasTest, CaptureHoldsTheExchangeEvenAfterAFailure)
+{
+    QTemporaryDir dir;
+    const QString search = dir.filePath(u"search.pcapng"_s);
+    ToolRun run =
+        kivoctl({u"--capture"_s, search, u"cameras"_s, u"search"_s, u"--wait"_s, u"800"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("capture: 4 packets written to"), std::string::npos) << run.err;
+    QFile file(search);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("0A0D0D0A")));
+    EXPECT_EQ(bytes.count("camera-search"), 1);
+    EXPECT_EQ(bytes.count("camera-answer: name=Garagem, mac=00:12:41:a2:3c:02"), 2);
+
+    const QString failed = dir.filePath(u"failed.pcapng"_s);
+    run = kivoctl({u"--capture"_s, failed, u"cameras"_s, u"set-address"_s, u"--camera"_s,
+                   u"00:12:41:A2:3C:99"_s, u"--ip"_s, u"127.0.0.9"_s, u"--wait"_s, u"500"_s});
+    EXPECT_NE(run.exitCode, 0);
+    QFile afterFailure(failed);
+    ASSERT_TRUE(afterFailure.open(QIODevice::ReadOnly));
+    EXPECT_EQ(afterFailure.readAll().count("camera-answer: "), 3);
 }
 
 } // namespace

@@ -92,7 +92,8 @@ TEST(KivoctlDocs, CompletionOffersSubcommandsThenOptions)
         {u"kivoctl config "_s, u"send"_s},
         {u"kivoctl config send --dr"_s, u"--dry-run"_s},
         {u"kivoctl devices register --cou"_s, u"--count"_s},
-        {u"kivoctl --"_s, u"--program-dir --server --help"_s},
+        {u"kivoctl --capture /tmp/lan.pcapng acc"_s, u"account"_s},
+        {u"kivoctl --"_s, u"--program-dir --server --capture --help"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(complete(script, c.line), c.expected) << c.line.toStdString();

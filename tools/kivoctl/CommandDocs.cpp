@@ -6,8 +6,10 @@
 
 namespace {
 
-const char kSynopsis[] = "kivoctl [--program-dir DIR] [--server BASE] COMMAND [ARGS]";
-const std::vector<std::string> kGlobalOptions = {"--program-dir", "--server", "--help"};
+const char kSynopsis[] =
+    "kivoctl [--program-dir DIR] [--server BASE] [--capture FILE] COMMAND [ARGS]";
+const std::vector<std::string> kGlobalOptions = {"--program-dir", "--server", "--capture",
+                                                 "--help"};
 
 void addOnce(std::vector<std::string> &words, const std::string &word)
 {
@@ -81,7 +83,8 @@ std::string manPage(const std::vector<CommandRegistry::Info> &commands, const st
     out << ".TH KIVOCTL 1 \"\" \"kivoctl " << roff(version) << "\" \"User Commands\"\n"
         << ".SH NAME\nkivoctl \\- drive the Kivo configuration software without windows\n"
         << ".SH SYNOPSIS\n.B kivoctl\n.RB [ \\-\\-program\\-dir\n.IR DIR ]\n"
-        << ".RB [ \\-\\-server\n.IR BASE ]\n.I COMMAND\n.RI [ ARGS ]\n"
+        << ".RB [ \\-\\-server\n.IR BASE ]\n.RB [ \\-\\-capture\n.IR FILE ]\n"
+        << ".I COMMAND\n.RI [ ARGS ]\n"
         << ".SH DESCRIPTION\n"
         << "kivoctl runs the configuration software's core for scripts, diagnostics and tests. "
            "It reads the settings files of its program folder, prints results as JSON on "
@@ -93,6 +96,10 @@ std::string manPage(const std::vector<CommandRegistry::Info> &commands, const st
            "folder (default: the folder of kivoctl).\n"
         << ".TP\n.BI \\-\\-server \" BASE\"\nUse the web services at BASE, an http:// address "
            "ending in /, instead of the region's.\n"
+        << ".TP\n.BI \\-\\-capture \" FILE\"\nWrite every datagram and TCP message that the "
+           "command exchanges with centrals and cameras to FILE, a pcapng capture that "
+           "Wireshark and tcpdump read, each packet commented with its decoding; written "
+           "when the command ends, also after a failure.\n"
         << ".TP\n.B \\-\\-help\nPrint the commands and exit.\n"
         << ".SH COMMANDS\n";
     for (const auto &command : commands)
@@ -116,12 +123,13 @@ std::string bashCompletion(const std::vector<CommandRegistry::Info> &commands)
         << "_kivoctl()\n{\n"
         << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
         << "    case $prev in\n"
-        << "        --program-dir|--from) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+        << "        --program-dir|--from|--capture) COMPREPLY=($(compgen -f -- \"$cur\")); "
+           "return ;;\n"
         << "    esac\n"
         << "    local i command= position=0\n"
         << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         << "        case ${COMP_WORDS[i]} in\n"
-        << "            --program-dir|--server) [[ -z $command ]] && ((i++)) ;;\n"
+        << "            --program-dir|--server|--capture) [[ -z $command ]] && ((i++)) ;;\n"
         << "            -*) ;;\n"
         << "            *) if [[ -z $command ]]; then command=${COMP_WORDS[i]}; "
            "else ((position++)); fi ;;\n"

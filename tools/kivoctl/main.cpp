@@ -1,6 +1,7 @@
 #include "tools/kivoctl/Command.h"
 
 #include "app/FuncoesKivo.h"
+#include "tools/kivoctl/Capture.h"
 #include "tools/kivoctl/CommandDocs.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -116,6 +118,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && printDocument(args.first()))
         return 0;
+    QString capturePath;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString name = args.takeFirst();
         if (args.isEmpty()) {
@@ -126,6 +129,8 @@ int main(int argc, char **argv)
             context.programDir = args.takeFirst();
         } else if (name == QLatin1String("--server")) {
             context.serverBase = args.takeFirst();
+        } else if (name == QLatin1String("--capture")) {
+            capturePath = args.takeFirst();
         } else {
             std::cerr << "kivoctl: error: unknown option " << name.toStdString() << "\n";
             return 2;
@@ -142,10 +147,16 @@ int main(int argc, char **argv)
         return 2;
     }
     context.args = args.mid(1);
+    std::optional<CaptureRecording> capture;
+    if (!capturePath.isEmpty())
+        capture.emplace(capturePath);
+    int status = 1;
     try {
-        return found->second.function(context);
+        status = found->second.function(context);
     } catch (const std::exception &error) {
         std::cerr << "kivoctl: error: " << error.what() << "\n";
-        return 1;
     }
+    if (capture && !capture->save() && status == 0)
+        status = 1;
+    return status;
 }
