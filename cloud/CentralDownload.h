@@ -51,6 +51,9 @@ public:
     // name.
     void setProgressLabel(const QString &label);
 
+    // The account client the downloads go through.
+    SoapClient &accountClient() const { return m_rio; }
+
 private:
     struct Plan;
     bool run(const Plan &plan, int ucl_id, TCentral *central, TCentral *current_central);

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class TBancoDados;
 class TCentral;
+class TabelaCentral;
+class TabelaUserCentralLocal;
 
 // What the centrals workflow asks of the account and firmware services besides record
 // uploads.
@@ -18,4 +21,9 @@ public:
     // current_central first when one is given; false when it failed (the user has been
     // told).
     virtual bool makeCentralLogin(int ucl_id, TCentral *central, TCentral *current_central) = 0;
+    // The logged-in account's user-central links and centrals as the service lists them
+    // now, read as records of `db` into the lists given (not into db's tables). A failed
+    // call raises.
+    virtual void listAccountCentrals(TBancoDados &db, TabelaUserCentralLocal &links,
+                                     TabelaCentral &centrals) = 0;
 };

@@ -380,3 +380,47 @@ void CentralsWorkflow::setOrdem(TCentral *central, int ordem)
     central->modificado = true;
     m_view.makeScrollBoxCentrais();
 }
+
+void CentralsWorkflow::addNewAccountCentrals()
+{
+    TBancoDados *db = database();
+    if (!db)
+        return;
+    TabelaUserCentralLocal links;
+    TabelaCentral centrals;
+    try {
+        m_cloud.listAccountCentrals(*db, links, centrals);
+    } catch (const std::exception &error) {
+        m_services.traceLine(u"Exception: "_s + QString::fromUtf8(error.what()));
+        reportSyncError();
+        return;
+    }
+    // A record in memory under its id, or under its negated id while its deletion waits.
+    const auto known = [](const auto &table, int id) {
+        return table.getIndexById(id) >= 0 || table.getIndexById(-id) >= 0;
+    };
+    Tusuario *user = m_services.session.login.current_usuario;
+    QList<TCentral *> added;
+    for (TCentral *central : centrals) {
+        if (known(db->lcentrais, central->id))
+            continue;
+        db->lcentrais.Add(central);
+        added.append(central);
+    }
+    for (Tusercentrallocal *link : links) {
+        if (known(db->lusercentrallocals, link->id))
+            continue;
+        db->lusercentrallocals.Add(link);
+        if (user)
+            user->user_central_local_ref.Add(link);
+        for (TCentral *central : db->lcentrais) {
+            if (central->id != link->central_id)
+                continue;
+            central->user_central_local_ref.Add(link);
+            link->usuario_ref = user;
+            link->central_ref = central;
+        }
+    }
+    m_services.traceLine(u"boxes added: "_s + QString::number(added.size()));
+    m_view.makeScrollBoxCentrais();
+}

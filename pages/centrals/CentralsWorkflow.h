@@ -54,6 +54,11 @@ public:
     void renameCentral(TCentral *central, const QString &nome);
     // The order dialog's "OK".
     void setOrdem(TCentral *central, int ordem);
+    // After an import: the centrals the account has gained on the service join the
+    // database with their links, as the next login would list them, and the tiles are
+    // rebuilt. The centrals already in memory stay as they are (changes and pending
+    // deletions included). A failed call shows the sync error.
+    void addNewAccountCentrals();
 
     // Default name of a new central for the software type.
     static QString getNomeCentral(const QString &sistema);

@@ -2,8 +2,11 @@
 
 #include "cloud/CentralDownload.h"
 #include "cloud/hellowsdlPortType.h"
+#include "cloud/kivoventrixPortType.h"
 #include "firmware/FirmwareCelora.h"
+#include "model/EstruturaDeDados.h"
 #include "model/LoginSession.h"
+#include "model/ProcessamentoDoXML.h"
 
 #include <QStringList>
 
@@ -24,4 +27,15 @@ bool ServiceCentralsCloud::makeCentralLogin(int ucl_id, TCentral *central,
                                             TCentral *current_central)
 {
     return m_downloads.makeCentralLogin(ucl_id, central, current_central);
+}
+
+void ServiceCentralsCloud::listAccountCentrals(TBancoDados &db, TabelaUserCentralLocal &links,
+                                               TabelaCentral &centrals)
+{
+    const auto rio = GetkivoventrixPortType(true, {}, &m_downloads.accountClient());
+    getXmlUserCentralLocal(
+        links, db, rio->get_user_central_local(m_login.Nome_Usuario, m_login.Senha_Usuario));
+    getXmlCentral(
+        centrals, db,
+        rio->get_tabela_centrais(m_login.Id_Usuario, m_login.Nome_Usuario, m_login.Senha_Usuario));
 }

@@ -18,6 +18,8 @@ public:
     bool firmwareAvailable(const QString &mac, int minor, int major, int produto,
                            const QString &ip) override;
     bool makeCentralLogin(int ucl_id, TCentral *central, TCentral *current_central) override;
+    void listAccountCentrals(TBancoDados &db, TabelaUserCentralLocal &links,
+                             TabelaCentral &centrals) override;
 
 private:
     CentralDownload &m_downloads;

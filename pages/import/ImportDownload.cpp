@@ -7,6 +7,9 @@
 #include "model/EstruturaDeDados.h"
 #include "model/ProcessamentoDoXML.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class SourceDownload
@@ -304,4 +307,30 @@ downloadSourceAccount(SoapClient &HTTPRIO1, const SourceLogin &source, int logge
                       const std::function<void(const QString &)> &progress)
 {
     return SourceDownload(HTTPRIO1, source, loggedInUserId, progress).run();
+}
+
+int highestCentralOrder(SoapClient &HTTPRIO1, int idUsuario, const QString &nome,
+                        const QString &senha)
+{
+    TBancoDados scratch;
+    getXmlCentral(
+        scratch.lcentrais, scratch,
+        GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_tabela_centrais(idUsuario, nome, senha));
+    int highest = 0;
+    for (const TCentral *central : scratch.lcentrais)
+        highest = std::max(highest, central->ordem);
+    return highest;
+}
+
+void orderCopiesAfter(TBancoDados &temp, int highest)
+{
+    constexpr int kHighestOrder = 99;
+    std::vector<TCentral *> copies(temp.lcentrais.begin(), temp.lcentrais.end());
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const TCentral *a, const TCentral *b) { return a->ordem < b->ordem; });
+    int next = std::clamp(highest, 0, kHighestOrder);
+    for (TCentral *central : copies) {
+        next = std::min(next + 1, kHighestOrder);
+        central->ordem = next;
+    }
 }

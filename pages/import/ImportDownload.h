@@ -31,3 +31,13 @@ SourceLogin identifySourceUser(SoapClient &HTTPRIO1, const QString &nome,
 std::unique_ptr<TBancoDados>
 downloadSourceAccount(SoapClient &HTTPRIO1, const SourceLogin &source, int loggedInUserId,
                       const std::function<void(const QString &)> &progress);
+
+// The highest sending order among the centrals of the account that receives the copy (0
+// when it has none), as the service lists them now. A failed call raises.
+int highestCentralOrder(SoapClient &HTTPRIO1, int idUsuario, const QString &nome,
+                        const QString &senha);
+
+// The copied centrals take the sending orders after `highest`, keeping their order in the
+// source account (equal orders in list order), so that no copy repeats the order of a
+// central the account has. Orders stop at 99, the highest a central takes.
+void orderCopiesAfter(TBancoDados &temp, int highest);

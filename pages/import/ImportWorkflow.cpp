@@ -71,6 +71,8 @@ struct ImportWorkflow::Run
     std::unique_ptr<TBancoDados> resume;
     std::unique_ptr<SyncService> service; // the logged-in account
     int loggedInUserId = 0;
+    QString loggedInNome;
+    QString loggedInSenha;
     std::unique_ptr<TBancoDados> temp; // what the import leaves behind
 };
 
@@ -138,6 +140,8 @@ bool ImportWorkflow::btnImportarOKClick(const QString &nome, const QString &senh
     run->nome = nome;
     run->senha = senha;
     run->loggedInUserId = m_login.Id_Usuario;
+    run->loggedInNome = m_login.Nome_Usuario;
+    run->loggedInSenha = m_login.Senha_Usuario;
     run->service = std::make_unique<SoapSyncService>(&m_rio, m_login.Nome_Usuario,
                                                      m_login.Senha_Usuario, m_login.Id_Usuario);
     if (m_temp && !m_unfinishedFrom.isEmpty() && m_unfinishedFrom == nome)
@@ -167,6 +171,8 @@ ImportWorkflow::Result ImportWorkflow::importConfiguration(const QString &nome,
     run.senha = senha;
     run.dryRun = dryRun;
     run.loggedInUserId = m_login.Id_Usuario;
+    run.loggedInNome = m_login.Nome_Usuario;
+    run.loggedInSenha = m_login.Senha_Usuario;
     run.service = std::make_unique<SoapSyncService>(&m_rio, m_login.Nome_Usuario,
                                                     m_login.Senha_Usuario, m_login.Id_Usuario);
     m_temp.reset();
@@ -217,6 +223,11 @@ ImportWorkflow::Result ImportWorkflow::runImport(Run &run)
             return {Outcome::UserNotFound, {}};
         try {
             run.temp = downloadSourceAccount(m_rio, source, run.loggedInUserId, progress);
+            // The copies go after the account's own centrals in the sending order.
+            if (!run.dryRun)
+                orderCopiesAfter(*run.temp,
+                                 highestCentralOrder(m_rio, run.loggedInUserId, run.loggedInNome,
+                                                     run.loggedInSenha));
         } catch (const std::exception &error) {
             return fail(error);
         }
@@ -239,6 +250,10 @@ void ImportWorkflow::end(const Result &result, std::unique_ptr<TBancoDados> temp
 {
     m_temp = std::move(temp);
     m_lastResult = result;
+    if (result.outcome == Outcome::Copied || result.outcome == Outcome::UploadFailed) {
+        for (const ImportedCentral &c : result.summary.centrals)
+            m_centralsAdded = m_centralsAdded || c.id > 0;
+    }
     m_unfinishedFrom = result.outcome == Outcome::UploadFailed ? nome : QString();
     m_bCanClose = true;
     m_view.setProgressTimerRunning(false);

@@ -84,6 +84,8 @@ public:
     // after FormClose); not while an import runs.
     const Result &lastResult() const { return m_lastResult; }
     const TBancoDados *tempbancodados() const { return m_temp.get(); }
+    // Whether an import of this dialog has created a central in the logged-in account.
+    bool centralsAdded() const { return m_centralsAdded; }
 
 signals:
     // On this object's thread, when an import started by the button has ended.
@@ -111,6 +113,7 @@ private:
     // The source user of an upload that failed; the same user's next import resumes it.
     QString m_unfinishedFrom;
     Result m_lastResult;
+    bool m_centralsAdded = false;
 
     RecordPump m_pump; // lives on this object's thread
     std::atomic<bool> m_stop{false};

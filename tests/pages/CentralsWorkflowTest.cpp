@@ -1,5 +1,7 @@
 #include "PagesFixture.h"
 
+#include "app/Messages.h"
+
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
 #include "cloud/SoapClient.h"
@@ -9,10 +11,24 @@
 #include "pages/centrals/CentralsView.h"
 #include "pages/centrals/CentralsWorkflow.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
+#include "pages/import/ImportView.h"
+#include "pages/import/ImportWorkflow.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+class NoImportView final : public ImportView
+{
+public:
+    void setProgressVisible(bool) override {}
+    void setProgressCaption(const QString &) override {}
+    void setProgressTimerRunning(bool) override {}
+    void setInputEnabled(bool) override {}
+};
 
 // The page and the services around the workflow are the fixture itself: it counts
 // rebuilds and page changes, and answers the firmware check from the simulator (or from
@@ -48,6 +64,10 @@ protected:
     {
         downloads.append(ucl);
         return true;
+    }
+    void listAccountCentrals(TBancoDados &, TabelaUserCentralLocal &, TabelaCentral &) override
+    {
+        throw std::runtime_error("no account service");
     }
 
     int rebuilds = 0;
@@ -250,6 +270,60 @@ TEST_F(CentralsWorkflowTest, OpeningAChangedCentralUploadsItOnce)
         EXPECT_TRUE(ui.messages.isEmpty());
     }
     EXPECT_EQ(devicePages, 2);
+}
+
+// After an import the page lists the copies with their links and new orders, without a
+// new login; what memory holds already (a pending deletion included) stays as it is.
+TEST_F(CentralsWorkflowTest, AfterAnImportTheNewCentralsJoinTheAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator());
+    session.login.Senha_Usuario = sync->Senha_Usuario();
+    session.login.current_usuario = db.addUser();
+    SoapClient client{std::make_shared<HttpSoapTransport>(
+        std::make_shared<HttpClient>(std::chrono::milliseconds(5000)))};
+    client.setWsdlLocation(account->endpoint() + u"?wsdl"_s);
+    CentralDownload downloads{client, session.login, ui, {}};
+    ServiceCentralsCloud cloud{downloads, client, session.login, ui};
+    CentralsWorkflow w{services(), *this, cloud};
+    NoImportView view;
+    ImportWorkflow import{client, session.login, ui, view, {}};
+    ASSERT_EQ(import.importConfiguration(u"origem"_s, u"origem1234"_s).outcome,
+              ImportWorkflow::Outcome::Copied);
+
+    // Its deletion waits for the next upload.
+    showroom()->id = -showroom()->id;
+    showroom()->modificado = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        w.addNewAccountCentrals();
+        ASSERT_EQ(db.lcentrais.Count(), 3);
+        EXPECT_EQ(showroom()->id, -3);
+        EXPECT_EQ(db.lusercentrallocals.Count(), 3);
+        EXPECT_EQ(session.login.current_usuario->user_central_local_ref.Count(), 2);
+        EXPECT_EQ(rebuilds, pass + 1);
+    }
+    for (const auto &[nome, ordem] : {std::pair{u"Loja Centro"_s, 2}, {u"Escritório"_s, 3}}) {
+        SCOPED_TRACE(nome.toStdString());
+        const auto found = std::find_if(db.lcentrais.begin(), db.lcentrais.end(),
+                                        [&](const TCentral *c) { return c->nome == nome; });
+        ASSERT_NE(found, db.lcentrais.end());
+        EXPECT_EQ((*found)->ordem, ordem);
+        ASSERT_EQ((*found)->user_central_local_ref.Count(), 1);
+        EXPECT_EQ((*found)->user_central_local_ref.Items(0)->central_ref, *found);
+    }
+    EXPECT_EQ(w.centralsForTiles().size(), 2);
+    EXPECT_EQ(ui.messages.size(), 1) << "only the import's own success message";
+}
+
+TEST_F(CentralsWorkflowTest, AFailedListingOfTheAccountSaysSo)
+{
+    auto w = makeWorkflow();
+    w->addNewAccountCentrals();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, SISTEMA_MENSAGEM_ERRO_SYNC);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(db.lcentrais.Count(), 1);
+    EXPECT_EQ(rebuilds, 0);
 }
 
 TEST_F(CentralsWorkflowTest, DeletingRemovesTheCentralAndItsLinkOnceConfirmed)

@@ -5,11 +5,13 @@
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "model/ProcessamentoDoXML.h"
+#include "pages/import/ImportDownload.h"
 #include "pages/import/ImportView.h"
 #include "pages/import/ImportWorkflow.h"
 #include "tests/support/EventLoopWaits.h"
 
 #include <QCryptographicHash>
+#include <QMap>
 
 using namespace Qt::StringLiterals;
 
@@ -84,12 +86,17 @@ protected:
                                   ask(u"get_tabela_cargas_monitoramento"_s, {deviceId}));
         return d->lcargasMonitoramento.Count();
     }
-    int kivoCentralCount()
+    int kivoCentralCount() { return kivoCentralOrders().size(); }
+    // The sending order of each of kivo's centrals, by name.
+    QMap<QString, int> kivoCentralOrders()
     {
         TBancoDados scratch;
         getXmlCentral(scratch.lcentrais, scratch,
                       ask(u"get_tabela_centrais"_s, {2, u"kivo"_s, session.login.Senha_Usuario}));
-        return scratch.lcentrais.Count();
+        QMap<QString, int> orders;
+        for (const TCentral *c : scratch.lcentrais)
+            orders.insert(c->nome, c->ordem);
+        return orders;
     }
 
     std::unique_ptr<SoapClient> client;
@@ -115,7 +122,12 @@ TEST_F(ImportWorkflowTest, CopiesEachCentralUnderItsOwnNewLink)
 
     const TBancoDados &temp = *import->tempbancodados();
     ASSERT_EQ(temp.lcentrais.Count(), 2);
-    EXPECT_EQ(kivoCentralCount(), 3);
+    // The copies (orders 1 and 2 in the source) follow kivo's own central (order 1) in
+    // the sending order instead of repeating its number.
+    EXPECT_EQ(
+        kivoCentralOrders(),
+        (QMap<QString, int>{{u"Showroom Kivo"_s, 1}, {u"Loja Centro"_s, 2}, {u"Escritório"_s, 3}}));
+    EXPECT_TRUE(import->centralsAdded());
     QSet<int> links;
     for (const TCentral *X : temp.lcentrais) {
         ASSERT_GT(X->id, 0);
@@ -278,6 +290,32 @@ TEST_F(ImportWorkflowTest, FailedUploadReportsAndResumes)
     EXPECT_EQ(kivoCentralCount(), 3);
     const TCentral *second = import->tempbancodados()->lcentrais.Items(1);
     EXPECT_EQ(devicesUnder(second->ucl_id_temp), second->ldispositivos.Count());
+}
+
+// The copies take the orders after the account's highest, in their source order, never
+// past 99.
+TEST(ImportOrder, CopiesFollowTheAccountsCentrals)
+{
+    const struct
+    {
+        int highest;
+        std::vector<int> source, copied;
+    } cases[] = {
+        {0, {1, 2}, {1, 2}},
+        {2, {2, 1, 1}, {5, 3, 4}},
+        {97, {1, 2, 3}, {98, 99, 99}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.highest);
+        TBancoDados temp;
+        for (int ordem : c.source)
+            temp.addCentral()->ordem = ordem;
+        orderCopiesAfter(temp, c.highest);
+        std::vector<int> copied;
+        for (const TCentral *central : temp.lcentrais)
+            copied.push_back(central->ordem);
+        EXPECT_EQ(copied, c.copied);
+    }
 }
 
 TEST_F(ImportWorkflowTest, ProgressDots)

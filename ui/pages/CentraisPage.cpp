@@ -11,6 +11,7 @@
 #include "pages/centrals/CentralsCloud.h"
 #include "pages/frame/MainPages.h"
 #include "pages/frame/SetParametros.h"
+#include "pages/import/ImportWorkflow.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -118,6 +119,8 @@ void CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick()
     TfrmImportarConfiguracaoUsuario dialog(m_HTTPRIO1, m_services.session.login, m_services.ui,
                                            m_services.trace, &m_window);
     dialog.exec();
+    if (dialog.workflow().centralsAdded())
+        m_workflow.addNewAccountCentrals();
 }
 
 void CentraisPage::destroyTiles()

@@ -98,6 +98,16 @@ TfrmImportarConfiguracaoUsuario::TfrmImportarConfiguracaoUsuario(SoapClient &HTT
             &TfrmImportarConfiguracaoUsuario::btnImportarOKClick);
     connect(btnImportarCancelar, &QPushButton::clicked, this, &QDialog::close);
     connect(tmrMigrando, &QTimer::timeout, this, [this] { m_workflow->tmrMigrandoTimer(); });
+    // Once everything is copied there is nothing left to do here: the dialog goes, and
+    // with it the source account's credentials.
+    connect(m_workflow.get(), &ImportWorkflow::importFinished, this,
+            [this](ImportWorkflow::Outcome outcome) {
+                if (outcome != ImportWorkflow::Outcome::Copied)
+                    return;
+                edtImportarUsuario->clear();
+                edtImportarSenha->clear();
+                accept();
+            });
 }
 
 // The workflow goes first: it may still hand a last job to this dialog.

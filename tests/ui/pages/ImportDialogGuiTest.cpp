@@ -34,7 +34,8 @@ void pressEnter(QWidget *w)
 }
 
 // The import dialog through a whole import from the seed's account "origem" into the
-// demo user "kivo", with the cloud simulator slowed down so that the progress line shows.
+// demo user "kivo", with the cloud simulator slowed down so that the progress line shows;
+// once everything is copied the dialog closes by itself and forgets the credentials.
 TEST(ImportDialogGui, ImportsWithAnimatedProgressAndClosesAfterwards)
 {
     const QString previousFolder = programFolder();
@@ -88,16 +89,14 @@ TEST(ImportDialogGui, ImportsWithAnimatedProgressAndClosesAfterwards)
     ASSERT_TRUE(waitUntil([&] { return !dialog.workflow().running(); }, 30000));
     QApplication::processEvents();
     EXPECT_EQ(dialog.workflow().lastResult().outcome, ImportWorkflow::Outcome::Copied);
-    EXPECT_FALSE(dialog.lblMigrando->isVisible());
+    EXPECT_TRUE(dialog.workflow().centralsAdded());
     EXPECT_FALSE(dialog.tmrMigrando->isActive());
-    EXPECT_TRUE(dialog.btnImportarOK->isEnabled());
     ASSERT_FALSE(ui.messages.isEmpty());
     EXPECT_EQ(ui.messages.last().text, LB_CONFIGURACOES_COPIADAS_SUCESSO);
-    dialog.grab().save(shots + u"/import_done.png"_s);
-
-    dialog.btnImportarCancelar->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(dialog.workflow().tempbancodados()) << "freed when the dialog goes";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.edtImportarUsuario->text().isEmpty());
+    EXPECT_TRUE(dialog.edtImportarSenha->text().isEmpty());
     ClearMessages();
     setProgramFolder(previousFolder);
 }
