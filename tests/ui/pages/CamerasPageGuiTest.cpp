@@ -5,6 +5,7 @@
 #include "pages/frame/MainPages.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "tests/ui/MessageShot.h"
 #include "tools/camerasim/CameraSimulator.h"
 #include "ui/controls/ControlPictures.h"
 #include "ui/controls/PictureBox.h"
@@ -169,16 +170,22 @@ TEST_F(CamerasPageGuiTest, TheAddressDialogMovesTheCameraOrKeepsItsAddress)
     TCameraJSONRecognized *camera = tiles().first()->Camera();
     ASSERT_EQ(camera->NetWorkNetCommon.HostIP, u"127.0.0.2"_s);
 
+    ASSERT_TRUE(TranslateMessages(0));
+    LB_CAMERA_DEVICE = u"Câmera "_s;
     QStringList seen;
     QTimer::singleShot(0, page, [&] {
         Tconfirmboxcamerafrm *dialog = page->addressDialog();
         ASSERT_TRUE(dialog);
         seen << dialog->edtIP->text();
-        // Not a dotted IPv4 address: refused, the old address is back, the dialog stays.
+        // Not a dotted IPv4 address: refused with a message saying so, the old address is
+        // back, the dialog stays.
         dialog->edtIP->setText(u"127.0.0"_s);
         dialog->btnCameraAlterar->click();
         seen << dialog->edtIP->text() << (dialog->isVisible() ? u"open"_s : u"closed"_s);
+        EXPECT_EQ(messages, QStringList{MSG_CAMERA_IP_INVALIDO.arg(u"127.0.0"_s)});
         screenshot(dialog, u"cameras_address_dialog"_s);
+        saveMessageShot(dialog, messages.value(0), QMessageBox::Warning,
+                        u"cameras_address_invalid_message"_s);
         dialog->edtIP->setText(u"127.0.0.9"_s);
         dialog->btnCameraAlterar->click();
     });

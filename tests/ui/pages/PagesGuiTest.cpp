@@ -7,10 +7,12 @@
 #include "pages/frame/MainPages.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "tests/ui/MessageShot.h"
 #include "tests/ui/controls/ControlsFixture.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/main/TfrmAbout.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/DispositivosPage.h"
@@ -303,6 +305,121 @@ TEST_F(PagesGuiTest, DeviceWaitDialogTakesARegistrationOnlyWhileShown)
     fromCentral("REGISTERED: MAC%21 V%1 ID%1");
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(c->ldispositivos.Count(), 1);
+}
+
+TEST_F(PagesGuiTest, EveryEndOfTheDeviceWaitSaysWhatHappened)
+{
+    ASSERT_TRUE(TranslateMessages(0));
+    STR_CARGA_NOVA = u"Carga Nova "_s;
+    TCentral *c = central(3, u"00-00-00-00-00-03"_s, true, 1);
+    Tusercentrallocal *link = db->addUserCentralLink();
+    link->id = 3;
+    link->central_id = 3;
+    Tgerador *plug = db->addDeviceType();
+    plug->nome = u"Plug On Off"_s;
+    plug->tipo = 1;
+    plug->device = 1;
+    plug->versao = u"1"_s;
+    plug->out_qtd = 1;
+    device(c, 20, u"Tomada Sala"_s);
+    c->IP = u"127.0.0.1"_s;
+    openDevices(c);
+    auto *adicionar = window->findChild<QPushButton *>(u"btnDispositivosAdicionar"_s);
+
+    // The dialog counts the seconds it has waited and offers a way out; nobody announces a
+    // device, and its time-out ends with a message.
+    QString counted;
+    QTimer::singleShot(50, [&] {
+        Twaitdevices *dialog = dispositivos->waitDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->btnCancelar->isVisible());
+        EXPECT_EQ(dialog->lblContagem->text(), MSG_TEMPO_ESPERA.arg(0).arg(20));
+        dialog->tmrContagem->start(5);
+        waitUntil([&] { return dialog->lblContagem->text() == MSG_TEMPO_ESPERA.arg(3).arg(20); });
+        counted = dialog->lblContagem->text();
+        dialog->tmrContagem->stop();
+        QDir().mkpath(TestPaths::buildDir() + u"/screenshots"_s);
+        dialog->grab().save(TestPaths::buildDir() + u"/screenshots/device_wait_dialog.png"_s);
+        dialog->tmrTimeout->start(1);
+    });
+    adicionar->click();
+    EXPECT_EQ(counted, MSG_TEMPO_ESPERA.arg(3).arg(20));
+    ASSERT_EQ(messages, QStringList{MSG_NENHUM_DISPOSITIVO_ANUNCIADO.arg(20)});
+    saveMessageShot(window, messages.last(), QMessageBox::Warning,
+                    u"device_wait_no_announcement"_s);
+
+    // CANCELAR is the user's own choice: it ends the wait without a message.
+    QTimer::singleShot(50, [&] { dispositivos->waitDialog()->btnCancelar->click(); });
+    adicionar->click();
+    EXPECT_EQ(dispositivos->waitDialog(), nullptr);
+    EXPECT_EQ(messages.size(), 1);
+
+    // The device that announces itself is already at the central: nothing is added, and the
+    // message says which device it is.
+    QTimer::singleShot(50, [&] { fromCentral("REGISTERED: MAC%20 V%1 ID%1"); });
+    adicionar->click();
+    EXPECT_EQ(c->ldispositivos.Count(), 1);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.last(), MSG_DISPOSITIVO_JA_CADASTRADO.arg(20).arg(u"Tomada Sala"_s));
+    saveMessageShot(window, messages.last(), QMessageBox::Warning,
+                    u"device_wait_duplicate_address"_s);
+}
+
+TEST_F(PagesGuiTest, RegisteringAtACentralThatIsOffShowsTheWaitThenAMessage)
+{
+    ASSERT_TRUE(TranslateMessages(0));
+    TCentral *c = central(4, u"00-00-00-00-00-04"_s, true, 1);
+    c->IP = u"127.0.0.1"_s; // nothing there connects back
+    openDevices(c);
+
+    // What the wait pop-up shows while the program waits for the central.
+    QStringList shown;
+    pacer.onWait = [&](int) {
+        TfrmAbout *about = window->frmAbout();
+        if (!about->isVisible())
+            return;
+        shown << about->Text1->text() + u" | "_s + about->Detail->text();
+        if (shown.size() == 3) {
+            QDir().mkpath(TestPaths::buildDir() + u"/screenshots"_s);
+            about->grab().save(TestPaths::buildDir() +
+                               u"/screenshots/registrar_waiting_for_central.png"_s);
+        }
+    };
+    window->findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s)->click();
+    pacer.onWait = nullptr;
+
+    const QString waiting = MSG_AGUARDANDO_CENTRAL.arg(c->nome) + u" | "_s;
+    ASSERT_EQ(shown.size(), 13);
+    EXPECT_EQ(shown.first(), waiting + MSG_TEMPO_ESPERA.arg(2).arg(15));
+    EXPECT_EQ(shown.last(), waiting + MSG_TEMPO_ESPERA.arg(14).arg(15));
+    EXPECT_FALSE(window->frmAbout()->isVisible());
+    ASSERT_EQ(messages, QStringList{MSG_CENTRAL_NAO_RESPONDEU.arg(c->nome)});
+    saveMessageShot(window, messages.last(), QMessageBox::Critical,
+                    u"registrar_central_did_not_answer"_s);
+}
+
+TEST_F(PagesGuiTest, ACentralNotOnTheLanSaysSoAndOffersNoRegistration)
+{
+    ASSERT_TRUE(TranslateMessages(0));
+    auto *adicionar = window->findChild<QPushButton *>(u"btnDispositivosAdicionar"_s);
+    auto *registrar = window->findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
+    auto *notice = window->findChild<QLabel *>(u"lblDispositivosForaDaRede"_s);
+    ASSERT_NE(notice, nullptr);
+
+    TCentral *off = central(5, u"00-00-00-00-00-05"_s, false, 1);
+    device(off, 30, u"Tomada Varanda"_s);
+    openDevices(off);
+    EXPECT_FALSE(adicionar->isVisible());
+    EXPECT_FALSE(registrar->isVisible());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), MSG_CENTRAL_FORA_DA_REDE);
+    screenshot(u"pages_dispositivos_fora_da_rede"_s);
+
+    TCentral *on = central(6, u"00-00-00-00-00-06"_s, true, 2);
+    openDevices(on);
+    EXPECT_TRUE(adicionar->isVisible());
+    EXPECT_TRUE(registrar->isVisible());
+    EXPECT_FALSE(notice->isVisible());
 }
 
 } // namespace

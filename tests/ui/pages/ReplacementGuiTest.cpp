@@ -1,4 +1,5 @@
 #include "app/Messages.h"
+#include "app/ProgramFolder.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "model/SyncService.h"
@@ -7,6 +8,7 @@
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "tests/ui/MessageShot.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/CortinasPage.h"
 #include "ui/pages/DeviceReplacementUi.h"
@@ -15,6 +17,7 @@
 #include "ui/pages/TfrmEscolherCentralASubstituir.h"
 #include "ui/pages/TfrmListaErrosSubstituicao.h"
 #include "ui/pages/TfrmWizardSubstituicaoMVX.h"
+#include "ui/pages/Twaitdevices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -155,6 +159,44 @@ TEST(KeypadDimmerDialog, LeavingBeforeTheMessageTimerStillSendsItsLastCommand)
     EXPECT_EQ(link.commands.count(off), 3) << link.commands.join(u'\n').toStdString();
     EXPECT_EQ(link.commands.last(), off);
     EXPECT_FALSE(dialog.tmrMensagem->isActive());
+}
+
+TEST_F(ReplacementGuiTest, APlugIsRefusedAndAWaitWithoutAnnouncementSaysSo)
+{
+    setProgramFolder(TestPaths::programDir());
+    const auto untranslate = qScopeGuard([] { ClearMessages(); });
+    ASSERT_TRUE(TranslateMessages(0));
+    DispositivosPage &page = program->dispositivosPage();
+    const auto replace = [&](int tipo, int mac) {
+        TDispositivos *d = db->addDevice(central);
+        d->id = 100 + mac;
+        d->tipo = tipo;
+        d->mac = mac;
+        d->versao = u"1"_s;
+        d->nome = u"Dispositivo "_s + QString::number(mac);
+        page.workflow().objDispositivoSubstituicao = d;
+        page.pmiSubstituirdispositivo->trigger();
+    };
+    const auto waitDialog = [this] { return window->findChild<Twaitdevices *>(); };
+
+    // "Substituir dispositivo" on a plug: no procedure exists for it, so nothing is asked of
+    // the central and the message says what to do instead.
+    replace(1, 8);
+    EXPECT_EQ(waitDialog(), nullptr);
+    ASSERT_EQ(messages, QStringList{MSG_SUBSTITUICAO_NAO_SUPORTADA});
+    saveMessageShot(window, messages.last(), QMessageBox::Warning, u"replace_plug_refused"_s);
+
+    // A keypad dimmer whose new device never announces itself: the wait counts its
+    // seconds, and its time-out ends with a message.
+    replace(2, 9);
+    Twaitdevices *dialog = waitDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->lblContagem->text(), MSG_TEMPO_ESPERA.arg(0).arg(20));
+    screenshot(dialog, u"replace_device_wait"_s);
+    dialog->tmrTimeout->start(1);
+    ASSERT_TRUE(waitUntil([this] { return messages.size() == 2; }));
+    EXPECT_EQ(messages.last(), MSG_NENHUM_DISPOSITIVO_ANUNCIADO.arg(20));
 }
 
 TEST_F(ReplacementGuiTest, CentralChooserListsTheOtherCentrals)
