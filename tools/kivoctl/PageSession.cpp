@@ -92,6 +92,12 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
                       << "\n";
         });
     p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario, p.account.url());
+    if (ChangeJournal *journal = p.journal->journal()) {
+        if (const qsizetype waiting = journal->pending().size(); waiting > 0)
+            std::cerr << waiting
+                      << " change(s) of this account wait in its journal of pending changes "
+                         "(kivoctl pending list|upload|discard)\n";
+    }
     p.sync = std::make_unique<SoapSyncService>(&p.account, p.session.login.Nome_Usuario,
                                                p.session.login.Senha_Usuario,
                                                p.session.login.Id_Usuario);
@@ -101,6 +107,11 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
 void PageSession::captureChanges() const
 {
     m_parts->journal->capture();
+}
+
+ChangeJournal *PageSession::journal() const
+{
+    return m_parts->journal->journal();
 }
 
 TBancoDados &PageSession::database() const

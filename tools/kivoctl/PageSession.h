@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class ChangeJournal;
+
 class CentralDownload;
 class SoapClient;
 class SyncService;
@@ -41,6 +43,8 @@ public:
 
     // Writes the account's changes made so far into its journal of pending changes.
     void captureChanges() const;
+    // The account's journal of pending changes, or null when it cannot be written.
+    ChangeJournal *journal() const;
 
     // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
     static void trace(const QString &line);

@@ -1,0 +1,171 @@
+#include "tools/kivoctl/Command.h"
+
+#include "cloud/CentralDownload.h"
+#include "model/EstruturaDeDados.h"
+#include "model/Session.h"
+#include "model/journal/ChangeJournal.h"
+#include "model/journal/JournalReplay.h"
+#include "tools/kivoctl/OpenedCentral.h"
+#include "tools/kivoctl/PageSession.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Logins a journal keeps to send them again; not printed.
+const QSet<QString> hiddenFields{u"Password"_s, u"senha"_s};
+
+const char *operationName(int opc)
+{
+    switch (opc) {
+    case 1:
+        return "insert";
+    case 3:
+        return "delete";
+    default:
+        return "update";
+    }
+}
+
+Json changeJson(const JournalChange &c)
+{
+    Json fields = Json::object();
+    for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
+        if (hiddenFields.contains(it.key()))
+            continue;
+        if (it->typeId() == QMetaType::QString)
+            fields[toStd(it.key())] = toStd(it->toString());
+        else if (it->typeId() == QMetaType::Bool)
+            fields[toStd(it.key())] = it->toBool();
+        else
+            fields[toStd(it.key())] = it->toInt();
+    }
+    Json j;
+    j["row"] = c.row;
+    j["kind"] = toStd(c.kind);
+    j["operation"] = operationName(c.opc);
+    j["id"] = c.recordId;
+    j["temp_id"] = c.tempId;
+    j["parent_kind"] = toStd(c.parentKind);
+    j["parent_id"] = c.parentId;
+    j["parent_temp"] = c.parentTemp;
+    j["central"] = toStd(c.central);
+    j["name"] = toStd(c.name);
+    j["state"] = c.state == JournalChange::State::Sent ? "sent" : "pending";
+    j["fields"] = std::move(fields);
+    return j;
+}
+
+const char *resultName(ReplayOutcome::Result result)
+{
+    switch (result) {
+    case ReplayOutcome::Result::Applied:
+        return "applied";
+    case ReplayOutcome::Result::Created:
+        return "created";
+    case ReplayOutcome::Result::Adopted:
+        return "adopted";
+    case ReplayOutcome::Result::Missing:
+        break;
+    }
+    return "missing";
+}
+
+ChangeJournal &journalOf(PageSession &account)
+{
+    ChangeJournal *journal = account.journal();
+    if (!journal)
+        throw CommandError("the account's journal of pending changes cannot be opened");
+    return *journal;
+}
+
+// Downloads the centrals the changes are under, applies the changes again onto them and
+// runs each central's upload sweep; prints every change with what became of it.
+int upload(PageSession &account)
+{
+    ChangeJournal &journal = journalOf(account);
+    const QList<JournalChange> changes = journal.pending();
+    TBancoDados &db = account.database();
+    QList<TCentral *> centrals;
+    for (const JournalChange &c : changes) {
+        for (TCentral *central : db.lcentrais) {
+            if (central->mac.compare(c.central, Qt::CaseInsensitive) == 0 &&
+                !centrals.contains(central))
+                centrals << central;
+        }
+    }
+    for (TCentral *central : centrals) {
+        const int link = userCentralLocalId(*central, account.session().Id_Usuario);
+        if (!account.downloads().makeCentralLogin(link, central, central))
+            throw CommandError(
+                toStd(u"the central "_s + central->mac + u" could not be downloaded"_s));
+    }
+    const QList<ReplayOutcome> outcomes = replayChanges(changes, db, account.session().Id_Usuario);
+    // The changes as applied now are journaled before the old rows go.
+    account.captureChanges();
+    for (const JournalChange &c : changes)
+        journal.remove(c.row);
+
+    Json out;
+    Json list = Json::array();
+    for (const ReplayOutcome &o : outcomes) {
+        Json j = changeJson(o.change);
+        j["result"] = resultName(o.result);
+        list.push_back(std::move(j));
+    }
+    out["changes"] = std::move(list);
+    QString failure;
+    for (TCentral *central : centrals) {
+        try {
+            uploadCentral(account, *central);
+        } catch (const CommandError &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }
+    account.captureChanges();
+    out["still_pending"] = journal.pending().size();
+    printJson(out);
+    if (!failure.isEmpty())
+        throw CommandError(toStd(failure));
+    return 0;
+}
+
+int runPending(CommandContext &context)
+{
+    const QString sub = context.args.value(0);
+    if (sub != u"list"_s && sub != u"upload"_s && sub != u"discard"_s)
+        throw CommandError("usage: pending list|upload|discard --user U --password P");
+    const std::unique_ptr<PageSession> account = PageSession::login(context);
+    ChangeJournal &journal = journalOf(*account);
+    if (sub == u"upload"_s)
+        return upload(*account);
+    const QList<JournalChange> changes = journal.pending();
+    if (sub == u"discard"_s) {
+        if (!journal.discard())
+            throw CommandError(
+                toStd(u"the journal could not be emptied: "_s + journal.lastError()));
+        Json out;
+        out["discarded"] = changes.size();
+        printJson(out);
+        return 0;
+    }
+    Json list = Json::array();
+    for (const JournalChange &c : changes)
+        list.push_back(changeJson(c));
+    Json out;
+    out["journal"] = toStd(journal.path());
+    out["changes"] = std::move(list);
+    printJson(out);
+    return 0;
+}
+
+} // namespace
+
+KIVOCTL_COMMAND("pending",
+                "the account's journal of changes not yet uploaded: pending list|upload|discard "
+                "--user U --password P (list them; apply them again onto the downloaded account "
+                "and upload them, printing what became of each; empty the journal)",
+                runPending);
