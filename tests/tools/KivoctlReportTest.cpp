@@ -19,6 +19,18 @@
 
 extern char **environ;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
 
@@ -250,7 +262,10 @@ TEST(KivoctlReport, TheLargeAccountStaysUnder200MB)
         runMeasured({u"--server"_s, sim.base, u"report"_s, u"--user"_s, u"bench"_s, u"--password"_s,
                      u"bench1234"_s, u"--pdf"_s, pdf});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_LT(run.maxRssKb, 200 * 1024);
+    // A sanitizer build's kivoctl carries shadow memory and a quarantine: the bound is the
+    // normal build's.
+    if (!kSanitized)
+        EXPECT_LT(run.maxRssKb, 200 * 1024);
     const QString report = pdfText(pdf);
     for (const QString &name : {u"Central 1"_s, u"Central 50"_s, u"Device 1000"_s, u"Scene 200"_s})
         EXPECT_TRUE(report.contains(name)) << name.toStdString();
