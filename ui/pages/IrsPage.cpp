@@ -236,5 +236,11 @@ void IrsPage::aprenderCodigoIr(Tiavsirs *code)
     wait->setTimeoutMs(IrCodeDialogWorkflow::LearningTimeoutMs);
     connect(wait, &QDialog::finished, wait, &QObject::deleteLater);
     connect(m_exchange.get(), &IrCodeExchange::captureFailed, wait, &QDialog::reject);
+    // A code that arrives ends the wait; only a wait that runs out says nothing came.
+    connect(m_exchange.get(), &IrCodeExchange::codeLearnt, wait, &QDialog::accept);
+    connect(wait, &Twaitlearningnew::timedOut, this, [this] {
+        m_services.ui.showMessage(MSG_NENHUM_CODIGO_APRENDIDO, MessageIcon::Information,
+                                  MessageButtons::Ok, {});
+    });
     wait->open();
 }

@@ -202,6 +202,8 @@ void Tconfirmirdbnew::showLearningWait(int timeoutMs)
     m_wait = new Twaitlearningnew(this);
     m_wait->setTimeoutMs(timeoutMs);
     connect(m_wait, &QDialog::finished, m_wait, &QObject::deleteLater);
+    connect(m_wait, &Twaitlearningnew::timedOut, this,
+            [this] { setStatus(MSG_NENHUM_CODIGO_APRENDIDO); });
     m_wait->open();
 }
 

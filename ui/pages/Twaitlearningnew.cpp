@@ -31,7 +31,10 @@ Twaitlearningnew::Twaitlearningnew(QWidget *parent) : TFormDimBase(parent)
     setObjectName(u"Twaitlearningnew"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(525, 343);
-    setStyleSheet(u"Twaitlearningnew { background: white; } QLabel { font-size: 16px; }"_s);
+    // The brands' light label colour is meant for their dark pages: here the instruction
+    // is dark on the white window.
+    setStyleSheet(
+        u"Twaitlearningnew { background: white; } QLabel { font-size: 16px; color: #263441; }"_s);
     Image1 = picture(this, u"Image1"_s, u"celo_img_ilustracao_irblaster"_s);
     Image2 = picture(this, u"Image2"_s, u"celo_img_menu_controles"_s);
     Image2->hide();
@@ -46,7 +49,10 @@ Twaitlearningnew::Twaitlearningnew(QWidget *parent) : TFormDimBase(parent)
 
     tmrTimeout = new QTimer(this);
     tmrTimeout->setSingleShot(true);
-    connect(tmrTimeout, &QTimer::timeout, this, &QDialog::reject);
+    connect(tmrTimeout, &QTimer::timeout, this, [this] {
+        reject();
+        emit timedOut();
+    });
     tmrImagens = new QTimer(this);
     tmrImagens->setInterval(kPictureMs);
     connect(tmrImagens, &QTimer::timeout, this, [this] {

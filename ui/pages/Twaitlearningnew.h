@@ -7,7 +7,8 @@ class QLabel;
 class QTimer;
 
 // The learning wait window: asks the user to press the remote control's button, two
-// pictures alternating every 500 ms; closes after its timeout or on Escape.
+// pictures alternating every 500 ms; closes after its timeout (then timedOut: no code
+// was learnt) or on Escape.
 class Twaitlearningnew : public TFormDimBase
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
     QLabel *lblCaption = nullptr;
     QTimer *tmrTimeout = nullptr;
     QTimer *tmrImagens = nullptr;
+
+signals:
+    void timedOut();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -8,6 +8,7 @@
 #include "pages/frame/MainPages.h"
 #include "pages/ir/IrCodeDialogWorkflow.h"
 #include "pages/ir/IrCodesWorkflow.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/controls/ControlPictures.h"
@@ -21,7 +22,9 @@
 #include "ui/pages/Tconfirmirboxdeletartudo.h"
 #include "ui/pages/Tconfirmirdbbotoes.h"
 #include "ui/pages/Tconfirmirdbnew.h"
+#include "ui/pages/Twaitlearningnew.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -312,6 +315,40 @@ TEST_F(IrPagesGuiTest, DeleteAllShowsTheAnswerAndMarksTheCodesForDeletion)
     ASSERT_EQ(tv->liavsirs.Count(), 1);
     EXPECT_EQ(tv->liavsirs.Items(0)->id, -5); // uploaded: kept as a pending deletion
     EXPECT_TRUE(tv->liavsirs.Items(0)->modificado);
+}
+
+TEST_F(IrPagesGuiTest, LearningWaitShowsItsInstructionAndSaysWhenNoCodeCame)
+{
+    openTv();
+    const auto codeTiles = tiles<TPanelIR>(irs->PanelCarrosselIRs);
+    ASSERT_EQ(codeTiles.size(), 1);
+    QString status;
+    whenShown([this] { return irs->codeDialog(); },
+              [&, this] {
+                  Tconfirmirdbnew *d = irs->codeDialog();
+                  d->btnAprender->click();
+                  Twaitlearningnew *wait = d->learningWait();
+                  ASSERT_NE(wait, nullptr);
+                  QApplication::processEvents();
+                  screenshot(wait, u"ir_learning_wait"_s);
+                  // The instruction is written dark enough to read on the white window.
+                  const QImage shot = wait->grab().toImage();
+                  const QRect caption = wait->lblCaption->geometry();
+                  int dark = 0;
+                  for (int y = caption.top(); y <= caption.bottom(); ++y) {
+                      for (int x = caption.left(); x <= caption.right(); ++x)
+                          dark += QColor(shot.pixel(x, y)).lightness() < 100;
+                  }
+                  EXPECT_GT(dark, 100);
+                  // Nothing arrives: the wait runs out and the status line says so.
+                  wait->tmrTimeout->start(1);
+                  waitUntil([&] { return !d->lblStatus->text().isEmpty(); });
+                  status = d->lblStatus->text();
+                  d->btnSair->click();
+              });
+    codeTiles.first()->ImageBotaoBanco->click();
+    EXPECT_EQ(status, MSG_NENHUM_CODIGO_APRENDIDO);
+    EXPECT_FALSE(status.isEmpty());
 }
 
 } // namespace
