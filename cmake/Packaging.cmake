@@ -1,6 +1,7 @@
 # The Debian package (scripts/package.sh runs CPack on the normal build folder): the program
 # folder under /opt/kivo-config, kivo-config and kivoctl on the PATH through /usr/bin links,
-# the desktop entry with its icons and metainfo, kivoctl's manual page and bash completion.
+# the desktop entry with its icons and metainfo, kivoctl's manual page and bash completion,
+# the Wireshark dissector.
 
 set(_opt "opt/kivo-config")
 string(TIMESTAMP KIVO_RELEASE_DATE "%Y-%m-%d" UTC)
@@ -46,6 +47,14 @@ install(DIRECTORY "${KIVO_DESKTOP_ICON_DIR}/" DESTINATION "usr/share/icons/hicol
 install(FILES "${KIVO_PACKAGE_DIR}/kivoctl.1.gz" DESTINATION "usr/share/man/man1")
 install(FILES "${KIVO_PACKAGE_DIR}/kivoctl.bash" DESTINATION "usr/share/bash-completion/completions"
   RENAME kivoctl)
+# The Wireshark dissector of the centrals' and cameras' traffic, where Wireshark looks for
+# global Lua plugins (`tshark -G folders`).
+set(_wireshark_lib "usr/lib")
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(_wireshark_lib "usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+install(FILES "${PROJECT_SOURCE_DIR}/data/wireshark/kivo.lua"
+  DESTINATION "${_wireshark_lib}/wireshark/plugins")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kivo-config)
@@ -62,5 +71,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-ibase, libfbclient2, firebird3.0-server-core, qt6-qpa-plugins, libqt6webenginecore6-bin")
+# Wireshark reads the program's capture files with the dissector above.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wireshark | tshark")
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}")
 include(CPack)

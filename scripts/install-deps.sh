@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 xvfb xauth librsvg2-bin fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream file poppler-utils
+  tshark
 )
 
 missing=()

@@ -58,6 +58,15 @@ done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/kivo-config.svg" ] || fail "no SVG icon"
 [ -f "$root/usr/share/bash-completion/completions/kivoctl" ] || fail "no completion"
 zcat "$root/usr/share/man/man1/kivoctl.1.gz" | grep -q '^\.TH KIVOCTL 1' || fail "no manual page"
+# The Wireshark dissector where Wireshark's global Lua plugins are, and tshark takes it.
+dissector="$root/usr/lib/x86_64-linux-gnu/wireshark/plugins/kivo.lua"
+[ -f "$dissector" ] || fail "no Wireshark dissector in the global Lua plugin folder"
+if command -v tshark >/dev/null; then
+    # An empty capture filtered on one of its fields: refused unless the dissector loaded.
+    printf '\xd4\xc3\xb2\xa1\x02\x00\x04\x00\0\0\0\0\0\0\0\0\xff\xff\0\0\x01\0\0\0' >"$work/empty.pcap"
+    tshark -r "$work/empty.pcap" -X "lua_script:$dissector" -Y kivo.kind >"$work/tshark.err" 2>&1 \
+        || { cat "$work/tshark.err"; fail "tshark does not load the dissector"; }
+fi
 desktop-file-validate "$root/usr/share/applications/io.kivo.KivoConfig.desktop"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.kivo.KivoConfig.metainfo.xml" \
     || fail "metainfo invalid"
