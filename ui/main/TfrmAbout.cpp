@@ -45,6 +45,32 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TfrmAbout::CloseForm);
+    tmrDecorrido = new QTimer(this);
+    tmrDecorrido->setObjectName(u"tmrDecorrido"_s);
+    tmrDecorrido->setInterval(1000);
+    connect(tmrDecorrido, &QTimer::timeout, this, [this] {
+        ++m_waitedSeconds;
+        showCounted();
+    });
+}
+
+void TfrmAbout::countSeconds(int ms)
+{
+    // Short waits end before a count would tell the user anything.
+    if (ms <= 2000)
+        return;
+    m_waitedSeconds = 0;
+    m_limitSeconds = ms / 1000;
+    showCounted();
+    tmrDecorrido->start();
+}
+
+void TfrmAbout::showCounted()
+{
+    Detail->setText(MSG_TEMPO_ESPERA.arg(m_waitedSeconds).arg(m_limitSeconds));
+    Detail->show();
+    if (isVisible())
+        repaint();
 }
 
 int TfrmAbout::pointSizeFor(const QString &text)
@@ -54,6 +80,7 @@ int TfrmAbout::pointSizeFor(const QString &text)
 
 void TfrmAbout::ShowDetail(const QString &text)
 {
+    tmrDecorrido->stop();
     Detail->setText(text);
     Detail->setVisible(!text.isEmpty());
     if (isVisible())
@@ -64,6 +91,7 @@ void TfrmAbout::showText(const QString &text, Qt::WindowModality modality)
 {
     Text1->setText(text);
     Text1->repaint();
+    tmrDecorrido->stop();
     Detail->clear();
     Detail->hide();
     if (!isVisible())
@@ -84,6 +112,7 @@ void TfrmAbout::ShowFormTimed(const QString &text, int ms)
     Text1->setFont(font);
     Timer1->start(ms);
     ShowForm(text);
+    countSeconds(ms);
 }
 
 void TfrmAbout::ShowFormNotModal(const QString &text)
@@ -95,16 +124,19 @@ void TfrmAbout::ShowFormTimedNotModal(const QString &text, int ms)
 {
     Timer1->start(ms);
     ShowFormNotModal(text);
+    countSeconds(ms);
 }
 
 void TfrmAbout::CloseForm()
 {
     Timer1->stop();
+    tmrDecorrido->stop();
     hide();
 }
 
 void TfrmAbout::CloseFormNotModal()
 {
+    tmrDecorrido->stop();
     hide();
 }
 

@@ -23,14 +23,16 @@ public:
 
     void ShowForm(const QString &text);
     // As ShowForm, closing by itself after ms milliseconds; a short text (under 46
-    // characters) gets the larger font.
+    // characters) gets the larger font. A wait longer than 2 s counts its seconds in the
+    // detail line until the operation gives a detail of its own.
     void ShowFormTimed(const QString &text, int ms);
     void ShowFormNotModal(const QString &text);
     void ShowFormTimedNotModal(const QString &text, int ms);
     void CloseForm();
     void CloseFormNotModal();
     // The small line under the text saying how far the operation has got; empty hides it.
-    // Painted at once, since the operation keeps the event loop waiting meanwhile.
+    // Painted at once, since the operation keeps the event loop waiting meanwhile. It takes
+    // the place of the seconds counted by a timed pop-up.
     void ShowDetail(const QString &text);
 
     static int pointSizeFor(const QString &text);
@@ -41,12 +43,19 @@ public:
     PictureBox *Image1 = nullptr;
     PictureBox *imgAnimacao = nullptr;
     QTimer *Timer1 = nullptr;
+    // Counts the seconds a timed pop-up has been shown.
+    QTimer *tmrDecorrido = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showText(const QString &text, Qt::WindowModality modality);
+    void countSeconds(int ms);
+    void showCounted();
+
+    int m_waitedSeconds = 0;
+    int m_limitSeconds = 0;
 
     UserInteraction *m_ui = nullptr;
 };

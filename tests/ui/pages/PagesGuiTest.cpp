@@ -422,4 +422,34 @@ TEST_F(PagesGuiTest, ACentralNotOnTheLanSaysSoAndOffersNoRegistration)
     EXPECT_FALSE(notice->isVisible());
 }
 
+TEST_F(PagesGuiTest, ATimedWaitPopUpCountsItsSeconds)
+{
+    ASSERT_TRUE(TranslateMessages(0));
+    TfrmAbout *about = window->frmAbout();
+    show(MainPages::TabSheetCentrais);
+
+    // The search for centrals waits 3 s behind the pop-up, which counts the seconds.
+    window->findChild<QPushButton *>(u"btnCentraisReconhecer"_s)->click();
+    ASSERT_TRUE(about->isVisible());
+    EXPECT_EQ(about->Text1->text(), MSG_PROCURANDO_CENTRAIS);
+    EXPECT_EQ(about->Detail->text(), MSG_TEMPO_ESPERA.arg(0).arg(3));
+    about->tmrDecorrido->setInterval(5);
+    ASSERT_TRUE(
+        waitUntil([&] { return about->Detail->text() == MSG_TEMPO_ESPERA.arg(2).arg(3); }, 2000));
+    QDir().mkpath(TestPaths::buildDir() + u"/screenshots"_s);
+    about->grab().save(TestPaths::buildDir() + u"/screenshots/wait_popup_counting.png"_s);
+
+    // An operation's own progress takes the place of the count.
+    window->setWaitDetail(u"3 / 50"_s);
+    waitUntil([] { return false; }, 30);
+    EXPECT_EQ(about->Detail->text(), u"3 / 50"_s);
+    window->closeWait();
+    EXPECT_FALSE(about->tmrDecorrido->isActive());
+
+    // A wait of 2 s or less shows no count.
+    window->showWaitTimed(MSG_PROCURANDO_CENTRAIS, 2000);
+    EXPECT_TRUE(about->Detail->isHidden());
+    window->closeWait();
+}
+
 } // namespace
