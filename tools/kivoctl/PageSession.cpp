@@ -109,6 +109,11 @@ void PageSession::captureChanges() const
     m_parts->journal->capture();
 }
 
+AccountJournal &PageSession::accountJournal() const
+{
+    return *m_parts->journal;
+}
+
 ChangeJournal *PageSession::journal() const
 {
     return m_parts->journal->journal();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AccountJournal;
 class ChangeJournal;
 
 class CentralDownload;
@@ -45,6 +46,7 @@ public:
     void captureChanges() const;
     // The account's journal of pending changes, or null when it cannot be written.
     ChangeJournal *journal() const;
+    AccountJournal &accountJournal() const;
 
     // Prints a trace line on stderr; trace lines never go to the LAN from kivoctl.
     static void trace(const QString &line);

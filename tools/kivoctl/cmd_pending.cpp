@@ -1,11 +1,10 @@
 #include "tools/kivoctl/Command.h"
 
 #include "cloud/CentralDownload.h"
-#include "model/EstruturaDeDados.h"
-#include "model/Session.h"
+#include "model/LoginSession.h"
 #include "model/journal/ChangeJournal.h"
 #include "model/journal/JournalReplay.h"
-#include "tools/kivoctl/OpenedCentral.h"
+#include "pages/journal/JournalResume.h"
 #include "tools/kivoctl/PageSession.h"
 
 #include <QSet>
@@ -82,54 +81,27 @@ ChangeJournal &journalOf(PageSession &account)
     return *journal;
 }
 
-// Downloads the centrals the changes are under, applies the changes again onto them and
-// runs each central's upload sweep; prints every change with what became of it.
+// Applies the journal's changes again onto the downloaded account and uploads them;
+// prints every change with what became of it.
 int upload(PageSession &account)
 {
-    ChangeJournal &journal = journalOf(account);
-    const QList<JournalChange> changes = journal.pending();
-    TBancoDados &db = account.database();
-    QList<TCentral *> centrals;
-    for (const JournalChange &c : changes) {
-        for (TCentral *central : db.lcentrais) {
-            if (central->mac.compare(c.central, Qt::CaseInsensitive) == 0 &&
-                !centrals.contains(central))
-                centrals << central;
-        }
-    }
-    for (TCentral *central : centrals) {
-        const int link = userCentralLocalId(*central, account.session().Id_Usuario);
-        if (!account.downloads().makeCentralLogin(link, central, central))
-            throw CommandError(
-                toStd(u"the central "_s + central->mac + u" could not be downloaded"_s));
-    }
-    const QList<ReplayOutcome> outcomes = replayChanges(changes, db, account.session().Id_Usuario);
-    // The changes as applied now are journaled before the old rows go.
-    account.captureChanges();
-    for (const JournalChange &c : changes)
-        journal.remove(c.row);
-
-    Json out;
+    journalOf(account);
+    const ResumeResult result =
+        resumeJournal(account.accountJournal(), account.database(),
+                      {account.downloads(), account.sync(), account.session().Id_Usuario,
+                       account.downloads().connections(), &PageSession::trace});
     Json list = Json::array();
-    for (const ReplayOutcome &o : outcomes) {
+    for (const ReplayOutcome &o : result.outcomes) {
         Json j = changeJson(o.change);
         j["result"] = resultName(o.result);
         list.push_back(std::move(j));
     }
+    Json out;
     out["changes"] = std::move(list);
-    QString failure;
-    for (TCentral *central : centrals) {
-        try {
-            uploadCentral(account, *central);
-        } catch (const CommandError &error) {
-            failure = QString::fromUtf8(error.what());
-        }
-    }
-    account.captureChanges();
-    out["still_pending"] = journal.pending().size();
+    out["still_pending"] = journalOf(account).pending().size();
     printJson(out);
-    if (!failure.isEmpty())
-        throw CommandError(toStd(failure));
+    if (!result.failures.isEmpty())
+        throw CommandError(toStd(u"upload failed: "_s + result.failures.join(u"; "_s)));
     return 0;
 }
 
