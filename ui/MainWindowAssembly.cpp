@@ -4,7 +4,9 @@
 #include "app/RunState.h"
 #include "backup/ThreadedLocalBackup.h"
 #include "cloud/CentralDownload.h"
+#include "cloud/Login.h"
 #include "cloud/LoginSyncService.h"
+#include "cloud/SoapClient.h"
 #include "cloud/SoapSyncService.h"
 #include "cloud/UploadSync.h"
 #include "cloud/kivoventrixPortType.h"
@@ -12,6 +14,7 @@
 #include "lan/LanSide.h"
 #include "lan/Main_Form.h"
 #include "model/TDataModule1.h"
+#include "model/journal/AccountJournal.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/firmware/RfTableDelivery.h"
 #include "pages/firmware/ServiceFirmwareCloud.h"
@@ -33,6 +36,7 @@
 #include "ui/pages/ReportMenu.h"
 #include "ui/pages/Tconfirmboxkeypadfrm.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +127,27 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                               getUsuarioId);
     window.pagesBuilt();
     m_frame->SetParametros();
+    if (!m_options.journalFolder.isEmpty())
+        keepJournal(HTTPRIO1);
+}
+
+void MainProgram::keepJournal(SoapClient &HTTPRIO1)
+{
+    m_journal =
+        std::make_unique<AccountJournal>(m_options.journalFolder, [this](const QString &reason) {
+            trace(u"journal of pending changes not written: "_s + reason);
+        });
+    m_loginPage->login().setLoggedIn([this, &HTTPRIO1] {
+        m_journal->open(*m_session.current_bancodados(), m_session.login.Nome_Usuario,
+                        HTTPRIO1.url());
+    });
+    // The pages change records in their event handlers: whatever they changed is written
+    // once the event loop has handled what was queued.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     m_window.get(), [this] {
+                         if (m_journal)
+                             m_journal->capture();
+                     });
 }
 
 MainProgram::~MainProgram()
@@ -136,6 +161,8 @@ MainProgram::~MainProgram()
     // reports its outcome goes.
     m_backup.reset();
     m_upload.reset();
+    // Its last capture reads the account, which the pages no longer change.
+    m_journal.reset();
     m_lan.reset();
     m_window.reset();
     m_cameraLink.reset();

@@ -27,6 +27,7 @@ class IrsPage;
 class DeviceReplacementUi;
 class DispositivosPage;
 class LanCameraLink;
+class AccountJournal;
 class LanSide;
 class LoginPage;
 class LoginSyncService;
@@ -60,6 +61,9 @@ struct AssemblyOptions
     QString backupFolder;
     // The dimmer-kind catalogue the keypad dimmer dialog offers.
     std::vector<DimmerCatalogueRow> dimmers;
+    // Where the journals of pending changes go (start-up: the user data folder's
+    // "journal/"); when empty the run keeps none.
+    QString journalFolder;
 };
 
 // The assembled desktop program: one Session, one central link over the LAN objects,
@@ -94,6 +98,8 @@ public:
     IrsPage &irsPage() { return *m_irs; }
     ConfiguracaoPage &configuracaoPage() { return *m_configuracao; }
     LanCameraLink &cameraLink() { return *m_cameraLink; }
+    // The journal of pending changes, or null when the run keeps none.
+    AccountJournal *journal() { return m_journal.get(); }
     AccountPages &accountPages() { return *m_accountPages; }
     const TIRMarcas &current_listamarcasir() const { return m_marcas; }
 
@@ -102,6 +108,8 @@ public:
 
 private:
     void loadIrBrands(TDataModule1 &irDatabase);
+    // Opens the journal of pending changes at each login and keeps it in step.
+    void keepJournal(SoapClient &HTTPRIO1);
 
     RunState &m_state;
     AssemblyOptions m_options;
@@ -137,6 +145,7 @@ private:
     ConclusaoPage *m_conclusao = nullptr;
     AccountPages *m_accountPages = nullptr;
     WindowFrame *m_frame = nullptr;
+    std::unique_ptr<AccountJournal> m_journal; // null when the run keeps none
 };
 
 // The one place that puts the desktop program together; start-up and every GUI test

@@ -18,6 +18,7 @@
 #include "lan/Main_Form.h"
 #include "model/Session.h"
 #include "model/TDataModule1.h"
+#include "model/journal/AccountJournal.h"
 #include "ui/main/TfrmAbout.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/LoginPage.h"
@@ -127,6 +128,7 @@ bool KivoStartup::run()
         options.pacer = m_options.pacer;
         options.irDatabase = m_dataModule.get();
         options.dimmers = m_dimmers;
+        options.journalFolder = writableFolder() + u"journal/"_s;
         m_program = assembleMainWindow(m_state, *m_account, *m_firmware, std::move(options));
     } catch (const std::exception &error) {
         showStartupError(SISTEMA_MENSAGEM_ERRO_SYNC);
@@ -249,11 +251,14 @@ void KivoStartup::endOnSignal(int signal)
 {
     int pending = 0;
     bool sweepRunning = false;
+    bool kept = false;
     if (m_program) {
         pending = CountNeedSync(m_program->session().current_bancodados());
         sweepRunning = m_program->upload().backgroundSyncRunning();
+        kept = m_program->journal() && m_program->journal()->capture();
     }
-    qWarning("ending on signal %d (%s): %d change(s) not uploaded%s", signal, strsignal(signal),
-             pending, sweepRunning ? ", an upload sweep was running" : "");
+    qWarning("ending on signal %d (%s): %d change(s) not uploaded%s%s", signal, strsignal(signal),
+             pending, sweepRunning ? ", an upload sweep was running" : "",
+             kept ? ", every change not uploaded is kept in the journal of pending changes" : "");
     requestExit(0);
 }
