@@ -82,6 +82,7 @@ protected:
         options.workerPacer = &pacer;
         options.irDatabase = irDatabase;
         options.dimmers = dimmers;
+        options.journalFolder = journalFolder;
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -112,6 +113,8 @@ protected:
     std::vector<DimmerCatalogueRow> dimmers;
     // False: the window shows real message boxes (a test must close them).
     bool recordMessages = true;
+    // Where the journals of pending changes go, when a test gives one before openWindow.
+    QString journalFolder;
 
 private:
     QString m_previousFolder;

@@ -11,6 +11,7 @@
 #include "cloud/SoapEnvelope.h"
 #include "cloud/SoapTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "model/journal/AccountJournal.h"
 #include "pages/frame/MainPages.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/VirtualPacer.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -140,4 +142,51 @@ TEST_F(LoginPageTest, WrongPasswordStaysOnTheLoginPageAndRemembersNothing)
     // The remembered-login keys were written as blanks.
     const RememberedLogin stored = readRememberedLogin();
     EXPECT_FALSE(stored.bSavedUser);
+}
+
+namespace {
+
+// The same login with the run keeping journals of pending changes.
+class JournalLoginTest : public LoginPageTest
+{
+protected:
+    void SetUp() override
+    {
+        journalFolder = journals.path();
+        LoginPageTest::SetUp();
+    }
+    QTemporaryDir journals;
+};
+
+} // namespace
+
+// What a page changed is in the account's journal once the event loop has handled it,
+// and stays there when the program ends without uploading it.
+TEST_F(JournalLoginTest, ChangesAreJournaledAsSoonAsTheEventLoopIsIdle)
+{
+    window->EditUsuario->setText(u"ana"_s);
+    window->EditSenha->setText(u"segredo"_s);
+    clickLoginAndWait([this] { return centralTiles() > 0; });
+    ASSERT_NE(program->journal(), nullptr);
+    ChangeJournal *journal = program->journal()->journal();
+    ASSERT_NE(journal, nullptr);
+    EXPECT_TRUE(journal->pending().isEmpty());
+
+    TBancoDados &db = *session().current_bancodados();
+    TDispositivos *device = db.addDevice(db.lcentrais[0]);
+    device->nome = u"Plug"_s;
+    device->modificado = true;
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(journal->pending().size(), 1);
+    EXPECT_EQ(journal->pending()[0].name, u"Plug"_s);
+    EXPECT_EQ(journal->pending()[0].central, u"00-11-22-33-44-55"_s);
+
+    const QString path = journal->path();
+    program.reset();
+    ChangeJournal reopened;
+    QString error;
+    ASSERT_TRUE(reopened.open(path, &error)) << error.toStdString();
+    EXPECT_EQ(reopened.pending().size(), 1);
 }
