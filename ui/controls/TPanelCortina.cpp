@@ -43,7 +43,8 @@ TPanelCortina::TPanelCortina(QWidget *parent) : PictureChoiceTile(parent)
 
     lbMais = new QLabel(u"+"_s, this);
     lbMais->setObjectName(u"lbMais"_s);
-    lbMais->setGeometry(134, 11, 11, 11);
+    // Centred where an 11 x 11 label would be, tall enough for the font's line.
+    lbMais->setGeometry(134, 9, 11, 15);
     TileStyle::whiteLabel(lbMais, 9);
     lbMais->setCursor(Qt::PointingHandCursor);
     lbMais->installEventFilter(this);

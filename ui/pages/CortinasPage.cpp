@@ -34,6 +34,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using namespace PageBuilder;
+
+// The transmitter's name continues the title's line (the title ends in " -"), up to the
+// search box; a name too long for that room is shortened and whole in its tooltip.
+void placeNameAfterTitle(QLabel *title, QLabel *name, const QWidget *search)
+{
+    title->ensurePolished();
+    name->ensurePolished();
+    const int left = title->x() + title->fontMetrics().horizontalAdvance(title->text()) + 8;
+    const int right = (search ? search->x() : title->geometry().right()) - 12;
+    name->setGeometry(left, title->y(), std::max(0, right - left), title->height());
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const QString whole = name->property("wholeText").toString();
+    const QString shown = name->fontMetrics().elidedText(whole, Qt::ElideRight, name->width());
+    name->setText(shown);
+    name->setToolTip(shown == whole ? QString() : whole);
+}
 using W = RadioMotorsWorkflow;
 
 void buildCortinasSheet(QWidget *p)
@@ -178,8 +194,10 @@ void CortinasPage::makeScrollBoxCortinas()
     m_title->setText(
         (LB_CORTINAS_CADASTRADAS.isEmpty() ? u"CORTINAS CADASTRADAS "_s : LB_CORTINAS_CADASTRADAS) +
         u"("_s + QString::number(n) + u") -"_s);
+    auto *name = m_window.findChild<QLabel *>(u"TextNameCortinas"_s);
     if (TDispositivos *device = m_workflow.transmitter())
-        m_window.findChild<QLabel *>(u"TextNameCortinas"_s)->setText(device->nome);
+        name->setProperty("wholeText", device->nome);
+    placeNameAfterTitle(m_title, name, m_window.findChild<QWidget *>(u"edtPesquisarCortinas"_s));
     m_window.findChild<QPushButton *>(u"btnCortinaApagar"_s)
         ->setVisible(m_workflow.centralActive());
     m_window.findChild<QPushButton *>(u"btnCortinaAdicionar"_s)->setVisible(m_workflow.canAdd());

@@ -27,9 +27,10 @@ void buildLoginSheet(QWidget *p)
     background(p, u"imgFundoLogin"_s);
     // The login box: its picture, the two boxes with their labels and the button.
     auto *box = named(new QWidget(p), u"pnlLogin"_s);
-    // The boxes sit below the picture's heading, which takes its top 100 pixels.
-    box->setGeometry((kWidth - 320) / 2, 50, 320, 260);
-    picture(box, u"ImageLogin"_s, 0, 0, 320, 260)->setStretch(true);
+    // The boxes sit below the picture's heading, which takes its top 100 pixels; the box
+    // ends 20 pixels below the button, clear of the picture's rounded bottom edge.
+    box->setGeometry((kWidth - 320) / 2, 50, 320, 276);
+    picture(box, u"ImageLogin"_s, 0, 0, 320, 276)->setStretch(true);
     // Each label stands right above its box, on the box's left edge, with a small gap.
     // The boxes are far enough apart for the Kivo look, which draws them closer.
     label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 100, 260, 16);

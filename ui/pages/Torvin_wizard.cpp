@@ -19,6 +19,8 @@ namespace {
 
 using W = RadioMotorsWorkflow;
 
+constexpr int kInstructionHeight = 78;
+
 // Loads a picture named by a key of the Celora section when its file exists; a missing
 // file leaves the picture shown before.
 void loadCeloraPicture(PictureBox *target, const QString &key)
@@ -70,19 +72,21 @@ Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType
     pgcWizard->setObjectName(u"pgcWizard"_s);
     pgcWizard->setGeometry(0, 0, 528, 353);
 
+    // The instructions take up to four lines above the picture and two below it.
     TabReconhecer = page(u"TabReconhecer"_s);
-    lblReconhecerInformacaoTop = textLabel(TabReconhecer, u"lblReconhecerInformacaoTop"_s, 12);
+    lblReconhecerInformacaoTop =
+        textLabel(TabReconhecer, u"lblReconhecerInformacaoTop"_s, 6, kInstructionHeight);
     imgReconheceranimacao = new PictureBox(TabReconhecer);
     imgReconheceranimacao->setObjectName(u"imgReconheceranimacao"_s);
-    imgReconheceranimacao->setGeometry(164, 56, 200, 180);
+    imgReconheceranimacao->setGeometry(164, 88, 200, 150);
     imgReconheceranimacao->setProportional(true);
     imgReconheceranimacao->setCenter(true);
-    lblReconhecerInformacao = textLabel(TabReconhecer, u"lblReconhecerInformacao"_s, 240);
+    lblReconhecerInformacao = textLabel(TabReconhecer, u"lblReconhecerInformacao"_s, 242, 48);
     imgReconhecerVoltar = imageButton(TabReconhecer, u"imgReconhecerVoltar"_s, u"VOLTAR"_s, 110);
     imgReconhecerOK = imageButton(TabReconhecer, u"imgReconhecerOK"_s, u"OK"_s, 290);
 
     TabTeste = page(u"TabTeste"_s);
-    lblTesteInformacaoTop = textLabel(TabTeste, u"lblTesteInformacaoTop"_s, 12, 60);
+    lblTesteInformacaoTop = textLabel(TabTeste, u"lblTesteInformacaoTop"_s, 6, 90);
     imgTesteUP = testButton(TabTeste, u"imgTesteUP"_s, 104);
     imgTesteMy = testButton(TabTeste, u"imgTesteMy"_s, 214);
     imgTesteDown = testButton(TabTeste, u"imgTesteDown"_s, 324);
@@ -90,32 +94,43 @@ Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType
     imgTesteOK = imageButton(TabTeste, u"imgTesteOK"_s, u"OK"_s, 290);
 
     TabDesparear = page(u"TabDesparear"_s);
-    lblDesparearInformacaoTop = textLabel(TabDesparear, u"lblDesparearInformacaoTop"_s, 12);
+    lblDesparearInformacaoTop =
+        textLabel(TabDesparear, u"lblDesparearInformacaoTop"_s, 6, kInstructionHeight);
     imgDesparearAnimacao = new PictureBox(TabDesparear);
     imgDesparearAnimacao->setObjectName(u"imgDesparearAnimacao"_s);
-    imgDesparearAnimacao->setGeometry(164, 56, 200, 180);
+    imgDesparearAnimacao->setGeometry(164, 88, 200, 150);
     imgDesparearAnimacao->setProportional(true);
     imgDesparearAnimacao->setCenter(true);
-    lblDesparearInformacaoBottom = textLabel(TabDesparear, u"lblDesparearInformacaoBottom"_s, 240);
+    lblDesparearInformacaoBottom =
+        textLabel(TabDesparear, u"lblDesparearInformacaoBottom"_s, 242, 48);
     imgDesparearOK = imageButton(TabDesparear, u"imgDesparearOK"_s, u"OK"_s, 200);
 
     TabMovimento = page(u"TabMovimento"_s);
-    lblMovimentoInformacaoTop = textLabel(TabMovimento, u"lblMovimentoInformacaoTop"_s, 12);
+    lblMovimentoInformacaoTop = textLabel(TabMovimento, u"lblMovimentoInformacaoTop"_s, 6);
+    // The second line explains both answers and takes up to four lines.
+    const int lineTop[3] = {50, 98, 182};
+    const int lineHeight[3] = {44, 80, 54};
     for (int i = 0; i < 3; ++i)
-        lblMovimentoInformacao[i] = textLabel(
-            TabMovimento, u"lblMovimentoInformacao"_s + QString::number(i + 1), 70 + i * 50);
-    lblAguarde = textLabel(TabMovimento, u"lblAguarde"_s, 240);
-    lblAguarde->setText(u"Aguarde...."_s);
+        lblMovimentoInformacao[i] =
+            textLabel(TabMovimento, u"lblMovimentoInformacao"_s + QString::number(i + 1),
+                      lineTop[i], lineHeight[i]);
+    lblAguarde = textLabel(TabMovimento, u"lblAguarde"_s, 244);
+    lblAguarde->setText(caption(ORV_DESC_WAIT, u"Aguarde...."_s));
     lblAguarde->hide();
+    // The answers carry the captions the information lines name: the equipment still
+    // moves (start again), it no longer moves (continue: the channel is removed), and
+    // unpair another remote control of the same channel.
     imgMovimentoSim =
-        imageButton(TabMovimento, u"imgMovimentoSim"_s, caption(BT_SIM, u"SIM"_s), 40);
-    imgMovimentoDesparearOutro = imageButton(TabMovimento, u"imgMovimentoDesparearOutro"_s,
-                                             caption(BT_REPETIR, u"REPETIR"_s), 200);
+        imageButton(TabMovimento, u"imgMovimentoSim"_s, caption(BT_REINICIAR, u"REINICIAR"_s), 40);
+    imgMovimentoDesparearOutro =
+        imageButton(TabMovimento, u"imgMovimentoDesparearOutro"_s,
+                    caption(BT_DESPAREAR_OUTRO_DISPOSITIVO, u"DESPAREAR OUTRO"_s), 200);
     imgMovimentoNao =
-        imageButton(TabMovimento, u"imgMovimentoNao"_s, caption(BT_NAO, u"NÃO"_s), 360);
+        imageButton(TabMovimento, u"imgMovimentoNao"_s, caption(BT_CONTINUAR, u"CONTINUAR"_s), 360);
 
     TabConclusao = page(u"TabConclusao"_s);
-    lblConclusaoInformacaoTop = textLabel(TabConclusao, u"lblConclusaoInformacaoTop"_s, 12);
+    lblConclusaoInformacaoTop =
+        textLabel(TabConclusao, u"lblConclusaoInformacaoTop"_s, 6, kInstructionHeight);
     imgConclusaoOK = imageButton(TabConclusao, u"imgConclusaoOK"_s, u"OK"_s, 200);
     TabTransicao = page(u"TabTransicao"_s);
 
@@ -168,6 +183,8 @@ PictureBox *Torvin_wizard::imageButton(QWidget *parent, const QString &name, con
     caption->setObjectName(name + u"Caption"_s);
     caption->setGeometry(0, 0, 128, 40);
     caption->setAlignment(Qt::AlignCenter);
+    caption->setWordWrap(true);
+    caption->setContentsMargins(6, 0, 6, 0);
     // The caption lets the clicks and hovers through to the picture under it.
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     return button;

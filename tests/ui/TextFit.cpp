@@ -1,0 +1,161 @@
+#include "tests/ui/TextFit.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Room a caption keeps from each edge of its button.
+constexpr int kCaptionEdge = 8;
+constexpr QChar kEllipsis(0x2026);
+
+QString nameOf(const QWidget *widget, const QWidget *root)
+{
+    QStringList path;
+    for (const QWidget *w = widget; w && w != root; w = w->parentWidget())
+        path.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                               : w->objectName());
+    return path.join(u'/');
+}
+
+// The text as shown: "&&" is a single "&", a lone "&" marks a mnemonic and is not drawn.
+QString shownText(QString text)
+{
+    text.replace(u"&&"_s, QString(QChar(0x1)));
+    text.remove(u'&');
+    text.replace(QChar(0x1), u'&');
+    return text;
+}
+
+// Scrolled contents may be larger than their viewport, and a widget of a scroll area's
+// frame is placed by the area itself.
+bool placedByScrollArea(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return true;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+    return (area && area->viewport() == parent) ||
+           qobject_cast<const QAbstractScrollArea *>(parent);
+}
+
+QString labelFault(const QLabel *label)
+{
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (needed > label->height() ||
+            (!label->wordWrap() && label->sizeHint().width() > label->width()))
+            return u"needs %1x%2, has %3x%4"_s.arg(label->sizeHint().width())
+                .arg(needed)
+                .arg(label->width())
+                .arg(label->height());
+        return {};
+    }
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, text);
+    if (needed.width() > room.width() || needed.height() > room.height())
+        return u"needs %1x%2, has %3x%4"_s.arg(needed.width())
+            .arg(needed.height())
+            .arg(room.width())
+            .arg(room.height());
+    return {};
+}
+
+QString pushButtonFault(const QPushButton *button)
+{
+    const QString text = shownText(button->text());
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int needed = button->fontMetrics().horizontalAdvance(text);
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (needed > room.width() || button->fontMetrics().height() > room.height())
+        return u"needs %1x%2, has %3x%4"_s.arg(needed)
+            .arg(button->fontMetrics().height())
+            .arg(room.width())
+            .arg(room.height());
+    if (button->width() - needed < 2 * kCaptionEdge)
+        return u"caption of %1 px touches the edges of %2 px"_s.arg(needed).arg(button->width());
+    return {};
+}
+
+QString widgetFault(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        if (label->text().isEmpty())
+            return {};
+        if (label->text().contains(kEllipsis) && label->toolTip().isEmpty())
+            return u"shortened with no tooltip"_s;
+        return labelFault(label);
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
+        if (button->text().isEmpty())
+            return {};
+        if (button->text().contains(kEllipsis) && button->toolTip().isEmpty())
+            return u"shortened with no tooltip"_s;
+        return pushButtonFault(button);
+    }
+    if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget)) {
+        const QSize hint = widget->sizeHint();
+        if (hint.width() > widget->width() || hint.height() > widget->height())
+            return u"needs %1x%2, has %3x%4"_s.arg(hint.width())
+                .arg(hint.height())
+                .arg(widget->width())
+                .arg(widget->height());
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList textFitFaults(const QWidget *root)
+{
+    QStringList faults;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        if (widget->isWindow() || !widget->isVisibleTo(root) || widget->size().isEmpty())
+            continue;
+        const QString name = nameOf(widget, root);
+        const QString fault = widgetFault(widget);
+        if (!fault.isEmpty()) {
+            QString text = widget->property("text").toString();
+            faults << u"%1 \"%2\": %3"_s.arg(name, text.replace(u'\n', u' '), fault);
+        }
+        // A framed parent (a card with a border) holds its children within the frame.
+        const QWidget *parent = widget->parentWidget();
+        const auto *frame = qobject_cast<const QFrame *>(parent);
+        const QRect room =
+            frame && frame->frameWidth() > 0 ? frame->contentsRect() : parent->rect();
+        if (!placedByScrollArea(widget) && !room.contains(widget->geometry()))
+            faults << u"%1: at (%2,%3) %4x%5 outside its parent's room of %6x%7"_s.arg(name)
+                          .arg(widget->x())
+                          .arg(widget->y())
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(room.width())
+                          .arg(room.height());
+    }
+    return faults;
+}

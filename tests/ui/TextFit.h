@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// What a person would see cut off in a widget tree, one line per fault naming the widget:
+// - a label's or button's text that needs more room than the widget gives it (measured
+//   with the widget's font, its word wrap, margins and the style's padding);
+// - a button caption that touches the button's edges;
+// - a text shortened with "…" and no tooltip that holds it whole;
+// - a widget that reaches outside its parent (scrolled contents excepted).
+// Only widgets shown within `root` are looked at.
+QStringList textFitFaults(const QWidget *root);

@@ -1,0 +1,186 @@
+#include "tests/ui/TextFit.h"
+#include "app/Messages.h"
+#include "model/EstruturaDeDados.h"
+#include "pages/frame/MainPages.h"
+#include "tests/support/EventLoopWaits.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/BrandedWindowTest.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/pages/CortinasPage.h"
+#include "ui/pages/Torvin_wizard.h"
+#include "ui/pages/Twaitlearningnew.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The assembled window in a brand (its software type) and a language of the message
+// table: every page and the dialogs opened from them show their texts whole, and are
+// saved as pictures for review.
+class TextFitTest : public BrandedWindowTest,
+                    public ::testing::WithParamInterface<std::tuple<QString, int>>
+{
+protected:
+    void SetUp() override
+    {
+        const auto &[sistema, lang] = GetParam();
+        openBranded(sistema, lang, true);
+    }
+
+    QString tag() const
+    {
+        const auto &[sistema, lang] = GetParam();
+        return (sistema == u"0"_s ? u"kivo-"_s : u"celora-"_s) + (lang == 0 ? u"pt"_s : u"en"_s);
+    }
+
+    // Saves the picture and reports every text of `widget` that does not fit.
+    void check(QWidget *widget, const QString &name)
+    {
+        QApplication::processEvents();
+        const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
+        QDir().mkpath(folder);
+        widget->grab().save(u"%1/fit-%2-%3.png"_s.arg(folder, tag(), name));
+        const QStringList faults = textFitFaults(widget);
+        EXPECT_TRUE(faults.isEmpty())
+            << name.toStdString() << ":\n  " << faults.join(u"\n  "_s).toStdString();
+    }
+
+    // Runs `act` once the dialog that `find` answers is shown (dialogs run their own loops).
+    void whenShown(std::function<QWidget *()> find, std::function<void()> act)
+    {
+        QTimer::singleShot(10, window, [this, find, act] {
+            QWidget *dialog = find();
+            if (dialog && dialog->isVisible()) {
+                act();
+                // A failed assertion leaves act early: close the dialog so the test ends.
+                if (auto *modal = qobject_cast<QDialog *>(find()); modal && modal->isVisible())
+                    modal->done(QDialog::Rejected);
+            } else {
+                whenShown(find, act);
+            }
+        });
+    }
+
+    // A radio transmitter with one curtain channel on the active central.
+    TCargas *radioChannel()
+    {
+        TBancoDados &db = *program->session().current_bancodados();
+        TDispositivos *transmitter = db.addDevice(active);
+        transmitter->id = 90;
+        transmitter->tipo = 10;
+        transmitter->mac = 1;
+        transmitter->nome = u"MVX"_s;
+        TCargas *channel = db.addLoad(transmitter);
+        channel->canal = 1;
+        channel->tipo_equipamento_mvx = 1;
+        channel->nome = u"Cortina da sala de estar"_s;
+        program->session().current_dispositivo = transmitter;
+        return channel;
+    }
+};
+
+TEST_P(TextFitTest, EveryPageShowsItsTextsWhole)
+{
+    for (int page = 0; page < MainPages::Count; ++page) {
+        show(page);
+        check(window, u"%1-%2"_s.arg(page, 2, 10, QLatin1Char('0'))
+                          .arg(window->pgcBody->widget(page)->objectName()));
+    }
+}
+
+TEST_P(TextFitTest, RadioWizardShowsItsTextsWholeAndNamesItsOwnButtons)
+{
+    TCargas *channel = radioChannel();
+    CortinasPage &page = program->cortinasPage();
+    const auto wizard = [&page]() -> QWidget * { return page.wizard(); };
+
+    QStringList shown;
+    whenShown(wizard, [&] {
+        Torvin_wizard *w = page.wizard();
+        check(w, u"wizard-pair"_s);
+        emit w->imgReconhecerOK->clicked();
+        shown << w->pgcWizard->currentWidget()->objectName();
+        check(w, u"wizard-test"_s);
+        w->reject();
+    });
+    page.CortinaAdicionarOutro(channel);
+
+    QString information;
+    QStringList answers;
+    whenShown(wizard, [&] {
+        Torvin_wizard *w = page.wizard();
+        check(w, u"wizard-unpair"_s);
+        emit w->imgDesparearOK->clicked();
+        shown << w->pgcWizard->currentWidget()->objectName();
+        check(w, u"wizard-confirm"_s);
+        for (QLabel *line : w->lblMovimentoInformacao)
+            information += line->text() + u' ';
+        for (PictureBox *button :
+             {w->imgMovimentoSim, w->imgMovimentoNao, w->imgMovimentoDesparearOutro})
+            answers << button->findChild<QLabel *>()->text();
+        w->reject();
+    });
+    page.ApagaItemCortina(channel);
+    EXPECT_EQ(shown, (QStringList{u"TabTeste"_s, u"TabMovimento"_s}));
+
+    // The confirmation names each answer by the caption its button shows.
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(answers, (QStringList{BT_REINICIAR, BT_CONTINUAR, BT_DESPAREAR_OUTRO_DISPOSITIVO}));
+    for (const QString &answer : answers)
+        EXPECT_TRUE(information.contains(answer)) << answer.toStdString();
+}
+
+TEST_P(TextFitTest, RadioPageNamesItsTransmitterOnTheTitleLine)
+{
+    TCargas *channel = radioChannel();
+    show(MainPages::TabCortinas);
+    CortinasPage &page = program->cortinasPage();
+    page.makeScrollBoxCortinas();
+    const auto *title = window->findChild<QLabel *>(u"LabelTituloCortinas"_s);
+    const auto *name = window->findChild<QLabel *>(u"TextNameCortinas"_s);
+    EXPECT_EQ(name->y(), title->y());
+    EXPECT_GE(name->x(), title->x() + title->fontMetrics().horizontalAdvance(title->text()));
+    EXPECT_EQ(name->text(), u"MVX"_s);
+    check(window, u"radio-page"_s);
+
+    // A name longer than the room left is shortened, and whole in the tooltip.
+    const QString longName = u"Transmissor MVX do segundo andar, ala norte, sala de reuniões"_s;
+    channel->dispositivo_pai->nome = longName;
+    page.makeScrollBoxCortinas();
+    EXPECT_NE(name->text(), longName);
+    EXPECT_EQ(name->toolTip(), longName);
+    check(window, u"radio-page-long-name"_s);
+}
+
+TEST_P(TextFitTest, LoginButtonStaysClearOfTheCardsEdge)
+{
+    show(MainPages::TabSheetLogin);
+    const auto *card = window->findChild<QWidget *>(u"pnlLogin"_s);
+    const auto *login = window->findChild<QWidget *>(u"btnLogin"_s);
+    EXPECT_GE(card->height() - login->geometry().bottom(), 12);
+}
+
+TEST_P(TextFitTest, LearningWaitShowsItsInstructionWhole)
+{
+    Twaitlearningnew wait(window);
+    wait.setTimeoutMs(60000);
+    wait.open();
+    check(&wait, u"ir-learning-wait"_s);
+    EXPECT_EQ(wait.lblCaption->text(), MSG_LEARNING);
+    wait.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBrandsEveryLanguage, TextFitTest,
+                         ::testing::Combine(::testing::Values(u"0"_s, u"1"_s),
+                                            ::testing::Values(0, 1)));
+
+} // namespace
