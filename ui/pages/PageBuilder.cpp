@@ -19,7 +19,9 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
     auto *b = named(new QPushButton(text, parent), name);
     b->setGeometry(x, y, w, h);
     b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab (a click leaves the focus where it was) and pressed with Enter.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setAutoDefault(true);
     return b;
 }
 
