@@ -236,8 +236,9 @@ bool MainFrameFlow::FormCloseQuery()
     const int pending = CountNeedSync(m_session.current_bancodados());
     if (pending <= 0)
         return true;
+    // Only "yes" closes: the question offers no third answer that would do what "no" does.
     return m_ui.showMessage(LB_CONFIRMAR_SAIDA_SEM_SYNC, MessageIcon::Question,
-                            MessageButtons::YesNoCancel, u""_s) == MessageAnswer::Yes;
+                            MessageButtons::YesNo, u""_s) == MessageAnswer::Yes;
 }
 
 void MainFrameFlow::keyReleased(int key)
