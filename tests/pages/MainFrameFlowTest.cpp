@@ -266,11 +266,13 @@ TEST_F(MainFrameFlowTest, CloseIsRefusedDuringASweepAndAskedWithUnsentChanges)
     EXPECT_TRUE(flow().FormCloseQuery());
     EXPECT_EQ(ui.messages.size(), 1);
 
+    // Yes closes, No stays: no third button that would do the same as No.
     modify(2);
-    for (const auto answer : {MessageAnswer::No, MessageAnswer::Cancel, MessageAnswer::Yes}) {
+    for (const auto answer : {MessageAnswer::No, MessageAnswer::Yes}) {
         ui.setNextAnswer(answer);
         EXPECT_EQ(flow().FormCloseQuery(), answer == MessageAnswer::Yes);
         EXPECT_EQ(ui.messages.last().text, LB_CONFIRMAR_SAIDA_SEM_SYNC);
+        EXPECT_EQ(ui.messages.last().buttons, MessageButtons::YesNo);
         EXPECT_TRUE(ui.messages.last().caption.isEmpty());
         EXPECT_FALSE(ui.messages.last().caption.isNull());
     }

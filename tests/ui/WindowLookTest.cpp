@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -278,6 +279,78 @@ TEST_P(WindowLookTest, MessageBoxesAreReadableWithPlainButtons)
                         MessageButtons::Ok, {});
     EXPECT_GE(contrast, 4.5);
     EXPECT_FALSE(buttonIcons);
+}
+
+// The buttons read the message table's captions in the program's language, the icon is
+// drawn for the screen instead of the style's small bitmaps, and Escape gives the answer
+// that changes nothing.
+TEST_P(WindowLookTest, MessageBoxesSpeakTheProgramsLanguageWithDrawnIcons)
+{
+    recordMessages = false;
+    openBranded(GetParam().sistema, 0, true);
+    const struct
+    {
+        int lang;
+        MessageButtons buttons;
+        MessageIcon icon;
+        QStringList captions;
+        MessageAnswer onEscape;
+    } cases[] = {
+        {0, MessageButtons::YesNo, MessageIcon::Question, {u"SIM"_s, u"NÃO"_s}, MessageAnswer::No},
+        {0,
+         MessageButtons::YesNoCancel,
+         MessageIcon::Question,
+         {u"SIM"_s, u"NÃO"_s, u"CANCELAR"_s},
+         MessageAnswer::Cancel},
+        {0, MessageButtons::Ok, MessageIcon::Error, {u"OK"_s}, MessageAnswer::Ok},
+        {1, MessageButtons::YesNo, MessageIcon::Warning, {u"YES"_s, u"NO"_s}, MessageAnswer::No},
+        {1,
+         MessageButtons::OkCancel,
+         MessageIcon::Information,
+         {u"OK"_s, u"CANCEL"_s},
+         MessageAnswer::Cancel},
+    };
+    const QString shots = TestPaths::buildDir() + u"/screenshots/"_s;
+    QDir().mkpath(shots);
+    int shot = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.captions.join(u' ').toStdString());
+        TranslateMessages(c.lang);
+        QStringList captions;
+        QImage icon;
+        QImage styleIcon;
+        qreal iconRatio = 0;
+        QTimer::singleShot(0, window, [&] {
+            auto *box = window->findChild<QMessageBox *>();
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons())
+                captions.append(button->text());
+            icon = box->iconPixmap().toImage();
+            iconRatio = box->iconPixmap().devicePixelRatio();
+            const QStyle::StandardPixmap standard[] = {
+                QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion};
+            styleIcon = box->style()
+                            ->standardIcon(standard[static_cast<int>(c.icon) - 1], nullptr, box)
+                            .pixmap(box->iconPixmap().deviceIndependentSize().toSize())
+                            .toImage();
+            box->grab().save(shots + u"look-%1-message-%2.png"_s.arg(GetParam().brand).arg(++shot));
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+        });
+        const MessageAnswer answer =
+            window->showMessage(LB_CONFIRMAR_SAIDA_SEM_SYNC, c.icon, c.buttons, u""_s);
+        captions.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(captions, expected);
+        EXPECT_EQ(answer, c.onEscape);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(iconRatio, window->devicePixelRatioF());
+        EXPECT_NE(icon.convertToFormat(QImage::Format_ARGB32),
+                  styleIcon.convertToFormat(QImage::Format_ARGB32));
+    }
+    TranslateMessages(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBrands, WindowLookTest, ::testing::Values(kKivo, kCelora));

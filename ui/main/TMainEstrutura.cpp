@@ -7,6 +7,7 @@
 #include "pages/frame/MainPages.h"
 #include "pages/frame/PageEntry.h"
 #include "ui/InterfaceImage.h"
+#include "ui/controls/MessageBoxLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -259,6 +260,7 @@ MessageAnswer TMainEstrutura::showMessage(const QString &text, MessageIcon icon,
     if (m_messageBox)
         return m_messageBox(text, icon, buttons, title);
     QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), this);
+    applyMessageBoxLook(box, icon);
     return answerOf(box.exec());
 }
 
@@ -270,6 +272,7 @@ MessageAnswer TMainEstrutura::showTimedMessage(const QString &text, MessageIcon 
     if (m_messageBox)
         return m_messageBox(text, icon, buttons, title);
     QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), this);
+    applyMessageBoxLook(box, icon);
     bool timedOut = false;
     QTimer::singleShot(ms, &box, [&box, &timedOut] {
         timedOut = true;

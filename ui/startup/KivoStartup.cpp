@@ -19,6 +19,7 @@
 #include "model/Session.h"
 #include "model/TDataModule1.h"
 #include "model/journal/AccountJournal.h"
+#include "ui/controls/MessageBoxLook.h"
 #include "ui/main/TfrmAbout.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/LoginPage.h"
@@ -68,6 +69,7 @@ void KivoStartup::showStartupError(const QString &text)
         return;
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+    applyMessageBoxLook(box, MessageIcon::Error);
     box.exec();
 }
 
