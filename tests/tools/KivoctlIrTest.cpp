@@ -73,7 +73,16 @@ TEST(KivoctlIr, StoreRefusesABadCodeBeforeSendingAnything)
 
 TEST(KivoctlIr, CatalogueReadsTheShippedDatabase)
 {
-    const ToolRun brands = runKivoctl({u"ir"_s, u"catalogue"_s});
+    // The embedded database engine loads and unloads plugins that hold thread-local
+    // storage, which makes LeakSanitizer's scan at exit crash in the sanitizer builds; the
+    // catalogue's reading is still checked by AddressSanitizer itself.
+    QProcessEnvironment noLeakScan;
+    noLeakScan.insert(u"ASAN_OPTIONS"_s,
+                      qEnvironmentVariable("ASAN_OPTIONS") + u":detect_leaks=0"_s);
+    const auto catalogue = [&](const QStringList &more) {
+        return runKivoctl(QStringList{u"ir"_s, u"catalogue"_s} + more, 60000, noLeakScan);
+    };
+    const ToolRun brands = catalogue({});
     ASSERT_EQ(brands.exitCode, 0) << brands.err;
     ASSERT_TRUE(brands.json.is_array());
     ASSERT_FALSE(brands.json.empty());
@@ -81,11 +90,10 @@ TEST(KivoctlIr, CatalogueReadsTheShippedDatabase)
         const std::string nome = row["nome"];
         EXPECT_EQ(QString::fromStdString(nome), QString::fromStdString(nome).toUpper());
     }
-    const ToolRun equipment = runKivoctl(
-        {u"ir"_s, u"catalogue"_s, u"--brand"_s, QString::number(int(brands.json[0]["id"]))});
+    const ToolRun equipment = catalogue({u"--brand"_s, QString::number(int(brands.json[0]["id"]))});
     ASSERT_EQ(equipment.exitCode, 0) << equipment.err;
     for (const auto &row : equipment.json)
         EXPECT_EQ(row["marca"], brands.json[0]["id"]);
 
-    EXPECT_NE(runKivoctl({u"ir"_s, u"catalogue"_s, u"--model"_s, u"1"_s}).exitCode, 0);
+    EXPECT_NE(catalogue({u"--model"_s, u"1"_s}).exitCode, 0);
 }

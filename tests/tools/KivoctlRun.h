@@ -19,9 +19,16 @@ struct ToolRun
     nlohmann::ordered_json json;
 };
 
-inline ToolRun runKivoctl(const QStringList &arguments, int timeoutMs = 60000)
+// environment: variables set for this run on top of the test's own.
+inline ToolRun runKivoctl(const QStringList &arguments, int timeoutMs = 60000,
+                          const QProcessEnvironment &environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+        all.insert(environment);
+        process.setProcessEnvironment(all);
+    }
     process.start(TestPaths::programDir() + QStringLiteral("/kivoctl"), arguments);
     process.waitForFinished(timeoutMs);
     ToolRun run;
