@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +119,22 @@ QString widgetFault(const QWidget *widget)
         if (button->text().contains(kEllipsis) && button->toolTip().isEmpty())
             return u"shortened with no tooltip"_s;
         return pushButtonFault(button);
+    }
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget)) {
+        // A typed-in text may run on; a name shown in a box that is not being edited is
+        // whole, or whole in its tooltip.
+        if (edit->text().isEmpty() || edit->hasFocus() || edit->echoMode() != QLineEdit::Normal)
+            return {};
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        const QMargins margins = edit->textMargins();
+        const int room =
+            edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
+            margins.left() - margins.right() - 4;
+        const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+        if (needed > room && edit->toolTip() != edit->text())
+            return u"needs %1 px, has %2, no tooltip"_s.arg(needed).arg(room);
+        return {};
     }
     if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget)) {
         const QSize hint = widget->sizeHint();

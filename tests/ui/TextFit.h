@@ -8,7 +8,8 @@ class QWidget;
 // - a label's or button's text that needs more room than the widget gives it (measured
 //   with the widget's font, its word wrap, margins and the style's padding);
 // - a button caption that touches the button's edges;
-// - a text shortened with "…" and no tooltip that holds it whole;
+// - a text shortened with "…", or a name cut by its box, with no tooltip that holds it
+//   whole;
 // - a widget that reaches outside its parent (scrolled contents excepted).
 // Only widgets shown within `root` are looked at.
 QStringList textFitFaults(const QWidget *root);

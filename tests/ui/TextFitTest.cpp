@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -167,6 +168,32 @@ TEST_P(TextFitTest, LoginButtonStaysClearOfTheCardsEdge)
     const auto *card = window->findChild<QWidget *>(u"pnlLogin"_s);
     const auto *login = window->findChild<QWidget *>(u"btnLogin"_s);
     EXPECT_GE(card->height() - login->geometry().bottom(), 12);
+}
+
+TEST_P(TextFitTest, LongTileNamesAreWrittenSmallerOrWholeInTheirTooltip)
+{
+    TBancoDados &db = *program->session().current_bancodados();
+    const QStringList names = {u"Câmera 10.87.60.30"_s, u"Câmera 10.87.60.31"_s,
+                               u"Novo botão do TV da sala de estar do segundo andar"_s};
+    for (int i = 0; i < names.size(); ++i) {
+        TDispositivos *device = db.addDevice(active);
+        device->id = 200 + i;
+        device->mac = 40 + i;
+        device->nome = names[i];
+        device->tipo = 1;
+        device->icones_id = 500;
+    }
+    program->dispositivosPage().makeScrollBoxDispositivos();
+    show(MainPages::TabSheetDispositivos);
+    check(window, u"long-names"_s);
+    // Names that differ only at their end are told apart without hovering.
+    QStringList whole;
+    for (const QLineEdit *edit : window->findChildren<QLineEdit *>(u"EditNome"_s)) {
+        if (edit->isVisibleTo(window) && edit->toolTip().isEmpty())
+            whole << edit->text();
+    }
+    EXPECT_TRUE(whole.contains(names[0]) && whole.contains(names[1]))
+        << whole.join(u", "_s).toStdString();
 }
 
 TEST_P(TextFitTest, LearningWaitShowsItsInstructionWhole)

@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +13,41 @@ TileNameEdit::TileNameEdit(const QString &forbidden, QWidget *parent)
 {
     setObjectName(u"EditNome"_s);
     setAlignment(Qt::AlignCenter);
+    connect(this, &QLineEdit::textChanged, this, &TileNameEdit::fitText);
+}
+
+int TileNameEdit::room() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QMargins margins = textMargins();
+    // QLineEdit keeps two pixels free on each side of its text.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() -
+           margins.left() - margins.right() - 4;
+}
+
+void TileNameEdit::fitText()
+{
+    // A name wider than the editor is written smaller (the style's "longName" look); one
+    // still too wide keeps its whole text in the tooltip.
+    const auto restyle = [this](bool longName) {
+        if (property("longName").toBool() == longName)
+            return;
+        setProperty("longName", longName);
+        style()->unpolish(this);
+        style()->polish(this);
+    };
+    ensurePolished();
+    restyle(false);
+    if (fontMetrics().horizontalAdvance(text()) > room())
+        restyle(true);
+    setToolTip(fontMetrics().horizontalAdvance(text()) > room() ? text() : QString());
+}
+
+void TileNameEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    fitText();
 }
 
 QString TileNameEdit::forbiddenCharacters()

@@ -14,7 +14,8 @@ void nameEditor(QLineEdit *edit)
     edit->setStyleSheet(u"QLineEdit { background: #ffffff; color: #263441;"
                         " border: 1px solid #c9d3dc; border-radius: 4px;"
                         " font-size: 11px; font-weight: 600; padding: 0 3px; }"
-                        " QLineEdit:focus { border: 1px solid #2f9bd6; }"_s);
+                        " QLineEdit:focus { border: 1px solid #2f9bd6; }"
+                        " QLineEdit[longName=\"true\"] { font-size: 9px; }"_s);
 }
 
 void whiteLabel(QLabel *label, int pointSize)

@@ -106,7 +106,7 @@ QLabel[role="error"] { color: #ff8a8b; }
 #lblMarcaSub { color: #8fa5b1; font-size: 12px; }
 QLabel[role="step"][active="true"] { color: white; border-bottom: 3px solid #4a90c2; }
 TVexAdvScrollBox, TVexAdvScrollBox QWidget#qt_scrollarea_viewport { background: #263441; border: none; border-radius: 6px; }
-QPushButton { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 4px; padding: 2px 12px; font-weight: bold; font-size: 11px; }
+QPushButton { background: #263441; color: white; border: 1px solid #4d6275; border-radius: 4px; padding: 2px 8px; font-weight: bold; font-size: 11px; }
 QPushButton:hover { background: #31475a; }
 QPushButton:disabled { color: #6f8191; border-color: #3c4d5e; }
 QPushButton:focus { border: 2px solid #4a90c2; }
@@ -134,7 +134,7 @@ QLabel[role="error"] { color: #ff6b6b; }
 #lblMarcaSub { color: #bfbfbf; font-size: 12px; }
 QLabel[role="step"][active="true"] { color: white; border-bottom: 3px solid white; }
 TVexAdvScrollBox, TVexAdvScrollBox QWidget#qt_scrollarea_viewport { background: white; border: none; border-radius: 6px; }
-QPushButton { background: #1c1c1c; color: white; border: 1px solid #5a5a5a; border-radius: 4px; padding: 2px 12px; font-weight: bold; font-size: 11px; }
+QPushButton { background: #1c1c1c; color: white; border: 1px solid #5a5a5a; border-radius: 4px; padding: 2px 8px; font-weight: bold; font-size: 11px; }
 QPushButton:hover { background: #2a2a2a; }
 QPushButton:disabled { color: #6a6a6a; border-color: #333333; }
 QPushButton:focus { border: 2px solid #00a39a; }
