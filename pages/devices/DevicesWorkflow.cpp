@@ -30,7 +30,18 @@ Tiavs *liveBlasterAt(const TCentral *central, int mac)
 
 DevicesWorkflow::DevicesWorkflow(PageServices services, DevicesView &view)
     : m_services(std::move(services)), m_view(view)
-{}
+{
+    m_connected = QObject::connect(&m_services.link, &CentralLink::centralConnected,
+                                   &m_services.link, [this](const QString &ip) {
+                                       if (!m_awaitedIp.isEmpty() && ip == m_awaitedIp)
+                                           m_centralAnswered = true;
+                                   });
+}
+
+DevicesWorkflow::~DevicesWorkflow()
+{
+    QObject::disconnect(m_connected);
+}
 
 TCentral *DevicesWorkflow::central() const
 {
@@ -145,19 +156,17 @@ void DevicesWorkflow::SalvarDispositivosClick()
     m_services.pacer.wait(200);
     opened->step = 1;
     opened->objetivo = 11;
-    // Whether the central opened its configuration connection since it was asked to.
-    bool answered = false;
-    const QMetaObject::Connection connected = QObject::connect(
-        &m_services.link, &CentralLink::centralConnected,
-        [&answered, ip = opened->IP](const QString &peer) { answered = answered || peer == ip; });
-    const auto stopListening = qScopeGuard([&] { QObject::disconnect(connected); });
+    // Whether the central opens its configuration connection once it was asked to.
+    m_awaitedIp = opened->IP;
+    m_centralAnswered = false;
+    const auto stopAwaiting = qScopeGuard([this] { m_awaitedIp.clear(); });
     if (!m_services.link.SolicitaConexao(opened)) {
         m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
         return;
     }
     m_services.pacer.wait(kRegisterWaitMs);
     m_services.state.iEnvioFalho = 0;
-    if (!answered && !waitForCentral(*opened, answered)) {
+    if (!m_centralAnswered && !waitForCentral(*opened)) {
         m_services.ui.showMessage(MSG_CENTRAL_NAO_RESPONDEU.arg(opened->nome), MessageIcon::Error);
         return;
     }
@@ -165,21 +174,21 @@ void DevicesWorkflow::SalvarDispositivosClick()
         m_services.ui.showMessage(SISTEMA_MENSAGEM_DISP_REGISTRADO, MessageIcon::Information);
 }
 
-bool DevicesWorkflow::waitForCentral(const TCentral &central, const bool &answered)
+bool DevicesWorkflow::waitForCentral(const TCentral &central)
 {
     // The central normally connects within the first wait; a switched-off one never does,
     // so the wait goes on in steps the user can follow and then ends with a message.
     m_services.ui.showWait(MSG_AGUARDANDO_CENTRAL.arg(central.nome));
-    for (int waited = kRegisterWaitMs; !answered && waited < kCentralAnswerMs;
+    for (int waited = kRegisterWaitMs; !m_centralAnswered && waited < kCentralAnswerMs;
          waited += kWaitStepMs) {
         m_services.ui.setWaitDetail(
             MSG_TEMPO_ESPERA.arg(waited / 1000).arg(kCentralAnswerMs / 1000));
         m_services.pacer.wait(kWaitStepMs);
     }
     m_services.ui.closeWait();
-    if (!answered)
+    if (!m_centralAnswered)
         m_services.traceLine(u"central did not connect: "_s + central.IP);
-    return answered;
+    return m_centralAnswered;
 }
 
 void DevicesWorkflow::ScrollBoxDispositivosItensOnClick(TDispositivos *device)

@@ -3,6 +3,7 @@
 #include "pages/PageServices.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 
 class DevicesView;
@@ -20,6 +21,9 @@ class DevicesWorkflow
 {
 public:
     DevicesWorkflow(PageServices services, DevicesView &view);
+    ~DevicesWorkflow();
+    DevicesWorkflow(const DevicesWorkflow &) = delete;
+    DevicesWorkflow &operator=(const DevicesWorkflow &) = delete;
 
     // Set by a left click on a tile's background, and in full mode by a right or middle
     // press: the device a replacement would replace.
@@ -60,9 +64,13 @@ public:
 private:
     TCentral *central() const;
     int linkIdOf(const TCentral *central) const;
-    bool waitForCentral(const TCentral &central, const bool &answered);
+    bool waitForCentral(const TCentral &central);
     void removeIrBlaster(Tiavs *blaster);
 
     PageServices m_services;
     DevicesView &m_view;
+    // The central REGISTRAR NA CENTRAL waits for, and whether it has connected.
+    QString m_awaitedIp;
+    bool m_centralAnswered = false;
+    QMetaObject::Connection m_connected;
 };

@@ -15,6 +15,8 @@
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/Twaitdevices.h"
 
+#include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +98,7 @@ DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services
         if (index == MainPages::TabSheetDispositivos)
             TabSheetDispositivosShow();
     });
+    window.installEventFilter(this);
 }
 
 void DispositivosPage::TabSheetDispositivosShow()
@@ -257,11 +260,29 @@ DeviceWaitEnd DispositivosPage::showDeviceWaitDialog()
 {
     Twaitdevices dialog(m_services.state.settings.sistema, &m_window);
     m_dialog = &dialog;
-    const int result = dialog.exec();
+    // Not modal to the window system, which would drop a close request of the program's
+    // window without a word: the window's controls are disabled instead, and a close
+    // request ends the wait (eventFilter).
+    QEventLoop loop;
+    connect(&dialog, &QDialog::finished, &loop, &QEventLoop::exit);
+    QWidget *controls = m_window.centralWidget();
+    controls->setEnabled(false);
+    dialog.show();
+    const int result = loop.exec();
+    controls->setEnabled(true);
     m_dialog = nullptr;
     if (result == QDialog::Accepted)
         return DeviceWaitEnd::Registered;
     return result == Twaitdevices::TimedOut ? DeviceWaitEnd::TimedOut : DeviceWaitEnd::Cancelled;
+}
+
+bool DispositivosPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::Close && m_dialog) {
+        m_services.traceLine(u"device wait ended by closing the window"_s);
+        m_dialog->reject();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DispositivosPage::closeDeviceWaitDialog()

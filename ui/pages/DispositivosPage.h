@@ -56,6 +56,10 @@ public:
     // Opens the keypad dimmer dialog for a keypad device.
     std::function<void(TDispositivos *)> openKeypad;
 
+protected:
+    // A close request of the window while the device wait dialog is shown ends the wait.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildTiles(const QList<TDispositivos *> &devices, bool filtered);
 

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -450,6 +451,34 @@ TEST_F(PagesGuiTest, ATimedWaitPopUpCountsItsSeconds)
     window->showWaitTimed(MSG_PROCURANDO_CENTRAIS, 2000);
     EXPECT_TRUE(about->Detail->isHidden());
     window->closeWait();
+}
+
+TEST_F(PagesGuiTest, ClosingTheWindowDuringTheDeviceWaitEndsTheWait)
+{
+    ASSERT_TRUE(TranslateMessages(0));
+    TCentral *c = central(7, u"00-00-00-00-00-07"_s, true, 1);
+    c->IP = u"127.0.0.1"_s;
+    openDevices(c);
+
+    // While the dialog waits, the page's controls take no clicks; a close request of the
+    // window is not dropped: it ends the wait at once and the window closes.
+    bool controlsEnabled = true;
+    bool closed = false;
+    QTimer::singleShot(50, [&] {
+        ASSERT_NE(dispositivos->waitDialog(), nullptr);
+        controlsEnabled = window->centralWidget()->isEnabled();
+        closed = window->close();
+    });
+    QElapsedTimer took;
+    took.start();
+    window->findChild<QPushButton *>(u"btnDispositivosAdicionar"_s)->click();
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_FALSE(controlsEnabled);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(dispositivos->waitDialog(), nullptr);
+    EXPECT_FALSE(messages.contains(MSG_NENHUM_DISPOSITIVO_ANUNCIADO.arg(20)));
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
