@@ -18,6 +18,7 @@
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/firmware/RfTableDelivery.h"
 #include "pages/firmware/ServiceFirmwareCloud.h"
+#include "pages/journal/PendingChangesPrompt.h"
 #include "ui/controls/EventLoopPacer.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/AccountPages.h"
@@ -38,6 +39,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -136,11 +138,27 @@ void MainProgram::keepJournal(SoapClient &HTTPRIO1)
     m_journal =
         std::make_unique<AccountJournal>(m_options.journalFolder, [this](const QString &reason) {
             trace(u"journal of pending changes not written: "_s + reason);
+            // Said once the current event is over: this may come from within a capture.
+            QTimer::singleShot(0, m_window.get(), [this, reason] {
+                m_window->showMessage(MSG_DIARIO_INDISPONIVEL.arg(reason), MessageIcon::Warning,
+                                      MessageButtons::Ok, {});
+            });
         });
-    m_loginPage->login().setLoggedIn([this, &HTTPRIO1] {
-        m_journal->open(*m_session.current_bancodados(), m_session.login.Nome_Usuario,
-                        HTTPRIO1.url());
+    m_pendingPrompt = std::make_unique<PendingChangesPrompt>(*m_window, *m_journal, [this] {
+        const LoginSession &login = m_session.login;
+        m_resumeSync =
+            std::make_unique<SoapSyncService>(&m_downloads->accountClient(), login.Nome_Usuario,
+                                              login.Senha_Usuario, login.Id_Usuario);
+        return ResumeServices{*m_downloads, *m_resumeSync, login.Id_Usuario,
+                              m_state.settings.cloud_connections,
+                              [this](const QString &line) { trace(line); }};
     });
+    m_loginPage->login().setLoggedIn([this, &HTTPRIO1] {
+        TBancoDados &account = *m_session.current_bancodados();
+        m_journal->open(account, m_session.login.Nome_Usuario, HTTPRIO1.url());
+        m_pendingPrompt->atLogin(account);
+    });
+    m_frame->flow().setChangesKept([this] { return m_journal->capture(); });
     // The pages change records in their event handlers: whatever they changed is written
     // once the event loop has handled what was queued.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -162,6 +180,7 @@ MainProgram::~MainProgram()
     m_backup.reset();
     m_upload.reset();
     // Its last capture reads the account, which the pages no longer change.
+    m_pendingPrompt.reset();
     m_journal.reset();
     m_lan.reset();
     m_window.reset();

@@ -28,6 +28,8 @@ class DeviceReplacementUi;
 class DispositivosPage;
 class LanCameraLink;
 class AccountJournal;
+class PendingChangesPrompt;
+class SyncService;
 class LanSide;
 class LoginPage;
 class LoginSyncService;
@@ -146,6 +148,8 @@ private:
     AccountPages *m_accountPages = nullptr;
     WindowFrame *m_frame = nullptr;
     std::unique_ptr<AccountJournal> m_journal; // null when the run keeps none
+    std::unique_ptr<PendingChangesPrompt> m_pendingPrompt;
+    std::unique_ptr<SyncService> m_resumeSync; // the uploads of the last resume
 };
 
 // The one place that puts the desktop program together; start-up and every GUI test

@@ -236,6 +236,10 @@ bool MainFrameFlow::FormCloseQuery()
     const int pending = CountNeedSync(m_session.current_bancodados());
     if (pending <= 0)
         return true;
+    if (m_changesKept && m_changesKept()) {
+        m_ui.showMessage(MSG_ALTERACOES_GUARDADAS.arg(pending), MessageIcon::Information);
+        return true;
+    }
     // Only "yes" closes: the question offers no third answer that would do what "no" does.
     return m_ui.showMessage(LB_CONFIRMAR_SAIDA_SEM_SYNC, MessageIcon::Question,
                             MessageButtons::YesNo, u""_s) == MessageAnswer::Yes;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class CentralLink;
@@ -67,6 +68,9 @@ public:
 
     // Whether the window may close now.
     bool FormCloseQuery();
+    // Whether the changes not uploaded are kept for the next login (the journal of
+    // pending changes is being written): closing then says so instead of asking.
+    void setChangesKept(std::function<bool()> kept) { m_changesKept = std::move(kept); }
 
     // A key released anywhere in the window (Qt::Key values).
     void keyReleased(int key);
@@ -84,4 +88,5 @@ private:
     CentralLink &m_link;
     UploadSync &m_upload;
     FrameView &m_view;
+    std::function<bool()> m_changesKept;
 };

@@ -72,6 +72,7 @@ protected:
         MSG_SINCRONIZACAO_EXECUTANDO = u"Sincronização em andamento"_s;
         LB_CONFIRMAR_SAIDA_SEM_SYNC = u"Sair sem enviar?"_s;
         MSG_SALVO_COM_SUCESSO = u"Salvo"_s;
+        MSG_ALTERACOES_GUARDADAS = u"%1 guardadas"_s;
         central = db.addCentral();
         session.current_central = central;
     }
@@ -276,6 +277,24 @@ TEST_F(MainFrameFlowTest, CloseIsRefusedDuringASweepAndAskedWithUnsentChanges)
         EXPECT_TRUE(ui.messages.last().caption.isEmpty());
         EXPECT_FALSE(ui.messages.last().caption.isNull());
     }
+}
+
+// With the journal of pending changes written, closing says the changes are kept for the
+// next login instead of asking whether to lose them; without it, it asks as before.
+TEST_F(MainFrameFlowTest, CloseWithAJournalSaysTheChangesAreKept)
+{
+    state.bCanClose = true;
+    modify(2);
+    bool journaled = true;
+    flow().setChangesKept([&journaled] { return journaled; });
+    EXPECT_TRUE(flow().FormCloseQuery());
+    EXPECT_EQ(ui.messages.last().text, MSG_ALTERACOES_GUARDADAS.arg(2));
+    EXPECT_EQ(ui.messages.last().buttons, MessageButtons::Ok);
+
+    journaled = false;
+    ui.setNextAnswer(MessageAnswer::No);
+    EXPECT_FALSE(flow().FormCloseQuery());
+    EXPECT_EQ(ui.messages.last().text, LB_CONFIRMAR_SAIDA_SEM_SYNC);
 }
 
 TEST_F(MainFrameFlowTest, HiddenKeySequenceOpensTheAdministratorDialog)

@@ -16,6 +16,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/VirtualPacer.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "tests/ui/MessageShot.h"
 #include "tests/ui/controls/ControlsFixture.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
@@ -26,8 +27,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -76,6 +79,8 @@ protected:
             result = u"<u><i id=\"5\" nome=\"ana\" client=\"1\"/></u>"_s;
         else if (call.operation == u"sync_user_lang"_s)
             result = 5;
+        else if (call.operation == u"sync_device"_s)
+            result = 77; // a journaled device uploaded again
         else if (call.operation == u"get_user_central_local"_s)
             result = u"<l><i id=\"9\" user_id=\"5\" central_id=\"3\" local_id=\"1\"/></l>"_s;
         else if (call.operation == u"get_tabela_icones"_s)
@@ -189,4 +194,95 @@ TEST_F(JournalLoginTest, ChangesAreJournaledAsSoonAsTheEventLoopIsIdle)
     QString error;
     ASSERT_TRUE(reopened.open(path, &error)) << error.toStdString();
     EXPECT_EQ(reopened.pending().size(), 1);
+}
+
+namespace {
+
+// A change left in ana's journal by an earlier run: a new device under her central.
+void leaveChange(const QString &folder, const QString &serviceUrl)
+{
+    QDir().mkpath(folder);
+    ChangeJournal journal;
+    QString error;
+    ASSERT_TRUE(
+        journal.open(QDir(folder).filePath(ChangeJournal::fileName(u"ana"_s, serviceUrl)), &error));
+    JournalChange c;
+    c.kind = u"device"_s;
+    c.parentKind = u"central"_s;
+    c.parentId = 3;
+    c.central = u"00-11-22-33-44-55"_s;
+    c.name = u"Plug sala"_s;
+    c.opc = 1;
+    c.fields = {{u"nome"_s, u"Plug sala"_s}, {u"mac"_s, 12}, {u"tipo"_s, 1}};
+    ASSERT_NE(journal.write(c), 0);
+}
+
+} // namespace
+
+// The login of an account with changes left asks what to do with them: kept for later
+// they stay; discarded (after a second question) they go; uploaded now they are applied
+// to the downloaded account and the outcome is said.
+TEST_F(JournalLoginTest, ALoginWithChangesLeftAsksWhatToDo)
+{
+    struct Case
+    {
+        const char *name;
+        QList<MessageAnswer> answers;
+        int questions; // message boxes shown
+        qsizetype left;
+    };
+    const Case cases[] = {
+        {"keep for later", {MessageAnswer::No}, 1, 1},
+        {"discard, not confirmed", {MessageAnswer::Cancel, MessageAnswer::No}, 2, 1},
+        {"discard", {MessageAnswer::Cancel, MessageAnswer::Yes}, 2, 0},
+        {"upload now", {MessageAnswer::Yes}, 2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        QDir(journals.path()).removeRecursively();
+        openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
+        leaveChange(journals.path(), client->url());
+        messages.clear();
+        answers = c.answers;
+        window->EditUsuario->setText(u"ana"_s);
+        window->EditSenha->setText(u"segredo"_s);
+        clickLoginAndWait([this] { return centralTiles() > 0; });
+        ASSERT_EQ(messages.size(), c.questions) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages[0].startsWith(u"MSG_ALTERACOES_PENDENTES"_s));
+        EXPECT_TRUE(messages[0].contains(u"Casa: 1 "_s)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(u"(Plug sala)"_s));
+        ASSERT_NE(program->journal()->journal(), nullptr);
+        EXPECT_EQ(program->journal()->journal()->pending().size(), c.left);
+        if (c.answers.first() == MessageAnswer::Yes)
+            EXPECT_TRUE(messages[1].startsWith(u"MSG_ALTERACOES_ENVIADAS"_s));
+    }
+}
+
+// Pictures of the question in both brands and both languages.
+TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
+{
+    QFile::copy(TestPaths::dataDir() + u"/languages.ncs"_s, folder.filePath(u"languages.ncs"_s));
+    for (const QString brand : {u"0"_s, u"1"_s}) {
+        for (const quint16 language : {0, 1}) {
+            program.reset();
+            QDir(journals.path()).removeRecursively();
+            state.settings.sistema = brand;
+            openWindow(
+                [this](const LoopbackHttpServer::Request &request) { return answer(request); });
+            ASSERT_TRUE(TranslateMessages(language));
+            leaveChange(journals.path(), client->url());
+            messages.clear();
+            answers = {MessageAnswer::No};
+            window->EditUsuario->setText(u"ana"_s);
+            window->EditSenha->setText(u"segredo"_s);
+            clickLoginAndWait([this] { return centralTiles() > 0; });
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(u"Plug sala"_s));
+            saveMessageShot(
+                window, messages[0], QMessageBox::Question,
+                u"journal-resume-question-%1-%2"_s.arg(brand == u"0"_s ? u"kivo"_s : u"celora"_s)
+                    .arg(language == 0 ? u"pt"_s : u"en"_s));
+        }
+    }
 }
