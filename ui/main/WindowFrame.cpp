@@ -103,10 +103,11 @@ void WindowFrame::createTimers()
         return timer;
     };
     oneShot(u"TimerInicioLogin"_s, 1, [this] { m_flow.goToLogin(); })->start();
+    // The search after a login runs behind the page, which stays usable: the tiles take
+    // their marks as the answers come, as on a return to the page.
     oneShot(u"TimerReconhecerCentrais"_s, 1000, [this] {
         m_pages.centrais.workflow().bExisteFirmwareNovo = false;
         m_pages.centrais.reconhecerSemEspera();
-        m_window.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
     });
     oneShot(u"tmrReconhecerCentrais"_s, 1000, [this] { m_pages.centrais.reconhecerSemEspera(); });
 }

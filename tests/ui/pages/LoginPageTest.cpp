@@ -22,8 +22,10 @@
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/main/TMainEstrutura.h"
+#include "ui/main/TfrmAbout.h"
 #include "ui/pages/CentraisPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -124,8 +126,15 @@ TEST_F(LoginPageTest, LoginFillsTheWindowAndOpensTheCentralsPage)
     EXPECT_EQ(db->lcentrais[0]->user_central_local_ref.Count(), 1);
     EXPECT_EQ(window->pgcBody->currentIndex(), int(MainPages::TabSheetCentrais));
     EXPECT_EQ(centralTiles(), 1);
-    EXPECT_TRUE(window->findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->isActive());
+    auto *search = window->findChild<QTimer *>(u"TimerReconhecerCentrais"_s);
+    EXPECT_TRUE(search->isActive());
     EXPECT_TRUE(window->findChild<QLabel *>(u"lblValidaLogin"_s)->text().isEmpty());
+    // The search for the centrals on the LAN that follows leaves the page usable: no
+    // modal wait pop-up holds it for its seconds.
+    ASSERT_TRUE(waitUntil([search] { return !search->isActive(); }, 3000));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->frmAbout()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_EQ(window->imageList.count(), 1);
     EXPECT_EQ(window->imageList.item(0).arquivo, u"a.png"_s);
     EXPECT_TRUE(window->imageList.item(0).pngimage.isNull()); // no such picture file
