@@ -4,8 +4,12 @@
 #include "app/UserInteraction.h"
 #include "ui/controls/PictureBox.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QThread>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +102,28 @@ void TfrmAbout::showText(const QString &text, Qt::WindowModality modality)
         setWindowModality(modality);
     show();
     raise();
+    drawNow();
+}
+
+void TfrmAbout::drawNow()
+{
+    // The operation behind the pop-up keeps the event loop waiting, often for seconds: a
+    // window just shown would stay mapped but blank, since the window system's word that
+    // it may be drawn is an event. Only that kind of event is let through here (no input,
+    // no timers, no sockets), for a short while; once exposed, every repaint reaches the
+    // screen at once.
+    constexpr int kExposeWaitMs = 300;
+    QWindow *window = windowHandle();
+    QElapsedTimer clock;
+    clock.start();
+    while (window && !window->isExposed() && clock.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers);
+        if (!window->isExposed())
+            QThread::msleep(2);
+    }
+    repaint();
 }
 
 void TfrmAbout::ShowForm(const QString &text)

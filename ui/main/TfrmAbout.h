@@ -51,6 +51,8 @@ protected:
 
 private:
     void showText(const QString &text, Qt::WindowModality modality);
+    // Lets the just-shown pop-up be exposed and paints it before the caller blocks.
+    void drawNow();
     void countSeconds(int ms);
     void showCounted();
 
