@@ -138,15 +138,28 @@ void TPanelCarrossel::scrollLeft()
 
 void TPanelCarrossel::scrollBy(int direction)
 {
-    // An arrow click while the previous one is still moving the strip is dropped.
-    if (m_scrolling || ScrollBoxCarrossel->tileCount() == 0)
+    if (ScrollBoxCarrossel->tileCount() == 0)
+        return;
+    // A click while the strip still moves is kept: the strip goes on by one tile for each
+    // click once the running one has arrived (clicks the other way take tiles back).
+    m_pendingClicks += direction;
+    if (m_scrolling)
         return;
     m_scrolling = true;
-    for (const ScrollPhase &phase : kScrollPhases) {
-        for (int i = 0; i < phase.steps; ++i) {
-            const int target = ScrollBoxCarrossel->position() + direction * phase.pixels;
-            ScrollBoxCarrossel->setPosition(qBound(0, target, ScrollBoxCarrossel->maxPosition()));
-            m_pacer->wait(phase.pauseMs);
+    while (m_pendingClicks != 0) {
+        direction = m_pendingClicks > 0 ? 1 : -1;
+        m_pendingClicks -= direction;
+        const int end = direction > 0 ? ScrollBoxCarrossel->maxPosition() : 0;
+        // Clicks past the end of the strip have nothing to move.
+        if (ScrollBoxCarrossel->position() == end)
+            continue;
+        for (const ScrollPhase &phase : kScrollPhases) {
+            for (int i = 0; i < phase.steps; ++i) {
+                const int target = ScrollBoxCarrossel->position() + direction * phase.pixels;
+                ScrollBoxCarrossel->setPosition(
+                    qBound(0, target, ScrollBoxCarrossel->maxPosition()));
+                m_pacer->wait(phase.pauseMs);
+            }
         }
     }
     m_scrolling = false;

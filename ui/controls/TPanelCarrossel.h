@@ -58,4 +58,6 @@ private:
     std::unique_ptr<Pacer> m_ownPacer;
     int m_scrollHeight = 0;
     bool m_scrolling = false;
+    // Arrow clicks not yet moved: right counts up, left down.
+    int m_pendingClicks = 0;
 };

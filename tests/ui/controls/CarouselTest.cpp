@@ -67,6 +67,42 @@ TEST_F(CarouselTest, ArrowClickMovesOneTileInSlowingPacedSteps)
     EXPECT_EQ(pacer.waits(), expected);
 }
 
+// Clicks made while the strip moves are not lost: each moves one tile more once the
+// running one has arrived; clicks past the end cost no wait.
+TEST_F(CarouselTest, ClicksWhileTheStripMovesAreKept)
+{
+    addTiles(8);
+    int extraClicks = 2;
+    pacer.onWait = [&](int) {
+        if (extraClicks > 0) {
+            --extraClicks;
+            strip->scrollRight();
+        }
+    };
+    strip->scrollRight();
+    EXPECT_EQ(strip->ScrollBoxCarrossel->position(), 3 * 160);
+    EXPECT_EQ(pacer.waits().size(), 3 * 36);
+
+    // Back and forth while moving: a left click takes back a right one still waiting.
+    pacer.clear();
+    int clicks = 0;
+    pacer.onWait = [&](int) {
+        if (++clicks == 1) {
+            strip->scrollRight();
+            strip->scrollLeft();
+            strip->scrollRight();
+            for (int i = 0; i < 10; ++i)
+                strip->scrollRight();
+        }
+    };
+    strip->scrollRight();
+    EXPECT_EQ(strip->ScrollBoxCarrossel->position(), strip->ScrollBoxCarrossel->maxPosition());
+    const int maxTiles = (strip->ScrollBoxCarrossel->maxPosition() - 3 * 160 + 159) / 160;
+    EXPECT_EQ(pacer.waits().size(), maxTiles * 36);
+    EXPECT_FALSE(rightShown());
+    EXPECT_TRUE(leftShown());
+}
+
 TEST_F(CarouselTest, ArrowsHideAtTheEndsOfTheStrip)
 {
     addTiles(6); // 960 pixels in a 642-pixel area: the end is at 318
