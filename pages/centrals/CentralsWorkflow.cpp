@@ -253,7 +253,7 @@ void CentralsWorkflow::reportSyncError()
     m_services.ui.closeWait();
 }
 
-QList<TCentral *> CentralsWorkflow::centralsForTiles()
+QList<TCentral *> CentralsWorkflow::centralsForTiles(const QString &search)
 {
     QList<TCentral *> shown;
     TBancoDados *db = database();
@@ -265,11 +265,15 @@ QList<TCentral *> CentralsWorkflow::centralsForTiles()
             old->lcentrais.Remove(deleted);
         db->lcentrais.Remove(deleted);
     }
+    const QString wanted = search.trimmed();
+    const bool all = wanted.isEmpty() || wanted == u"*"_s;
     for (TCentral *central : db->lcentrais) {
         // A deletion the service has not confirmed yet waits for its next upload.
         if (central->id < 0 && central->modificado)
             continue;
-        shown.append(central);
+        if (all || central->nome.contains(wanted, Qt::CaseInsensitive) ||
+            central->mac.contains(wanted, Qt::CaseInsensitive))
+            shown.append(central);
     }
     return shown;
 }

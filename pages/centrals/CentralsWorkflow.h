@@ -42,8 +42,9 @@ public:
 
     // The centrals to show, in list order, after dropping the one just deleted and
     // without pending deletions; and the count that decides the right arrow (centrals
-    // with id 0 or more).
-    QList<TCentral *> centralsForTiles();
+    // with id 0 or more). A search text (trimmed; empty or "*" shows all) keeps the
+    // centrals whose name or MAC contains it, in any case.
+    QList<TCentral *> centralsForTiles(const QString &search = {});
     int liveCentralCount() const;
 
     // Double click on a tile.

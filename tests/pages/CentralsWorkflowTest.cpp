@@ -315,6 +315,40 @@ TEST_F(CentralsWorkflowTest, AfterAnImportTheNewCentralsJoinTheAccount)
     EXPECT_EQ(ui.messages.size(), 1) << "only the import's own success message";
 }
 
+// The search keeps the centrals whose name or MAC holds the text, in any case; blank and
+// "*" show every one; pending deletions stay out either way.
+TEST_F(CentralsWorkflowTest, SearchKeepsTheCentralsWhoseNameOrMacHoldsTheText)
+{
+    auto w = makeWorkflow();
+    for (const auto &[id, nome, mac] : {std::tuple{40, u"Casa de Praia"_s, u"00-1A-2B-3C-4D-8E"_s},
+                                        {41, u"Loja Centro"_s, u"00-1A-2B-3C-4D-8F"_s},
+                                        {-42, u"Casa Velha"_s, u"00-1A-2B-3C-4D-90"_s}}) {
+        TCentral *c = db.addCentral();
+        c->id = id;
+        c->nome = nome;
+        c->mac = mac;
+        c->modificado = id < 0;
+    }
+    const struct
+    {
+        const char16_t *search;
+        QStringList names;
+    } cases[] = {
+        {u"", {u"Showroom Kivo"_s, u"Casa de Praia"_s, u"Loja Centro"_s}},
+        {u" * ", {u"Showroom Kivo"_s, u"Casa de Praia"_s, u"Loja Centro"_s}},
+        {u"  casa ", {u"Casa de Praia"_s}},
+        {u"4d-8f", {u"Loja Centro"_s}},
+        {u"nada", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.search).toStdString());
+        QStringList names;
+        for (const TCentral *central : w->centralsForTiles(QString::fromUtf16(c.search)))
+            names.append(central->nome);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST_F(CentralsWorkflowTest, AFailedListingOfTheAccountSaysSo)
 {
     auto w = makeWorkflow();

@@ -24,6 +24,7 @@
 #include "ui/pages/TfrmImportarConfiguracaoUsuario.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -39,6 +40,7 @@ void buildCentraisSheet(QWidget *p)
 {
     background(p, u"imgFundoCentrais"_s);
     title(p, u"LabelTituloCentrais"_s, u"CENTRAIS DISPONÍVEIS"_s);
+    searchBox(p, u"Centrais"_s);
     carousel(p, u"PanelCarrosselCentrais"_s, u"ImageCarrosselCentrais"_s, 90, 300);
     buttonRow(p, {{u"btnCentraisVoltar"_s, u"VOLTAR"_s},
                   {u"btnCentraisApagar"_s, u"APAGAR"_s},
@@ -61,6 +63,7 @@ CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, Centra
     m_apagar = window.findChild<QPushButton *>(u"btnCentraisApagar"_s);
     m_reconhecer = window.findChild<QPushButton *>(u"btnCentraisReconhecer"_s);
     m_importar = window.findChild<QPushButton *>(u"btnCentraisImportarConfiguracoesUsuario"_s);
+    m_search = window.findChild<QLineEdit *>(u"edtPesquisarCentrais"_s);
 
     pmCentral = new QMenu(&window);
     pmCentral->setObjectName(u"pmCentral"_s);
@@ -84,6 +87,15 @@ CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, Centra
     connect(m_apagar, &QPushButton::clicked, this, &CentraisPage::removeSelectedCentral);
     connect(m_importar, &QPushButton::clicked, this,
             &CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick);
+    // The search keeps applying while discovery answers rebuild the tiles.
+    connect(window.findChild<QPushButton *>(u"btnPesquisarCentrais"_s), &QPushButton::clicked, this,
+            &CentraisPage::makeScrollBoxCentrais);
+    connect(m_search, &QLineEdit::returnPressed, this, &CentraisPage::makeScrollBoxCentrais);
+    connect(window.findChild<QPushButton *>(u"btnLimparCentrais"_s), &QPushButton::clicked, this,
+            [this] {
+                m_search->clear();
+                makeScrollBoxCentrais();
+            });
     connect(&services.link, &CentralLink::centralAnswered, this,
             [this](const QString &mac, const QString &ip, const QString &versao,
                    const QString &nome) { m_workflow.add_New_Central(mac, ip, versao, nome); });
@@ -154,11 +166,12 @@ void CentraisPage::makeScrollBoxCentrais()
     TVexAdvScrollBox *strip = PanelCarrosselCentrais->ScrollBoxCarrossel;
     ::destroyTiles(strip);
     PanelCarrosselCentrais->ImageSetaEsquerda->hide();
-    PanelCarrosselCentrais->ImageSetaDireita->setVisible(m_workflow.liveCentralCount() >
-                                                         kTilesWithoutArrow);
+    const QList<TCentral *> shown = m_workflow.centralsForTiles(m_search->text());
+    PanelCarrosselCentrais->ImageSetaDireita->setVisible(
+        std::min<qsizetype>(m_workflow.liveCentralCount(), shown.size()) > kTilesWithoutArrow);
 
     int sumWidth = 0;
-    for (TCentral *central : m_workflow.centralsForTiles()) {
+    for (TCentral *central : shown) {
         auto *tile = new TCentralGatewayIconPanel(central, strip->contents());
         tile->setObjectName(u"central_"_s + central->mac);
         tile->move(sumWidth, kTileTop);

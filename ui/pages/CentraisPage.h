@@ -8,6 +8,7 @@
 class CentralsCloud;
 class DispositivosPage;
 class QAction;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class SoapClient;
@@ -71,5 +72,7 @@ private:
     QPushButton *m_apagar = nullptr;
     QPushButton *m_reconhecer = nullptr;
     QPushButton *m_importar = nullptr;
+    // The search box: only the centrals whose name or MAC holds its text get a tile.
+    QLineEdit *m_search = nullptr;
     SoapClient &m_HTTPRIO1;
 };

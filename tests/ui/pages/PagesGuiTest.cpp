@@ -194,6 +194,42 @@ TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
     EXPECT_EQ(db->lcentrais.Count(), 5);
 }
 
+// With a large account any central is reached by its name in the search box; the search
+// holds while the tiles are rebuilt, LIMPAR shows every central again.
+TEST_F(PagesGuiTest, SearchReachesAnyCentralWithoutSteppingThroughTheStrip)
+{
+    for (int i = 1; i <= 50; ++i)
+        central(i, u"00-00-00-00-01-%1"_s.arg(i, 2, 10, QLatin1Char('0')), false, i);
+    centrais->makeScrollBoxCentrais();
+    show(1);
+    TPanelCarrossel *strip = centrais->PanelCarrosselCentrais;
+    ASSERT_EQ(tiles<TCentralGatewayIconPanel>(strip).size(), 50);
+
+    auto *search = window->findChild<QLineEdit *>(u"edtPesquisarCentrais"_s);
+    ASSERT_NE(search, nullptr);
+    search->setText(u"central 50"_s);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(search, &enter);
+    QList<TCentralGatewayIconPanel *> shown = tiles<TCentralGatewayIconPanel>(strip);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->central()->id, 50);
+    EXPECT_TRUE(strip->ImageSetaDireita->isHidden());
+    QApplication::processEvents();
+    screenshot(u"pages_centrais_busca"_s);
+
+    // A rebuild (a discovery answer, a rename) keeps the search.
+    centrais->makeScrollBoxCentrais();
+    EXPECT_EQ(tiles<TCentralGatewayIconPanel>(strip).size(), 1);
+    search->setText(u"01-1"_s);
+    window->findChild<QPushButton *>(u"btnPesquisarCentrais"_s)->click();
+    EXPECT_EQ(tiles<TCentralGatewayIconPanel>(strip).size(), 10);
+    EXPECT_FALSE(strip->ImageSetaDireita->isHidden());
+
+    window->findChild<QPushButton *>(u"btnLimparCentrais"_s)->click();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(tiles<TCentralGatewayIconPanel>(strip).size(), 50);
+}
+
 TEST_F(PagesGuiTest, DeletingACentralFromItsMarker)
 {
     central(1, u"00-00-00-00-00-01"_s, true, 1);
