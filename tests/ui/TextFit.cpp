@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,10 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -147,7 +152,54 @@ QString widgetFault(const QWidget *widget)
     return {};
 }
 
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The background is the area's most frequent colour, the text the one furthest from it.
+double textContrast(const QImage &image, const QRect &area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    if (counts.empty())
+        return 1.0;
+    const QRgb background = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                                return a.second < b.second;
+                            })->first;
+    const double lb = luminance(QColor(background));
+    double best = 1.0;
+    for (const auto &[rgb, count] : counts) {
+        const double l = luminance(QColor(rgb));
+        best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+    }
+    return best;
+}
+
 } // namespace
+
+QStringList unreadableTexts(QWidget *root, double minimum)
+{
+    QStringList faults;
+    const QImage shot = root->grab().toImage();
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(root) || label->text().trimmed().isEmpty())
+            continue;
+        const QRect area =
+            QRect(label->mapTo(root, QPoint(0, 0)), label->size()).intersected(shot.rect());
+        const double contrast = textContrast(shot, area);
+        if (contrast < minimum)
+            faults << u"%1 \"%2\": contrast %3"_s.arg(nameOf(label, root), label->text())
+                          .arg(contrast, 0, 'f', 1);
+    }
+    return faults;
+}
 
 QStringList textFitFaults(const QWidget *root)
 {

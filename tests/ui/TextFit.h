@@ -13,3 +13,8 @@ class QWidget;
 // - a widget that reaches outside its parent (scrolled contents excepted).
 // Only widgets shown within `root` are looked at.
 QStringList textFitFaults(const QWidget *root);
+
+// The shown labels of `root` whose text stands out from its background by less than
+// `minimum` (the contrast ratio of the text's colour to the area's most frequent one), as
+// drawn in a picture of `root`.
+QStringList unreadableTexts(QWidget *root, double minimum = 3.0);

@@ -7,7 +7,12 @@
 #include "tests/ui/BrandedWindowTest.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/pages/CortinasPage.h"
+#include "ui/pages/TfrmAlterarIDCentral.h"
+#include "ui/pages/TfrmRecuperarSenha.h"
+#include "ui/pages/Torvin_cortina_adicionar_varios.h"
+#include "ui/pages/Torvin_escolher_mvx.h"
 #include "ui/pages/Torvin_wizard.h"
+#include "ui/pages/Twaitdevices.h"
 #include "ui/pages/Twaitlearningnew.h"
 
 #include <QDir>
@@ -19,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -43,14 +50,15 @@ protected:
         return (sistema == u"0"_s ? u"kivo-"_s : u"celora-"_s) + (lang == 0 ? u"pt"_s : u"en"_s);
     }
 
-    // Saves the picture and reports every text of `widget` that does not fit.
+    // Saves the picture and reports every text of `widget` that does not fit or is hard
+    // to read.
     void check(QWidget *widget, const QString &name)
     {
         QApplication::processEvents();
         const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
         QDir().mkpath(folder);
         widget->grab().save(u"%1/fit-%2-%3.png"_s.arg(folder, tag(), name));
-        const QStringList faults = textFitFaults(widget);
+        const QStringList faults = textFitFaults(widget) + unreadableTexts(widget);
         EXPECT_TRUE(faults.isEmpty())
             << name.toStdString() << ":\n  " << faults.join(u"\n  "_s).toStdString();
     }
@@ -194,6 +202,28 @@ TEST_P(TextFitTest, LongTileNamesAreWrittenSmallerOrWholeInTheirTooltip)
     }
     EXPECT_TRUE(whole.contains(names[0]) && whole.contains(names[1]))
         << whole.join(u", "_s).toStdString();
+}
+
+TEST_P(TextFitTest, DialogsShowTheirTextsWhole)
+{
+    const QString sistema = std::get<0>(GetParam());
+    const std::vector<std::pair<QString, std::function<QDialog *()>>> dialogs = {
+        {u"radio-chooser"_s, [&] { return new Torvin_escolher_mvx(window); }},
+        {u"radio-bulk"_s,
+         [&] {
+             return new Torvin_cortina_adicionar_varios(program->cortinasPage().workflow(), window);
+         }},
+        {u"password-recovery"_s,
+         [&] { return new TfrmRecuperarSenha([](const QString &) { return true; }, window); }},
+        {u"central-order"_s, [&] { return new TfrmAlterarIDCentral(3, window); }},
+        {u"device-wait"_s, [&] { return new Twaitdevices(sistema, window); }},
+    };
+    for (const auto &[name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        check(dialog.get(), name);
+        dialog->hide();
+    }
 }
 
 TEST_P(TextFitTest, LearningWaitShowsItsInstructionWhole)

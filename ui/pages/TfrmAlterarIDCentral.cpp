@@ -14,7 +14,8 @@ TfrmAlterarIDCentral::TfrmAlterarIDCentral(int ordem, QWidget *parent) : TFormDi
     setObjectName(u"TfrmAlterarIDCentral"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(454, 52);
-    setStyleSheet(u"TfrmAlterarIDCentral { background: white; }"_s);
+    // The brands' light label colour is meant for their dark pages.
+    setStyleSheet(u"TfrmAlterarIDCentral { background: white; } QLabel { color: #263441; }"_s);
     auto *layout = new QHBoxLayout(this);
     lblTextMSG = new QLabel(MSG_SELECIONE_ORDEM.isEmpty() ? u"Selecione a ordem de envio:"_s
                                                           : MSG_SELECIONE_ORDEM,

@@ -14,6 +14,8 @@ TfrmRecuperarSenha::TfrmRecuperarSenha(Send send, QWidget *parent)
     setObjectName(u"TfrmRecuperarSenha"_s);
     setModal(true);
     setFixedSize(420, 170);
+    // The brands' light label colour is meant for their dark pages.
+    setStyleSheet(u"TfrmRecuperarSenha { background: white; } QLabel { color: #263441; }"_s);
 
     auto *label = new QLabel(LB_EMAIL, this);
     label->setObjectName(u"lblEmail"_s);
