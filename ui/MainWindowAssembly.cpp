@@ -21,6 +21,7 @@
 #include "pages/journal/PendingChangesPrompt.h"
 #include "ui/controls/EventLoopPacer.h"
 #include "ui/main/WindowFrame.h"
+#include "ui/monitor/MonitorWindow.h"
 #include "ui/pages/AccountPages.h"
 #include "ui/pages/CamerasPage.h"
 #include "ui/pages/CentraisPage.h"
@@ -38,6 +39,7 @@
 #include "ui/pages/Tconfirmboxkeypadfrm.h"
 
 #include <QAbstractEventDispatcher>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -129,6 +131,9 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                               getUsuarioId);
     window.pagesBuilt();
     m_frame->SetParametros();
+    auto *monitorKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
+    monitorKey->setContext(Qt::ApplicationShortcut);
+    QObject::connect(monitorKey, &QShortcut::activated, &window, [this] { openMonitor(); });
     if (!m_options.journalFolder.isEmpty())
         keepJournal(HTTPRIO1);
 }
@@ -186,6 +191,18 @@ MainProgram::~MainProgram()
     m_window.reset();
     m_cameraLink.reset();
     m_kivo.reset();
+}
+
+MonitorWindow &MainProgram::openMonitor()
+{
+    if (!m_monitor)
+        m_monitor = new MonitorWindow(
+            LanMonitor::process(), *m_window, [this] { return monitorCentrals(m_session); },
+            m_window.get());
+    m_monitor->show();
+    m_monitor->raise();
+    m_monitor->activateWindow();
+    return *m_monitor;
 }
 
 void MainProgram::trace(const QString &line) const

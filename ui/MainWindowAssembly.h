@@ -31,6 +31,7 @@ class AccountJournal;
 class PendingChangesPrompt;
 class SyncService;
 class LanSide;
+class MonitorWindow;
 class LoginPage;
 class LoginSyncService;
 class ServiceCentralsCloud;
@@ -103,6 +104,10 @@ public:
     // The journal of pending changes, or null when the run keeps none.
     AccountJournal *journal() { return m_journal.get(); }
     AccountPages &accountPages() { return *m_accountPages; }
+    // Shows the LAN monitor window (Ctrl+M anywhere), made the first time.
+    MonitorWindow &openMonitor();
+    // The LAN monitor window, or null before it was first opened.
+    MonitorWindow *monitorWindow() { return m_monitor; }
     const TIRMarcas &current_listamarcasir() const { return m_marcas; }
 
     // A trace line: to the observer and as a broadcast on the LAN.
@@ -147,6 +152,7 @@ private:
     ConclusaoPage *m_conclusao = nullptr;
     AccountPages *m_accountPages = nullptr;
     WindowFrame *m_frame = nullptr;
+    MonitorWindow *m_monitor = nullptr;        // a child window of the main window
     std::unique_ptr<AccountJournal> m_journal; // null when the run keeps none
     std::unique_ptr<PendingChangesPrompt> m_pendingPrompt;
     std::unique_ptr<SyncService> m_resumeSync; // the uploads of the last resume
