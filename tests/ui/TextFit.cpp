@@ -99,11 +99,13 @@ QString pushButtonFault(const QPushButton *button)
     int needed = button->fontMetrics().horizontalAdvance(text);
     if (!button->icon().isNull())
         needed += button->iconSize().width() + 4;
-    if (needed > room.width() || button->fontMetrics().height() > room.height())
+    // Upright: the caption is drawn centred and not clipped to the padding, so it needs
+    // the line's height within the border.
+    if (needed > room.width() || button->fontMetrics().height() > button->height() - 4)
         return u"needs %1x%2, has %3x%4"_s.arg(needed)
             .arg(button->fontMetrics().height())
             .arg(room.width())
-            .arg(room.height());
+            .arg(button->height() - 4);
     if (button->width() - needed < 2 * kCaptionEdge)
         return u"caption of %1 px touches the edges of %2 px"_s.arg(needed).arg(button->width());
     return {};

@@ -16,8 +16,11 @@
 #include "ui/pages/Twaitlearningnew.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -47,7 +50,10 @@ protected:
     QString tag() const
     {
         const auto &[sistema, lang] = GetParam();
-        return (sistema == u"0"_s ? u"kivo-"_s : u"celora-"_s) + (lang == 0 ? u"pt"_s : u"en"_s);
+        return (sistema == u"0"_s ? u"kivo-"_s : u"celora-"_s) + (lang == 0 ? u"pt"_s
+                                                                  : lang == 1
+                                                                      ? u"en"_s
+                                                                      : QString::number(lang));
     }
 
     // Saves the picture and reports every text of `widget` that does not fit or is hard
@@ -236,8 +242,38 @@ TEST_P(TextFitTest, LearningWaitShowsItsInstructionWhole)
     wait.reject();
 }
 
+TEST_P(TextFitTest, MessageBoxShowsTheLongestMessageWhole)
+{
+    QString longest;
+    for (const MessageEntry &entry : messageTable()) {
+        if (entry.text->size() > longest.size())
+            longest = *entry.text;
+    }
+    ASSERT_FALSE(longest.isEmpty());
+    QMessageBox box(QMessageBox::Information, window->windowTitle(), longest, QMessageBox::Ok,
+                    window);
+    box.show();
+    check(&box, u"message-longest"_s);
+}
+
+// The sections of the message table: one per language.
+std::vector<int> tableLanguages()
+{
+    std::vector<int> languages;
+    QFile file(TestPaths::dataDir() + u"/languages.ncs"_s);
+    if (file.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression section(u"^\\[(\\d+)\\]\\s*$"_s);
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QRegularExpressionMatch match = section.match(QString::fromUtf8(line));
+            if (match.hasMatch())
+                languages.push_back(match.captured(1).toInt());
+        }
+    }
+    return languages;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBrandsEveryLanguage, TextFitTest,
                          ::testing::Combine(::testing::Values(u"0"_s, u"1"_s),
-                                            ::testing::Values(0, 1)));
+                                            ::testing::ValuesIn(tableLanguages())));
 
 } // namespace
