@@ -1,0 +1,156 @@
+#include "tests/support/EventLoopWaits.h"
+#include "tests/support/TestPaths.h"
+#include "tests/tools/KivoctlRun.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString kCentralIp = u"127.0.0.2"_s;
+const QString kNewMac = u"00-1A-2B-3C-4D-99"_s;
+
+// A fresh account service (every answer held 40 ms, as a distant server) and a simulated
+// central on loopback, with the central attached to the "kivo" account.
+class Lab
+{
+public:
+    Lab()
+    {
+        m_cloud.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
+                      {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
+                       TestPaths::dataDir() + u"/seed/demo.json"_s, u"--delay-ms"_s, u"40"_s});
+        m_cloud.waitForReadyRead(10000);
+        m_server = QString::fromUtf8(m_cloud.readLine()).trimmed().mid(13);
+        m_centralPort = freePort(QHostAddress(kCentralIp));
+        m_programPort = freePort(QHostAddress::LocalHost);
+        m_tcpPort = freePort(QHostAddress::LocalHost);
+        m_central.start(TestPaths::buildDir() + u"/tools/centralsim/kivo-centralsim"_s,
+                        {u"--central"_s, kNewMac + u",Nova,V2.01,"_s + kCentralIp, u"--listen"_s,
+                         u"none"_s, u"--port"_s, QString::number(m_centralPort),
+                         u"--program-port"_s, QString::number(m_programPort), u"--tcp-port"_s,
+                         QString::number(m_tcpPort)});
+        m_central.waitForStarted(5000);
+        QThread::msleep(300); // the central binds its socket
+        attached = run({u"centrals"_s, u"attach"_s, u"--wait"_s, u"800"_s}).exitCode == 0;
+    }
+    ~Lab()
+    {
+        for (QProcess *p : {&m_central, &m_cloud}) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+
+    QStringList args(const QStringList &command) const
+    {
+        return QStringList{u"--server"_s, m_server} + command +
+               QStringList{u"--user"_s,         u"kivo"_s,
+                           u"--password"_s,     u"kivo1234"_s,
+                           u"--broadcast"_s,    kCentralIp,
+                           u"--central-port"_s, QString::number(m_centralPort),
+                           u"--listen-port"_s,  QString::number(m_programPort),
+                           u"--tcp-port"_s,     QString::number(m_tcpPort)};
+    }
+    ToolRun run(const QStringList &command) const { return runKivoctl(args(command)); }
+    // A command that does not go on the LAN.
+    ToolRun account(const QStringList &command) const
+    {
+        return runKivoctl(QStringList{u"--server"_s, m_server} + command +
+                          QStringList{u"--user"_s, u"kivo"_s, u"--password"_s, u"kivo1234"_s});
+    }
+
+    // Every load of the central's devices as (device name, channel, equipment type, name),
+    // with how many rows hold it.
+    std::map<std::tuple<std::string, int, int, std::string>, int> loads() const
+    {
+        std::map<std::tuple<std::string, int, int, std::string>, int> all;
+        const ToolRun dump = account({u"account"_s, u"dump"_s, u"--centrals"_s, kNewMac});
+        if (dump.exitCode != 0)
+            return all;
+        for (const Json &c : dump.json["lcentrais"]) {
+            if (c["mac"] != kNewMac.toStdString())
+                continue;
+            for (const Json &d : c["ldispositivos"])
+                for (const Json &l : d["lcargas"])
+                    ++all[{d["nome"].get<std::string>(), l["canal"].get<int>(),
+                           l["tipo_equipamento_mvx"].get<int>(), l["nome"].get<std::string>()}];
+        }
+        return all;
+    }
+
+    bool attached = false;
+
+private:
+    QProcess m_cloud;
+    QProcess m_central;
+    QString m_server;
+    quint16 m_centralPort = 0;
+    quint16 m_programPort = 0;
+    quint16 m_tcpPort = 0;
+};
+
+const QStringList kEdit{u"radio"_s,      u"add-many"_s, u"--central"_s,     kNewMac,
+                        u"--curtains"_s, u"3"_s,        u"--lamps"_s,       u"3"_s,
+                        u"--plugs"_s,    u"2"_s,        u"--controllers"_s, u"2"_s};
+
+} // namespace
+
+// kivoctl adds radio channels to a new central and uploads them while the service answers
+// slowly, and is killed (SIGKILL) at points spread over its run: before, during and after
+// the inserts. Each time the account is resumed as an installer would: `pending upload`
+// when changes wait in the journal, else the command again when nothing of it was made.
+// The account always ends as after the same edit without a kill: no lost channel and no
+// duplicate row.
+TEST(KivoctlJournalKill, AKilledUploadIsResumedWithoutLossOrDuplicates)
+{
+    std::map<std::tuple<std::string, int, int, std::string>, int> expected;
+    qint64 runMs = 0;
+    {
+        Lab lab;
+        ASSERT_TRUE(lab.attached);
+        QElapsedTimer clock;
+        clock.start();
+        const ToolRun edit = lab.run(kEdit);
+        runMs = clock.elapsed();
+        ASSERT_EQ(edit.exitCode, 0) << edit.err;
+        expected = lab.loads();
+        ASSERT_FALSE(expected.empty());
+    }
+    constexpr int points = 8;
+    int resumed = 0; // kills that left changes in the journal
+    for (int k = 0; k < points; ++k) {
+        const qint64 killAt = runMs * (k + 1) / (points + 1);
+        SCOPED_TRACE(killAt);
+        Lab lab;
+        ASSERT_TRUE(lab.attached);
+        QProcess edit;
+        edit.start(TestPaths::programDir() + u"/kivoctl"_s, lab.args(kEdit));
+        ASSERT_TRUE(edit.waitForStarted(5000));
+        if (!edit.waitForFinished(int(killAt))) {
+            edit.kill();
+            edit.waitForFinished(5000);
+        }
+        const ToolRun pending = lab.account({u"pending"_s, u"list"_s});
+        ASSERT_EQ(pending.exitCode, 0) << pending.err;
+        if (!pending.json["changes"].empty()) {
+            ++resumed;
+            const ToolRun resumed = lab.account({u"pending"_s, u"upload"_s});
+            ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+        } else if (lab.loads() != expected) {
+            ASSERT_EQ(lab.run(kEdit).exitCode, 0);
+        }
+        EXPECT_EQ(lab.loads(), expected);
+        EXPECT_TRUE(lab.account({u"pending"_s, u"list"_s}).json["changes"].empty());
+    }
+    EXPECT_GT(resumed, 0);
+}
