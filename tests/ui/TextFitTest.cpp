@@ -188,7 +188,8 @@ TEST_P(TextFitTest, LongTileNamesAreWrittenSmallerOrWholeInTheirTooltip)
 {
     TBancoDados &db = *program->session().current_bancodados();
     const QStringList names = {u"Câmera 10.87.60.30"_s, u"Câmera 10.87.60.31"_s,
-                               u"Novo botão do TV da sala de estar do segundo andar"_s};
+                               u"Novo botão do TV da sala de estar do segundo andar"_s, u"Tomada"_s,
+                               u"Luz"_s};
     for (int i = 0; i < names.size(); ++i) {
         TDispositivos *device = db.addDevice(active);
         device->id = 200 + i;
