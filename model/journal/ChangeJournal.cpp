@@ -176,11 +176,12 @@ bool ChangeJournal::setState(qint64 row, JournalChange::State state)
     return exec(u"UPDATE changes SET state=? WHERE row=?"_s, {static_cast<int>(state), row});
 }
 
-bool ChangeJournal::resolveTemp(const QString &kind, qint64 tempId, int serverId)
+bool ChangeJournal::resolveTemp(const QString &kind, qint64 tempId, int serverId, qint64 insertRow)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.transaction();
     const bool ok =
+        (insertRow == 0 || setState(insertRow, JournalChange::State::Confirmed)) &&
         exec(u"UPDATE changes SET record_id=?, temp_id=0, opc=CASE WHEN opc=1 THEN 2 ELSE opc "
              "END WHERE kind=? AND temp_id=? AND state<>?"_s,
              {serverId, kind, tempId, static_cast<int>(JournalChange::State::Confirmed)}) &&

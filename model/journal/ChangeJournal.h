@@ -58,8 +58,9 @@ public:
     qint64 write(JournalChange change);
     bool setState(qint64 row, JournalChange::State state);
     // A new record's insert was confirmed with its server id: the record's other rows
-    // and its children's rows name it by that id from now on.
-    bool resolveTemp(const QString &kind, qint64 tempId, int serverId);
+    // and its children's rows name it by that id from now on. The insert's row, when
+    // given, is marked confirmed in the same commit.
+    bool resolveTemp(const QString &kind, qint64 tempId, int serverId, qint64 insertRow = 0);
     // Removes a row.
     bool remove(qint64 row);
     // Removes the confirmed rows.

@@ -107,7 +107,7 @@ JournalChange JournalRecorder::describe(const TIdObject &record, const Entry &en
     return c;
 }
 
-JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record)
+JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record, State state)
 {
     // A new parent is journaled first, so that its children can name it.
     if (const TIdObject *parent = journal::parentOf(record);
@@ -116,8 +116,18 @@ JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record)
         return nullptr;
     Entry &entry = m_entries[&record];
     JournalChange change = describe(record, entry);
-    if (entry.row != 0 && sameChange(change, entry.written))
+    change.state = state;
+    if (entry.row != 0 && sameChange(change, entry.written)) {
+        // Only a change about to be sent moves its row on; a row under way stays sent.
+        if (state == State::Sent && entry.written.state != State::Sent) {
+            if (!m_journal.setState(entry.row, state)) {
+                fail();
+                return nullptr;
+            }
+            entry.written.state = state;
+        }
         return &entry;
+    }
     // The latest row is overwritten while it waits; a row under way keeps what was sent.
     change.row = entry.row != entry.sentRow ? entry.row : 0;
     const qint64 row = m_journal.write(change);
@@ -173,15 +183,10 @@ void JournalRecorder::sending(const TIdObject &record, const SyncRequest &)
 {
     if (!mine() || journal::kindOf(record).isEmpty())
         return;
-    Entry *entry = journalRecord(record);
+    Entry *entry = journalRecord(record, State::Sent);
     if (!entry)
         return;
-    if (!m_journal.setState(entry->row, State::Sent)) {
-        fail();
-        return;
-    }
     entry->sentRow = entry->row;
-    entry->written.state = State::Sent;
 }
 
 void JournalRecorder::answered(const TIdObject &record, const SyncRequest &request, int answer)
@@ -200,9 +205,9 @@ void JournalRecorder::answered(const TIdObject &record, const SyncRequest &reque
         ok = entry.row == sent ? m_journal.setState(sent, State::Pending) : m_journal.remove(sent);
         entry.written.state = State::Pending;
     } else {
-        ok = m_journal.setState(sent, State::Confirmed);
-        if (ok && request.opc == 1 && answer > 0 && entry.tempId != 0)
-            ok = m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer);
+        ok = request.opc == 1 && answer > 0 && entry.tempId != 0
+                 ? m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer, sent)
+                 : m_journal.setState(sent, State::Confirmed);
         if (entry.row == sent)
             m_entries.erase(it);
         else

@@ -62,9 +62,10 @@ private:
 
     bool mine() const;
     JournalChange describe(const TIdObject &record, const Entry &entry);
-    // Writes the record's change when it differs from its latest row; its entry, or null
-    // when the journal failed.
-    Entry *journalRecord(const TIdObject &record);
+    // Writes the record's change in `state` when it differs from its latest row (or only
+    // the state when that differs); its entry, or null when the journal failed.
+    Entry *journalRecord(const TIdObject &record,
+                         JournalChange::State state = JournalChange::State::Pending);
     void fail();
 
     ChangeJournal &m_journal;
