@@ -2,6 +2,8 @@
 
 #include "lan/monitor/MonitorDecoder.h"
 
+#include <algorithm>
+
 bool MonitorFilter::matches(const MonitorRow &row) const
 {
     if (!centralMac.isEmpty() && row.entry.centralMac != centralMac)
@@ -22,43 +24,78 @@ MonitorRows::MonitorRows(std::size_t capacity) : m_capacity(capacity) {}
 
 MonitorRows::Change MonitorRows::append(std::vector<MonitorEntry> entries)
 {
-    Change change;
-    const int shownBefore = shownCount();
-    for (MonitorEntry &entry : entries) {
+    std::vector<MonitorRow> decoded = decode(std::move(entries));
+    const Change change = plan(decoded);
+    makeRoom(decoded.size());
+    add(std::move(decoded));
+    return change;
+}
+
+std::vector<MonitorRow> MonitorRows::decode(std::vector<MonitorEntry> entries)
+{
+    std::vector<MonitorRow> decoded;
+    // Only the newest `capacity` could stay.
+    std::size_t first = 0;
+    if (entries.size() > m_capacity)
+        first = entries.size() - m_capacity;
+    decoded.reserve(entries.size() - first);
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        MonitorEntry &entry = entries[i];
         if (entry.number <= m_lastNumber)
             continue;
         m_lastNumber = entry.number;
         const MonitorDecoding decoding = MonitorDecoder::decode(entry);
-        if (!entry.centralMac.isEmpty()) {
-            const auto known = m_centrals.find(entry.centralMac);
-            if (known == m_centrals.end()) {
-                m_centrals.insert(entry.centralMac, entry.centralName);
-                change.centralsChanged = true;
-            } else if (!entry.centralName.isEmpty() && *known != entry.centralName) {
-                *known = entry.centralName;
-                change.centralsChanged = true;
-            }
-        }
-        m_rows.push_back({std::move(entry), decoding.kind, decoding.summary()});
-        if (m_filter.matches(m_rows.back())) {
-            m_shown.push_back(m_first + m_rows.size() - 1);
-            ++change.addedShown;
-        }
+        decoded.push_back({std::move(entry), decoding.kind, decoding.summary()});
     }
-    while (m_rows.size() > m_capacity) {
+    return decoded;
+}
+
+MonitorRows::Change MonitorRows::plan(const std::vector<MonitorRow> &decoded) const
+{
+    Change change;
+    const std::size_t total = m_rows.size() + decoded.size();
+    const quint64 kept = m_first + (total > m_capacity ? total - m_capacity : 0);
+    change.removedShown =
+        int(std::lower_bound(m_shown.begin(), m_shown.end(), kept) - m_shown.begin());
+    QMap<QString, QString> centrals;
+    for (const MonitorRow &row : decoded) {
+        if (m_filter.matches(row))
+            ++change.addedShown;
+        const MonitorEntry &entry = row.entry;
+        if (entry.centralMac.isEmpty() || change.centralsChanged)
+            continue;
+        const auto known = m_centrals.find(entry.centralMac);
+        change.centralsChanged = known == m_centrals.end() ||
+                                 (!entry.centralName.isEmpty() && *known != entry.centralName);
+    }
+    return change;
+}
+
+void MonitorRows::makeRoom(std::size_t count)
+{
+    while (!m_rows.empty() && m_rows.size() + count > m_capacity) {
         m_rows.pop_front();
         ++m_first;
     }
-    // Rows dropped in this very batch were never shown to anyone: they are taken back
-    // from the added count instead of being reported as removed.
-    while (!m_shown.empty() && m_shown.front() < m_first) {
+    while (!m_shown.empty() && m_shown.front() < m_first)
         m_shown.pop_front();
-        if (change.removedShown < shownBefore)
-            ++change.removedShown;
-        else
-            --change.addedShown;
+}
+
+void MonitorRows::add(std::vector<MonitorRow> decoded)
+{
+    for (MonitorRow &row : decoded) {
+        const MonitorEntry &entry = row.entry;
+        if (!entry.centralMac.isEmpty()) {
+            const auto known = m_centrals.find(entry.centralMac);
+            if (known == m_centrals.end())
+                m_centrals.insert(entry.centralMac, entry.centralName);
+            else if (!entry.centralName.isEmpty())
+                *known = entry.centralName;
+        }
+        m_rows.push_back(std::move(row));
+        if (m_filter.matches(m_rows.back()))
+            m_shown.push_back(m_first + m_rows.size() - 1);
     }
-    return change;
 }
 
 void MonitorRows::setFilter(MonitorFilter filter)

@@ -42,13 +42,22 @@ public:
 
     struct Change
     {
-        int removedShown = 0; // rows that left the front of the shown ones
+        int removedShown = 0; // rows that leave the front of the shown ones
         int addedShown = 0;   // rows added at the end of the shown ones
         bool centralsChanged = false;
     };
     // Adds the entries newer than the last one added (a snapshot and the first batch of a
     // subscription may overlap), then drops the oldest past the capacity.
     Change append(std::vector<MonitorEntry> entries);
+
+    // append() in three steps, so that a view can be told before the rows change:
+    // decode() reads the new entries (the costly part, done in slices) and keeps at most
+    // the capacity's newest, plan() says what adding them changes, add() does it.
+    std::vector<MonitorRow> decode(std::vector<MonitorEntry> entries);
+    Change plan(const std::vector<MonitorRow> &decoded) const;
+    // Drops the oldest rows that make room for `count` more.
+    void makeRoom(std::size_t count);
+    void add(std::vector<MonitorRow> decoded);
 
     void setFilter(MonitorFilter filter);
     const MonitorFilter &filter() const { return m_filter; }

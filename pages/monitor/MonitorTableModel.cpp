@@ -32,31 +32,37 @@ bool MonitorTableModel::applyPending(std::chrono::microseconds budget)
         return false;
     QElapsedTimer clock;
     clock.start();
-    bool centrals = false;
+    // Decoded a slice at a time until the budget is spent; the view then hears of one
+    // removal and one insertion however many slices it took.
+    std::vector<MonitorRow> decoded;
     do {
         const std::size_t count = std::min(SliceEntries, m_pending.size());
         std::vector<MonitorEntry> slice(std::make_move_iterator(m_pending.begin()),
                                         std::make_move_iterator(m_pending.begin() + count));
         m_pending.erase(m_pending.begin(), m_pending.begin() + count);
-
-        // The rows are changed first and the view told after, in the order of the
-        // change: the front rows left, then the new ones came.
-        const int before = m_rows.shownCount();
-        const MonitorRows::Change change = m_rows.append(std::move(slice));
-        if (change.removedShown > 0) {
-            beginRemoveRows({}, 0, change.removedShown - 1);
-            endRemoveRows();
-        }
-        if (change.addedShown > 0) {
-            const int first = before - change.removedShown;
-            beginInsertRows({}, first, first + change.addedShown - 1);
-            endInsertRows();
-        }
-        centrals = centrals || change.centralsChanged;
-    } while (!m_pending.empty() &&
+        std::vector<MonitorRow> rows = m_rows.decode(std::move(slice));
+        decoded.insert(decoded.end(), std::make_move_iterator(rows.begin()),
+                       std::make_move_iterator(rows.end()));
+    } while (!m_pending.empty() && decoded.size() < m_capacity &&
              clock.nsecsElapsed() <
                  std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count());
-    if (centrals)
+
+    // Only the newest that fit can stay.
+    if (decoded.size() > m_capacity)
+        decoded.erase(decoded.begin(), decoded.end() - qsizetype(m_capacity));
+    const MonitorRows::Change change = m_rows.plan(decoded);
+    if (change.removedShown > 0)
+        beginRemoveRows({}, 0, change.removedShown - 1);
+    m_rows.makeRoom(decoded.size());
+    if (change.removedShown > 0)
+        endRemoveRows();
+    const int first = m_rows.shownCount();
+    if (change.addedShown > 0)
+        beginInsertRows({}, first, first + change.addedShown - 1);
+    m_rows.add(std::move(decoded));
+    if (change.addedShown > 0)
+        endInsertRows();
+    if (change.centralsChanged)
         emit centralsChanged();
     return true;
 }

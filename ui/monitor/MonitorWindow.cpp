@@ -30,7 +30,7 @@ namespace {
 // How often queued entries become rows, and for how long at most each time: the rest of
 // the event loop keeps most of every interval under a flood.
 constexpr int ApplyEveryMs = 100;
-constexpr std::chrono::milliseconds ApplyBudget{15};
+constexpr std::chrono::milliseconds ApplyBudget{8};
 
 } // namespace
 

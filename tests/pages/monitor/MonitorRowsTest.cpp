@@ -181,3 +181,17 @@ TEST(MonitorTextTest, DetailHasTheEndpointsTheDecodedFieldsAndTheBytes)
     EXPECT_TRUE(detail.contains(u"\n  name = Sala\n"_s)) << detail.toStdString();
     EXPECT_TRUE(detail.contains(u"0020  00 00 56 31 2e 35"_s)) << detail.toStdString();
 }
+
+TEST(MonitorTableModelTest, TellsTheViewOnceForAllTheSlicesOfOneTurn)
+{
+    MonitorTableModel model(1000);
+    int inserted = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    std::vector<MonitorEntry> entries;
+    for (quint64 n = 1; n <= 600; ++n)
+        entries.push_back(entry(n, MonitorDirection::Sent, Sala, "X"));
+    model.queue(std::move(entries));
+    model.applyPending(std::chrono::seconds(10));
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(inserted, 1);
+}
