@@ -1,4 +1,5 @@
 #include "tests/support/LargeAccountSeed.h"
+#include "tests/support/SanitizerBuild.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/KivoctlRun.h"
 
@@ -19,17 +20,7 @@
 
 extern char **environ;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = kAddressSanitizer || kThreadSanitizer;
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;

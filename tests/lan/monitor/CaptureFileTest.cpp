@@ -1,6 +1,7 @@
 #include "lan/monitor/CaptureFile.h"
 
 #include "lan/LanFraming.h"
+#include "tests/support/SanitizerBuild.h"
 
 #include <QFile>
 #include <QProcess>
@@ -153,6 +154,10 @@ TEST(CaptureFile, WritesPcapngFramesWithTheDecodingAsComment)
 // comments read back.
 TEST(CaptureFile, TsharkReadsIt)
 {
+    // Starting a process while the suite's other threads run breaks ThreadSanitizer's
+    // view of every later test; the normal and address-checked builds run this one.
+    if (kThreadSanitizer)
+        GTEST_SKIP() << "starts tshark, which ThreadSanitizer does not allow";
     const QString tshark = QStandardPaths::findExecutable(u"tshark"_s);
     if (tshark.isEmpty())
         GTEST_SKIP() << "tshark is not installed";

@@ -1,6 +1,7 @@
 #include "lan/monitor/CaptureFile.h"
 #include "lan/monitor/MonitorDecoder.h"
 #include "tests/lan/monitor/MonitorCases.h"
+#include "tests/support/SanitizerBuild.h"
 #include "tests/support/TestPaths.h"
 
 #include <QProcess>
@@ -17,6 +18,10 @@ using namespace MonitorCases;
 // refused differs (the dissector has no JSON reader of its own): the kind is the same.
 TEST(Dissector, ReadsEveryKindAsTheProgramDoes)
 {
+    // Starting a process while the suite's other threads run breaks ThreadSanitizer's
+    // view of every later test; the normal and address-checked builds run this one.
+    if (kThreadSanitizer)
+        GTEST_SKIP() << "starts tshark, which ThreadSanitizer does not allow";
     const QString tshark = QStandardPaths::findExecutable(u"tshark"_s);
     if (tshark.isEmpty())
         GTEST_SKIP() << "tshark is not installed";
