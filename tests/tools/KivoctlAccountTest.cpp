@@ -1,4 +1,5 @@
 #include "tests/support/TestPaths.h"
+#include "tests/tools/CloudSimProcess.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,34 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The cloud simulator as a separate process on 127.0.0.1, seeded with the demo accounts.
-class CloudSimProcess
-{
-public:
-    CloudSimProcess()
-    {
-        m_process.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
-                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
-                         TestPaths::dataDir() + u"/seed/demo.json"_s});
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
-            out += m_process.readAllStandardOutput();
-        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
-        if (match.hasMatch())
-            base = match.captured(1);
-    }
-    ~CloudSimProcess()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    QString base;
-
-private:
-    QProcess m_process;
-};
 
 struct DumpRun
 {

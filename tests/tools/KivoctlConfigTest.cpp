@@ -1,4 +1,5 @@
 #include "tests/support/TestPaths.h"
+#include "tests/tools/CloudSimProcess.h"
 #include "tests/tools/KivoctlRun.h"
 
 #include <QDateTime>
@@ -14,35 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The cloud simulator on 127.0.0.1 with the demo accounts; the dry run sends nothing to
-// any central, so no LAN is needed.
-class DemoCloud
-{
-public:
-    DemoCloud()
-    {
-        m_process.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
-                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
-                         TestPaths::dataDir() + u"/seed/demo.json"_s});
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
-            out += m_process.readAllStandardOutput();
-        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
-        if (match.hasMatch())
-            base = match.captured(1);
-    }
-    ~DemoCloud()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    QString base;
-
-private:
-    QProcess m_process;
-};
 
 ToolRun kivoctl(const QString &base, const QStringList &arguments)
 {
@@ -74,7 +46,7 @@ QDateTime clockTime(const std::string &hex, const QDateTime &near)
 
 TEST(KivoctlConfig, DryRunListsTheWholeTransferInWireOrder)
 {
-    DemoCloud cloud;
+    CloudSimProcess cloud;
     ASSERT_FALSE(cloud.base.isEmpty());
     QDateTime before = QDateTime::currentDateTime();
     before = before.addMSecs(-before.time().msec());
@@ -119,7 +91,7 @@ TEST(KivoctlConfig, DryRunListsTheWholeTransferInWireOrder)
 
 TEST(KivoctlConfig, UnknownCentralFails)
 {
-    DemoCloud cloud;
+    CloudSimProcess cloud;
     ASSERT_FALSE(cloud.base.isEmpty());
     const ToolRun run =
         kivoctl(cloud.base, {u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s, u"--central"_s,
@@ -132,7 +104,7 @@ TEST(KivoctlConfig, UnknownCentralFails)
 // The dry run also works offline, from an account dump, and lists the same commands.
 TEST(KivoctlConfig, DryRunFromAnAccountDumpMatchesTheOnlineOne)
 {
-    DemoCloud cloud;
+    CloudSimProcess cloud;
     ASSERT_FALSE(cloud.base.isEmpty());
     const QStringList login{u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s};
     const ToolRun dump =

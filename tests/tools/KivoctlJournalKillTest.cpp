@@ -1,5 +1,6 @@
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/CloudSimProcess.h"
 #include "tests/tools/KivoctlRun.h"
 
 #include <QElapsedTimer>
@@ -26,11 +27,6 @@ class Lab
 public:
     Lab()
     {
-        m_cloud.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
-                      {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
-                       TestPaths::dataDir() + u"/seed/demo.json"_s, u"--delay-ms"_s, u"40"_s});
-        m_cloud.waitForReadyRead(10000);
-        m_server = QString::fromUtf8(m_cloud.readLine()).trimmed().mid(13);
         m_centralPort = freePort(QHostAddress(kCentralIp));
         m_programPort = freePort(QHostAddress::LocalHost);
         m_tcpPort = freePort(QHostAddress::LocalHost);
@@ -45,10 +41,8 @@ public:
     }
     ~Lab()
     {
-        for (QProcess *p : {&m_central, &m_cloud}) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
+        m_central.kill();
+        m_central.waitForFinished(3000);
     }
 
     QStringList args(const QStringList &command) const
@@ -91,9 +85,10 @@ public:
     bool attached = false;
 
 private:
-    QProcess m_cloud;
+    CloudSimProcess m_cloud{TestPaths::dataDir() + u"/seed/demo.json"_s,
+                            {u"--delay-ms"_s, u"40"_s}};
     QProcess m_central;
-    QString m_server;
+    const QString m_server = m_cloud.base;
     quint16 m_centralPort = 0;
     quint16 m_programPort = 0;
     quint16 m_tcpPort = 0;

@@ -1,4 +1,5 @@
 #include "model/journal/ChangeJournal.h"
+#include "tests/tools/CloudSimProcess.h"
 #include "tests/tools/KivoctlRun.h"
 
 #include <QRegularExpression>
@@ -9,33 +10,6 @@ using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-// The cloud simulator as a separate process on 127.0.0.1, seeded with the demo accounts.
-class CloudSim
-{
-public:
-    CloudSim()
-    {
-        m_process.start(TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
-                        {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s,
-                         TestPaths::dataDir() + u"/seed/demo.json"_s});
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
-            out += m_process.readAllStandardOutput();
-        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
-        if (match.hasMatch())
-            base = match.captured(1);
-    }
-    ~CloudSim()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString base;
-
-private:
-    QProcess m_process;
-};
 
 constexpr auto central = "00-1A-2B-3C-4D-5E";
 
@@ -80,7 +54,7 @@ const Json *deviceNamed(const Json &centralJson, const std::string &name)
 // uploaded: the account ends with each edit once and no duplicate row, the journal empty.
 TEST(KivoctlPending, ListsUploadsAndDiscardsTheJournaledChanges)
 {
-    CloudSim cloud;
+    CloudSimProcess cloud;
     ASSERT_FALSE(cloud.base.isEmpty());
     const QStringList login{u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s};
     const auto pending = [&](const QString &sub) {

@@ -1,6 +1,7 @@
 #include "tests/support/LargeAccountSeed.h"
 #include "tests/support/SanitizerBuild.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/CloudSimProcess.h"
 #include "tests/tools/KivoctlRun.h"
 
 #include <QFile>
@@ -26,34 +27,6 @@ using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// The cloud simulator as a separate process on 127.0.0.1, with the given seed.
-class CloudSim
-{
-public:
-    explicit CloudSim(const QString &seed)
-    {
-        m_process.start(
-            TestPaths::buildDir() + u"/tools/cloudsim/kivo-cloudsim"_s,
-            {u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, u":memory:"_s, u"--seed"_s, seed});
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(20000))
-            out += m_process.readAllStandardOutput();
-        const auto match = QRegularExpression(u"(http://\\S+/)"_s).match(QString::fromUtf8(out));
-        if (match.hasMatch())
-            base = match.captured(1);
-    }
-    ~CloudSim()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    QString base;
-
-private:
-    QProcess m_process;
-};
 
 // The text of a PDF in the order it was drawn, every run of white space made one blank.
 QString pdfText(const QString &path)
@@ -155,7 +128,7 @@ MeasuredRun runMeasured(const QStringList &arguments)
 // camera the account holds, and none of its secrets.
 TEST(KivoctlReport, TheDemoAccountsReportNamesEverythingAndNoSecret)
 {
-    CloudSim sim(TestPaths::dataDir() + u"/seed/demo.json"_s);
+    CloudSimProcess sim;
     ASSERT_FALSE(sim.base.isEmpty());
     const QStringList login{u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s};
     const ToolRun dump =
@@ -185,7 +158,7 @@ TEST(KivoctlReport, PrintsFromAnAccountDump)
     QTemporaryDir folder;
     json dump;
     {
-        CloudSim sim(TestPaths::dataDir() + u"/seed/demo.json"_s);
+        CloudSimProcess sim;
         ASSERT_FALSE(sim.base.isEmpty());
         const ToolRun run = runKivoctl({u"--server"_s, sim.base, u"account"_s, u"dump"_s,
                                         u"--user"_s, u"demo"_s, u"--password"_s, u"demo1234"_s});
@@ -246,7 +219,7 @@ TEST(KivoctlReport, TheLargeAccountStaysUnder200MB)
     std::ofstream(seed.toStdString())
         << large_account::largeSeed((TestPaths::dataDir() + u"/seed/demo.json"_s).toStdString())
                .dump();
-    CloudSim sim(seed);
+    CloudSimProcess sim(seed);
     ASSERT_FALSE(sim.base.isEmpty());
     const QString pdf = folder.filePath(u"large.pdf"_s);
     const MeasuredRun run =
@@ -255,8 +228,9 @@ TEST(KivoctlReport, TheLargeAccountStaysUnder200MB)
     ASSERT_EQ(run.exitCode, 0);
     // A sanitizer build's kivoctl carries shadow memory and a quarantine: the bound is the
     // normal build's.
-    if (!kSanitized)
+    if (!kSanitized) {
         EXPECT_LT(run.maxRssKb, 200 * 1024);
+    }
     const QString report = pdfText(pdf);
     for (const QString &name : {u"Central 1"_s, u"Central 50"_s, u"Device 1000"_s, u"Scene 200"_s})
         EXPECT_TRUE(report.contains(name)) << name.toStdString();
