@@ -172,9 +172,12 @@ bool JournalRecorder::capture()
             ++it;
         }
     }
-    if (!underWay && !m_journal.removeConfirmed()) {
-        fail();
-        return false;
+    if (!underWay && m_confirmedLeft) {
+        if (!m_journal.removeConfirmed()) {
+            fail();
+            return false;
+        }
+        m_confirmedLeft = false;
     }
     return true;
 }
@@ -208,6 +211,7 @@ void JournalRecorder::answered(const TIdObject &record, const SyncRequest &reque
         ok = request.opc == 1 && answer > 0 && entry.tempId != 0
                  ? m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer, sent)
                  : m_journal.setState(sent, State::Confirmed);
+        m_confirmedLeft = true;
         if (entry.row == sent)
             m_entries.erase(it);
         else

@@ -74,5 +74,8 @@ private:
     QThread *m_thread;
     bool m_installed = false;
     bool m_broken = false;
+    // Confirmed rows may wait in the journal (from an answer, or from an earlier run): the
+    // capture after the sweep removes them, and no capture runs a query for nothing.
+    bool m_confirmedLeft = true;
     std::unordered_map<const TIdObject *, Entry> m_entries;
 };

@@ -162,7 +162,8 @@ double luminance(const QColor &c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-// The background is the area's most frequent colour, the text the one furthest from it.
+} // namespace
+
 double textContrast(const QImage &image, const QRect &area)
 {
     std::map<QRgb, int> counts;
@@ -183,8 +184,6 @@ double textContrast(const QImage &image, const QRect &area)
     }
     return best;
 }
-
-} // namespace
 
 QStringList unreadableTexts(QWidget *root, double minimum)
 {

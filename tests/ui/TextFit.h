@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+class QImage;
+class QRect;
+
 class QWidget;
 
 // What a person would see cut off in a widget tree, one line per fault naming the widget:
@@ -13,6 +16,10 @@ class QWidget;
 // - a widget that reaches outside its parent (scrolled contents excepted).
 // Only widgets shown within `root` are looked at.
 QStringList textFitFaults(const QWidget *root);
+
+// The contrast ratio of the text in `area` of `image`: its most frequent colour is the
+// background, the colour furthest from it in lightness the text.
+double textContrast(const QImage &image, const QRect &area);
 
 // The shown labels of `root` whose text stands out from its background by less than
 // `minimum` (the contrast ratio of the text's colour to the area's most frequent one), as

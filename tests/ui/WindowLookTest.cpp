@@ -1,5 +1,6 @@
 #include "pages/frame/MainPages.h"
 #include "tests/ui/BrandedWindowTest.h"
+#include "tests/ui/TextFit.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -62,35 +63,6 @@ void waitFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double luminance(const QColor &c)
-{
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-// Contrast of the text in an area: its most frequent colour is the background, the
-// colour furthest from it in lightness is the text.
-double textContrast(const QImage &image, const QRect &area)
-{
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    const auto background = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
-                                return a.second < b.second;
-                            })->first;
-    const double lb = luminance(QColor(background));
-    double best = 1.0;
-    for (const auto &[rgb, count] : counts) {
-        const double l = luminance(QColor(rgb));
-        best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
-    }
-    return best;
 }
 
 // The span of the shown buttons of a page, in page coordinates.

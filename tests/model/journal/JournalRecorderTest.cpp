@@ -221,8 +221,9 @@ TEST(JournalRecorder, JournalsEveryClassTheSweepsUpload)
     for (const JournalChange &c : f.journal.pending()) {
         kinds << c.kind;
         kindOfTemp[c.tempId] = c.kind;
-        if (c.parentKind != u"central"_s)
+        if (c.parentKind != u"central"_s) {
             EXPECT_EQ(kindOfTemp.value(c.parentTemp), c.parentKind) << c.kind.toStdString();
+        }
     }
     EXPECT_EQ(kinds, (QStringList{u"camera"_s, u"device"_s, u"load"_s, u"iav"_s, u"iav_channel"_s,
                                   u"iav_ir"_s, u"keypad"_s, u"password"_s, u"keypad_key"_s}));

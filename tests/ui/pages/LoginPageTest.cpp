@@ -263,8 +263,9 @@ TEST_F(JournalLoginTest, ALoginWithChangesLeftAsksWhatToDo)
         EXPECT_TRUE(messages[0].contains(u"(Plug sala)"_s));
         ASSERT_NE(program->journal()->journal(), nullptr);
         EXPECT_EQ(program->journal()->journal()->pending().size(), c.left);
-        if (c.answers.first() == MessageAnswer::Yes)
+        if (c.answers.first() == MessageAnswer::Yes) {
             EXPECT_TRUE(messages[1].startsWith(u"MSG_ALTERACOES_ENVIADAS"_s));
+        }
     }
 }
 
@@ -272,7 +273,7 @@ TEST_F(JournalLoginTest, ALoginWithChangesLeftAsksWhatToDo)
 TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
 {
     QFile::copy(TestPaths::dataDir() + u"/languages.ncs"_s, folder.filePath(u"languages.ncs"_s));
-    for (const QString brand : {u"0"_s, u"1"_s}) {
+    for (const QString &brand : {u"0"_s, u"1"_s}) {
         for (const quint16 language : {0, 1}) {
             program.reset();
             QDir(journals.path()).removeRecursively();
