@@ -40,6 +40,10 @@ MonitorWindow::MonitorWindow(LanMonitor &monitor, UserInteraction &ui, Centrals 
 {
     setObjectName(u"MonitorWindow"_s);
     setWindowTitle(MON_TITULO);
+    // A plain window of its own: the brand's labels and fields are drawn for the dark
+    // pages of the main window, whose style sheet this window would otherwise inherit.
+    setStyleSheet(u"QLabel { color: palette(window-text); } "
+                  "QLineEdit { background: palette(base); color: palette(text); }"_s);
     resize(1100, 700);
     m_model = new MonitorTableModel(LanMonitor::DefaultCapacity, this);
 
