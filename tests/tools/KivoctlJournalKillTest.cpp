@@ -123,8 +123,7 @@ TEST(KivoctlJournalKill, AKilledUploadIsResumedWithoutLossOrDuplicates)
     }
     constexpr int points = 8;
     int resumed = 0; // kills that left changes in the journal
-    for (int k = 0; k < points; ++k) {
-        const qint64 killAt = runMs * (k + 1) / (points + 1);
+    const auto killAndResume = [&](qint64 killAt) {
         SCOPED_TRACE(killAt);
         Lab lab;
         ASSERT_TRUE(lab.attached);
@@ -146,6 +145,12 @@ TEST(KivoctlJournalKill, AKilledUploadIsResumedWithoutLossOrDuplicates)
         }
         EXPECT_EQ(lab.loads(), expected);
         EXPECT_TRUE(lab.account({u"pending"_s, u"list"_s}).json["changes"].empty());
-    }
+    };
+    for (int k = 0; k < points; ++k)
+        killAndResume(runMs * (k + 1) / (points + 1));
+    // On a loaded machine every kill may miss the uploads' window; the points between the
+    // first ones are tried then, so that the journal's resume is exercised at least once.
+    for (int k = 0; k <= points && resumed == 0; ++k)
+        killAndResume(runMs * (2 * k + 1) / (2 * (points + 1)));
     EXPECT_GT(resumed, 0);
 }
