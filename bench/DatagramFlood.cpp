@@ -3,6 +3,7 @@
 #include "lan/Main_Form.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
@@ -43,6 +44,29 @@ double residentMb()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+// CPU time, in milliseconds, that the threads of this process named `name` have used.
+double threadCpuMs(const QByteArray &name)
+{
+    double ms = 0;
+    const QStringList tasks =
+        QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(u"/proc/self/task/%1/comm"_s.arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(u"/proc/self/task/%1/stat"_s.arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            ms += (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 /
+                  double(sysconf(_SC_CLK_TCK));
+    }
+    return ms;
 }
 
 // Sends random datagrams of 1 to 1000 bytes (every sixth one 43 bytes starting 6F 00,
@@ -129,6 +153,7 @@ void runJunkFlood(benchmark::State &state, TMainKivo &kivo)
     });
 
     const double rssBefore = residentMb();
+    const double listenerCpuBefore = threadCpuMs("UDP listener");
     double rssPeak = rssBefore;
     Flood flood;
     sinceTick.start();
@@ -154,5 +179,8 @@ void runJunkFlood(benchmark::State &state, TMainKivo &kivo)
     state.counters["lookalikes_dropped"] = double(dropped);
     state.counters["longest_handler_ms"] = double(longestGapNs) / 1e6;
     state.counters["rss_growth_mb"] = rssPeak - rssBefore;
+    // The listener thread's own cost per datagram sent, whatever else loads the machine.
+    state.counters["listener_us_per_datagram"] = (threadCpuMs("UDP listener") - listenerCpuBefore) *
+                                                 1000.0 / double(flood.junk + flood.answers);
     qInstallMessageHandler(previous);
 }

@@ -12,22 +12,19 @@ constexpr qint64 RefreshMs = 5000;
 
 } // namespace
 
-bool OwnDatagrams::isOwn(const QHostAddress &source, quint16 sourcePort)
+bool OwnDatagrams::isOwn(quint32 source, quint16 sourcePort)
 {
     const quint16 ownPort = m_sender.localPort();
-    return ownPort != 0 && sourcePort == ownPort && isLocalAddress(source);
+    return ownPort != 0 && sourcePort == ownPort && isLocalAddress(QHostAddress(source));
 }
 
 bool OwnDatagrams::isLocalAddress(const QHostAddress &address)
 {
-    bool ok = false;
-    const QHostAddress ipv4(address.toIPv4Address(&ok));
-    const QHostAddress &plain = ok ? ipv4 : address;
-    if (plain.isLoopback() || m_localAddresses.contains(plain))
+    if (address.isLoopback() || m_localAddresses.contains(address))
         return true;
     if (m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs)
         return false;
     m_sinceRefresh.start();
     m_localAddresses = QNetworkInterface::allAddresses();
-    return m_localAddresses.contains(plain);
+    return m_localAddresses.contains(address);
 }

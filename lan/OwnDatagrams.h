@@ -16,7 +16,8 @@ class OwnDatagrams
 public:
     explicit OwnDatagrams(const UdpSender &sender) : m_sender(sender) {}
 
-    bool isOwn(const QHostAddress &source, quint16 sourcePort);
+    // source is an IPv4 address in host order.
+    bool isOwn(quint32 source, quint16 sourcePort);
     const UdpSender &sender() const { return m_sender; }
 
 private:

@@ -1,11 +1,9 @@
 #include "lan/UdpListener.h"
 
 #include "lan/UdpSender.h"
+#include "lan/monitor/LanMonitor.h"
 
-#include <QNetworkDatagram>
-#include <QUdpSocket>
-
-#include <vector>
+#include <algorithm>
 
 UdpListener::UdpListener(QObject *owner, int maxSize, const UdpSender &ownSender, Handler handler)
     : m_owner(owner), m_maxSize(maxSize), m_own(ownSender), m_handler(std::move(handler))
@@ -20,79 +18,89 @@ bool UdpListener::open(const QHostAddress &address, quint16 port)
 {
     close();
     m_stopping = false;
-    return m_receiver.open(address, port, [this](QUdpSocket &socket) { readPending(socket); });
+    return m_receiver.open(address, port, m_maxSize,
+                           [this](std::vector<UdpDatagram> &batch) { return handleBatch(batch); });
 }
 
 void UdpListener::close()
 {
-    // A datagram waiting for the owner's thread gives up first, so the thread can end.
     m_stopping = true;
     m_receiver.close();
+    const std::lock_guard lock(m_mutex);
+    m_waiting.clear();
+    m_waitingBytes = 0;
 }
 
-void UdpListener::readPending(QUdpSocket &socket)
+quint64 UdpListener::overflowed() const
 {
-    struct Received
-    {
-        QByteArray datagram;
-        QString sourceIp;
-    };
-    QByteArray buffer(m_maxSize, '\0');
-    std::vector<Received> batch;
-    batch.reserve(MaxBatch);
+    const std::lock_guard lock(m_mutex);
+    return m_overflowed;
+}
+
+bool UdpListener::handleBatch(std::vector<UdpDatagram> &batch)
+{
+    // The program's own datagrams were recorded as they left, and are never answers.
+    std::erase_if(batch, [this](const UdpDatagram &datagram) {
+        return m_own.isOwn(datagram.source, datagram.sourcePort);
+    });
+    if (batch.empty())
+        return !m_stopping;
+
     LanMonitor &monitor = m_own.sender().monitor();
-    while (socket.hasPendingDatagrams() && !m_stopping) {
-        batch.clear();
-        while (int(batch.size()) < MaxBatch && socket.hasPendingDatagrams()) {
-            QHostAddress source;
-            quint16 sourcePort = 0;
-            QByteArray datagram;
-            MonitorEntry entry;
-            const bool recording = monitor.recording();
-            if (recording) {
-                // The monitor also wants the address the datagram was sent to (a
-                // broadcast or this host), which only the slower reading tells.
-                const qint64 pending = socket.pendingDatagramSize();
-                QNetworkDatagram received = socket.receiveDatagram(
-                    pending >= 0 && pending < m_maxSize ? pending : m_maxSize);
-                if (!received.isValid())
-                    break;
-                datagram = received.data();
-                source = received.senderAddress();
-                sourcePort = quint16(received.senderPort());
-                entry.local = {received.destinationAddress().toIPv4Address(),
-                               quint16(received.destinationPort())};
-            } else {
-                const qint64 size =
-                    socket.readDatagram(buffer.data(), buffer.size(), &source, &sourcePort);
-                if (size < 0)
-                    break;
-                datagram = buffer.left(size);
-            }
-            // The program's own datagrams were recorded as they left.
-            if (m_own.isOwn(source, sourcePort))
-                continue;
-            bool ok = false;
-            const quint32 ipv4 = source.toIPv4Address(&ok);
-            if (recording) {
-                entry.direction = MonitorDirection::Received;
-                entry.link = m_own.sender().link();
-                entry.peer = {ipv4, sourcePort};
-                entry.bytes = datagram;
-                monitor.record(std::move(entry));
-            }
-            batch.push_back({datagram, ok ? QHostAddress(ipv4).toString() : source.toString()});
+    if (monitor.recording()) {
+        std::vector<MonitorEntry> entries(batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            MonitorEntry &entry = entries[i];
+            entry.direction = MonitorDirection::Received;
+            entry.link = m_own.sender().link();
+            entry.local = {batch[i].destination, batch[i].destinationPort};
+            entry.peer = {batch[i].source, batch[i].sourcePort};
+            entry.bytes = batch[i].bytes;
         }
-        if (batch.empty())
+        monitor.record(std::move(entries));
+    }
+
+    bool post = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (UdpDatagram &datagram : batch) {
+            if (m_waiting.size() >= MaxWaiting || m_waitingBytes > MaxWaitingBytes) {
+                ++m_overflowed;
+                continue;
+            }
+            m_waitingBytes += datagram.bytes.size();
+            m_waiting.push_back(
+                {std::move(datagram.bytes), QHostAddress(datagram.source).toString()});
+        }
+        post = !m_handlingPosted && !m_waiting.empty();
+        m_handlingPosted = m_handlingPosted || post;
+    }
+    if (post)
+        m_owner.post([this] { handleWaiting(); });
+    return !m_stopping;
+}
+
+void UdpListener::handleWaiting()
+{
+    std::vector<Waiting> slice;
+    bool more = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::size_t count = std::min<std::size_t>(MaxBatch, m_waiting.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            m_waitingBytes -= m_waiting.front().datagram.size();
+            slice.push_back(std::move(m_waiting.front()));
+            m_waiting.pop_front();
+        }
+        more = !m_waiting.empty();
+        m_handlingPosted = more;
+    }
+    // The next slice comes after the events that wait meanwhile.
+    if (more)
+        m_owner.post([this] { handleWaiting(); });
+    for (const Waiting &waiting : slice) {
+        if (m_stopping)
             return;
-        m_owner.run(
-            [&] {
-                for (const Received &received : batch) {
-                    if (m_stopping)
-                        break;
-                    m_handler(received.datagram, received.sourceIp);
-                }
-            },
-            m_stopping);
+        m_handler(waiting.datagram, waiting.sourceIp);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/ThreadHandOff.h"
 #include "lan/DatagramDispatch.h"
 
+#include <algorithm>
 #include <chrono>
 
 struct LanMonitor::Subscription::Subscriber
@@ -75,15 +76,35 @@ void LanMonitor::record(MonitorEntry entry)
 {
     if (!recording())
         return;
-    entry.timeUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    std::vector<MonitorEntry> entries;
+    entries.push_back(std::move(entry));
+    record(std::move(entries));
+}
+
+void LanMonitor::record(std::vector<MonitorEntry> entries)
+{
+    if (!recording() || entries.empty())
+        return;
+    const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    // Discovery answers are read before the lock is taken: the lock is held only for
+    // the bookkeeping, once per batch.
+    std::vector<std::optional<Central>> learnt(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        learnt[i] = discoveryAnswerOf(entries[i]);
+
     const std::lock_guard lock(m_mutex);
     if (m_subscriptions == 0)
         return;
-    entry.number = m_nextNumber++;
-    if (entry.link == MonitorLink::Central) {
-        learnLocked(entry);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        MonitorEntry &entry = entries[i];
+        entry.timeUs = now;
+        entry.number = m_nextNumber++;
+        if (entry.link != MonitorLink::Central)
+            continue;
+        if (learnt[i])
+            noteCentralLocked(entry.peer.address, learnt[i]->mac, learnt[i]->name);
         const auto central = m_centrals.constFind(entry.peer.address);
         if (central != m_centrals.cend()) {
             entry.centralMac = central->mac;
@@ -93,9 +114,13 @@ void LanMonitor::record(MonitorEntry entry)
 
     for (const auto &subscriber : m_subscribers) {
         auto &pending = subscriber->pending;
-        if (pending.size() >= m_capacity)
-            pending.erase(pending.begin(), pending.begin() + qsizetype(m_capacity / 4 + 1));
-        pending.push_back(entry);
+        pending.insert(pending.end(), entries.begin(), entries.end());
+        // A subscriber that does not keep up loses its oldest entries, a quarter of the
+        // queue at a time, so the cost per entry stays constant.
+        if (pending.size() > m_capacity)
+            pending.erase(pending.begin(),
+                          pending.begin() + qsizetype(pending.size() - std::max<std::size_t>(
+                                                                           m_capacity * 3 / 4, 1)));
         if (!subscriber->posted) {
             subscriber->posted = true;
             subscriber->handOff->post([this, weak = std::weak_ptr<Subscriber>(subscriber)] {
@@ -105,8 +130,10 @@ void LanMonitor::record(MonitorEntry entry)
         }
     }
 
-    m_ringBytes += entry.bytes.size();
-    m_ring.push_back(std::move(entry));
+    for (MonitorEntry &entry : entries) {
+        m_ringBytes += entry.bytes.size();
+        m_ring.push_back(std::move(entry));
+    }
     while (!m_ring.empty() && (m_ring.size() > m_capacity || m_ringBytes > m_byteBudget)) {
         m_ringBytes -= m_ring.front().bytes.size();
         m_ring.pop_front();
@@ -135,15 +162,16 @@ void LanMonitor::deliver(Subscriber &subscriber)
     subscriber.delivering = false;
 }
 
-void LanMonitor::learnLocked(const MonitorEntry &entry)
+std::optional<LanMonitor::Central> LanMonitor::discoveryAnswerOf(const MonitorEntry &entry)
 {
     const bool shaped = entry.bytes.size() == 43 && quint8(entry.bytes.at(0)) == 0x6F;
-    if (!shaped || entry.direction != MonitorDirection::Received ||
-        entry.transport != MonitorTransport::Udp)
-        return;
+    if (!shaped || entry.link != MonitorLink::Central ||
+        entry.direction != MonitorDirection::Received || entry.transport != MonitorTransport::Udp)
+        return std::nullopt;
     const ReceivedDatagram received = DatagramDispatch::classify(entry.bytes);
     if (const auto *answer = std::get_if<DiscoveryAnswer>(&received.message))
-        noteCentralLocked(entry.peer.address, answer->mac, answer->nome);
+        return Central{answer->mac, answer->nome};
+    return std::nullopt;
 }
 
 void LanMonitor::noteCentral(quint32 address, const QString &mac, const QString &name)

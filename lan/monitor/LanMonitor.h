@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class ThreadHandOff;
@@ -68,6 +69,8 @@ public:
     // at its peer address; a discovery answer received teaches the monitor that central.
     // Nothing happens while recording() is false.
     void record(MonitorEntry entry);
+    // The same for several entries at once, in their order, under one lock.
+    void record(std::vector<MonitorEntry> entries);
 
     // Turns recording on. With a handler, batches of new entries are delivered on the
     // calling thread, which must run an event loop; without one, the entries are only
@@ -95,7 +98,8 @@ private:
 
     void unsubscribe(const std::shared_ptr<Subscriber> &subscriber);
     void deliver(Subscriber &subscriber);
-    void learnLocked(const MonitorEntry &entry);
+    // The central that a received discovery answer names.
+    static std::optional<Central> discoveryAnswerOf(const MonitorEntry &entry);
     void noteCentralLocked(quint32 address, const QString &mac, const QString &name);
 
     const std::size_t m_capacity;
