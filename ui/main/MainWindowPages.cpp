@@ -2,6 +2,7 @@
 
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/main/ContentAnchors.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QFrame>
@@ -17,20 +18,28 @@ namespace {
 using namespace PageBuilder;
 
 constexpr int kBodyTop = 150;
+constexpr QSize kDesign(kWidth, kBodyTop + kBodyHeight);
 
-void buildBanner(QWidget *root)
+// The banner spans the window: its picture stretched across, the logo at the left, the
+// partner logo and the upload progress at the right; the step bar spans it too, its
+// pictures and captions centred.
+void buildBanner(QWidget *root, ContentAnchors *anchors)
 {
+    using Anchor = ContentAnchors::Anchor;
     auto *top = picture(root, u"ImageTop"_s, 0, 0, kWidth, 92);
     top->setStretch(true);
+    anchors->add(top, Anchor::Span, kDesign);
     auto *logo = picture(root, u"ImageLogoKivo"_s, 24, 10, 260, 72);
     logo->setProportional(true);
     label(root, u"lblMarca"_s, {}, 32, 14, 300, 44)->hide();
     label(root, u"lblMarcaSub"_s, {}, 34, 56, 300, 20)->hide();
     auto *partner = picture(root, u"ImageLogoVentrix"_s, kWidth - 224, 16, 200, 60);
     partner->setProportional(true);
+    anchors->add(partner, Anchor::Right, kDesign);
     auto *sync = label(root, u"lblSincronizando"_s, {}, kWidth - 330, 66, 300, 22);
     sync->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sync->hide();
+    anchors->add(sync, Anchor::Right, kDesign);
 
     const QList<QPair<QString, QString>> steps = {{u"ImageNavLogin"_s, u"LOGIN"_s},
                                                   {u"ImageNavCentrais"_s, u"CENTRAIS"_s},
@@ -42,11 +51,14 @@ void buildBanner(QWidget *root)
                                                   {u"ImageNavConclusao"_s, u"CONCLUSÃO"_s}};
     auto *bar = named(new QFrame(root), u"pnlNavegacao"_s);
     bar->setGeometry(0, 92, kWidth, 58);
+    anchors->add(bar, Anchor::Span, kDesign);
+    const QSize barDesign = bar->size();
     const QRect pictureRect((kWidth - 760) / 2, 9, 760, 40);
     const auto barPicture = [&](const QString &name) {
         auto *p = picture(bar, name, pictureRect.x(), pictureRect.y(), pictureRect.width(),
                           pictureRect.height());
         p->setCenter(true);
+        anchors->add(p, Anchor::Centre, barDesign);
         return p;
     };
     // The plain bar, seen on pages without a step of their own.
@@ -57,6 +69,7 @@ void buildBanner(QWidget *root)
         auto *caption = label(bar, steps[i].first + u"Caption"_s, steps[i].second, i * w, 0, w, 58);
         caption->setAlignment(Qt::AlignCenter);
         caption->setProperty("role", u"step"_s);
+        anchors->add(caption, Anchor::Centre, barDesign);
         // Each step picture shows the whole bar with its own step highlighted; they lie on
         // top of each other and the page shows its own.
         barPicture(steps[i].first);
@@ -71,12 +84,17 @@ void buildBanner(QWidget *root)
 QTabWidget *buildMainWindowPages(QMainWindow *window)
 {
     auto *root = named(new QWidget(window), u"pnlPrincipal"_s);
-    root->setFixedSize(kWidth, kBodyTop + kBodyHeight);
+    // The design size is the smallest that shows every page whole; a larger window
+    // centres the pages under the banner.
+    root->setMinimumSize(kDesign);
+    root->resize(kDesign);
     window->setCentralWidget(root);
-    buildBanner(root);
+    auto *anchors = new ContentAnchors(root);
+    buildBanner(root, anchors);
 
     auto *body = named(new QTabWidget(root), u"pgcBody"_s);
     body->setGeometry(0, kBodyTop, kWidth, kBodyHeight);
+    anchors->add(body, ContentAnchors::Anchor::Centre, kDesign);
     body->setDocumentMode(true);
     // The pages in index order; each page area fills its own.
     const QList<QPair<QString, QString>> sheets = {

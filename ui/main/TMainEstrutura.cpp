@@ -84,7 +84,8 @@ TMainEstrutura::TMainEstrutura(RunState &state, Session &session, MessageBoxFunc
     setObjectName(u"TMainEstrutura"_s);
     setWindowTitle(u"Software de Configuração"_s);
     pgcBody = buildMainWindowPages(this);
-    setFixedSize(centralWidget()->size());
+    // Opens at the pages' design size, the smallest it can be; it may grow or be maximised.
+    resize(centralWidget()->minimumSize());
 
     m_about = new TfrmAbout(this);
     m_about->setQuestionAsker(this);
