@@ -162,9 +162,15 @@ void runJunkFlood(benchmark::State &state, TMainKivo &kivo)
     QElapsedTimer clock;
     clock.start();
     // The flood, then a second for the last datagrams to be read.
+    // The memory is read every 20 ms, not after every event: reading /proc would load the
+    // main thread as much as what is measured.
+    qint64 nextRssRead = 0;
     while (clock.elapsed() < kFloodMs + 1000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        rssPeak = std::max(rssPeak, residentMb());
+        if (clock.elapsed() >= nextRssRead) {
+            rssPeak = std::max(rssPeak, residentMb());
+            nextRssRead = clock.elapsed() + 20;
+        }
     }
     sender.join();
     tick.stop();

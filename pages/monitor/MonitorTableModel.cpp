@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Entries decoded between two looks at the clock.
-constexpr std::size_t SliceEntries = 256;
+constexpr std::size_t SliceEntries = 64;
 
 } // namespace
 
