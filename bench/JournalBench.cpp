@@ -2,7 +2,8 @@
 // account has 200 devices with two loads each), and the upload sweep of those 200 new
 // devices with their loads against a service that answers every call after 50 ms, with
 // and without the journal following it. Targets: at most 1 ms per edit, at most 5% on
-// the sweep.
+// the sweep. An edit waits for one synced commit; the disk's own time for that is
+// measured on its own.
 //
 //   bench_journal [--benchmark_...]
 
@@ -90,6 +91,27 @@ void BM_JournalEdit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_JournalEdit)->Unit(benchmark::kMillisecond);
+
+// The floor under every edit: one synced commit of one row to a file in the same
+// folder, which is what the disk makes an edit wait for.
+void BM_SyncedCommitOfTheDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ChangeJournal journal;
+    QString error;
+    journal.open(dir.filePath(u"j.sqlite"_s), &error);
+    JournalChange change;
+    change.kind = u"device"_s;
+    change.recordId = 1;
+    change.row = journal.write(change);
+    bool sent = false;
+    for (auto _ : state) {
+        sent = !sent;
+        journal.setState(change.row,
+                         sent ? JournalChange::State::Sent : JournalChange::State::Pending);
+    }
+}
+BENCHMARK(BM_SyncedCommitOfTheDisk)->Unit(benchmark::kMillisecond);
 
 void BM_Sweep200Devices(benchmark::State &state)
 {

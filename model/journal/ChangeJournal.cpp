@@ -195,6 +195,20 @@ bool ChangeJournal::resolveTemp(const QString &kind, qint64 tempId, int serverId
     return db.commit();
 }
 
+bool ChangeJournal::unsynced(const std::function<bool()> &writes)
+{
+    // In write-ahead log mode a NORMAL commit is appended to the log without a sync; the
+    // log stays whole, and a later FULL commit syncs everything before it.
+    if (m_unsyncedDepth > 0)
+        return writes();
+    if (!exec(u"PRAGMA synchronous=NORMAL"_s))
+        return false;
+    ++m_unsyncedDepth;
+    const bool ok = writes();
+    --m_unsyncedDepth;
+    return exec(u"PRAGMA synchronous=FULL"_s) && ok;
+}
+
 bool ChangeJournal::remove(qint64 row)
 {
     return exec(u"DELETE FROM changes WHERE row=?"_s, {row});

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // One change of a record that an upload would send, as the journal keeps it.
 struct JournalChange
 {
@@ -29,7 +31,7 @@ struct JournalChange
 };
 
 // The journal of pending changes of one account: a SQLite file (write-ahead log, every
-// commit synced to disk) in which each change that an upload would send is written
+// change's commit synced to disk) in which each change that an upload would send is written
 // before the page shows it as done, and whose rows follow the upload's answers. It
 // lets a crash, a kill or an offline close lose nothing.
 //
@@ -70,6 +72,12 @@ public:
     // Empties the journal.
     bool discard();
 
+    // Runs writes without waiting for the disk: those that a crash may lose without
+    // harm, the states of uploads under way (a change whose "sent" or "confirmed" is lost
+    // reads as pending again, and resuming it looks its record up before inserting it).
+    // The next synced commit takes them to the disk with it.
+    bool unsynced(const std::function<bool()> &writes);
+
     // The reason of the last failed write.
     QString lastError() const { return m_error; }
 
@@ -80,4 +88,5 @@ private:
     QString m_connection;
     QString m_path;
     QString m_error;
+    int m_unsyncedDepth = 0;
 };

@@ -17,6 +17,8 @@ struct Field
     QString name;
     QVariant (*get)(const R &);
     void (*set)(R &, const QVariant &);
+    // Mixes the field's value into seed, without making a QVariant of it.
+    std::size_t (*hash)(const R &, std::size_t seed);
 };
 
 template <class T>
@@ -36,7 +38,8 @@ Field<R> field(const char *name)
     return {QString::fromLatin1(name), [](const R &r) { return QVariant::fromValue(r.*member); },
             [](R &r, const QVariant &v) {
                 r.*member = valueAs<std::remove_cvref_t<decltype(r.*member)>>(v);
-            }};
+            },
+            [](const R &r, std::size_t seed) { return qHashMulti(seed, r.*member); }};
 }
 
 // A camera's network settings sit in a part of their own.
@@ -50,6 +53,9 @@ Field<TCameraJSONRecognized> net(const char *name)
             [](TCameraJSONRecognized &r, const QVariant &v) {
                 r.NetWorkNetCommon.*member =
                     valueAs<std::remove_cvref_t<decltype(r.NetWorkNetCommon.*member)>>(v);
+            },
+            [](const TCameraJSONRecognized &r, std::size_t seed) {
+                return qHashMulti(seed, r.NetWorkNetCommon.*member);
             }};
 }
 
@@ -321,6 +327,16 @@ QVariantMap fieldsOf(const TIdObject &record)
             fields.insert(f.name, f.get(r));
     });
     return fields;
+}
+
+std::size_t fingerprintOf(const TIdObject &record)
+{
+    std::size_t seed = 0;
+    visit(record, [&](const auto &r, auto k) {
+        for (const auto &f : decltype(k)::fields())
+            seed = f.hash(r, seed);
+    });
+    return seed;
 }
 
 void applyFields(TIdObject &record, const QVariantMap &fields)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstddef>
+
 class TIdObject;
 
 // The record classes the journal keeps, as the upload sweeps send them: a name per class,
@@ -25,6 +27,9 @@ TIdObject *parentOf(const TIdObject &record);
 QString parentKindOf(const QString &kind);
 // The record's uploaded fields by name.
 QVariantMap fieldsOf(const TIdObject &record);
+// A hash of the record's uploaded fields, cheap enough to take at every capture: equal
+// fingerprints mean (almost surely) equal fields.
+std::size_t fingerprintOf(const TIdObject &record);
 // Writes the fields a journal row holds into a record of its kind; names the record does
 // not have are left out.
 void applyFields(TIdObject &record, const QVariantMap &fields);

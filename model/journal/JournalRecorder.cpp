@@ -107,6 +107,18 @@ JournalChange JournalRecorder::describe(const TIdObject &record, const Entry &en
     return c;
 }
 
+std::size_t JournalRecorder::fingerprintOf(const TIdObject &record) const
+{
+    const TIdObject *parent = journal::parentOf(record);
+    qint64 parentTemp = 0;
+    if (parent) {
+        if (auto it = m_entries.find(parent); it != m_entries.end())
+            parentTemp = it->second.tempId;
+    }
+    return qHashMulti(journal::fingerprintOf(record), record.id, record.synctype(),
+                      parent ? parent->uploadId() : 0, parentTemp, journal::nameOf(record));
+}
+
 JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record, State state)
 {
     // A new parent is journaled first, so that its children can name it.
@@ -115,12 +127,19 @@ JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record, 
         !m_entries.contains(parent) && !journalRecord(*parent))
         return nullptr;
     Entry &entry = m_entries[&record];
+    // Most captures find the record as it was last written: its fingerprint tells so
+    // without describing it again.
+    const std::size_t fingerprint = fingerprintOf(record);
+    if (entry.row != 0 && entry.fingerprint == fingerprint &&
+        (state == State::Pending || entry.written.state == State::Sent))
+        return &entry;
     JournalChange change = describe(record, entry);
     change.state = state;
     if (entry.row != 0 && sameChange(change, entry.written)) {
+        entry.fingerprint = fingerprint;
         // Only a change about to be sent moves its row on; a row under way stays sent.
         if (state == State::Sent && entry.written.state != State::Sent) {
-            if (!m_journal.setState(entry.row, state)) {
+            if (!m_journal.unsynced([&] { return m_journal.setState(entry.row, state); })) {
                 fail();
                 return nullptr;
             }
@@ -139,6 +158,7 @@ JournalRecorder::Entry *JournalRecorder::journalRecord(const TIdObject &record, 
         change.tempId = entry.tempId = row;
     change.row = entry.row = row;
     entry.written = change;
+    entry.fingerprint = fingerprint;
     return &entry;
 }
 
@@ -186,7 +206,13 @@ void JournalRecorder::sending(const TIdObject &record, const SyncRequest &)
 {
     if (!mine() || journal::kindOf(record).isEmpty())
         return;
-    Entry *entry = journalRecord(record, State::Sent);
+    // What is written here is the state, or the row as the capture wrote it with its
+    // parent's server id since then: nothing a crash could lose that resuming needs.
+    Entry *entry = nullptr;
+    m_journal.unsynced([&] {
+        entry = journalRecord(record, State::Sent);
+        return entry != nullptr;
+    });
     if (!entry)
         return;
     entry->sentRow = entry->row;
@@ -205,12 +231,18 @@ void JournalRecorder::answered(const TIdObject &record, const SyncRequest &reque
     bool ok = true;
     if (answer == 0) {
         // Refused: the change waits again, unless a later one of the record replaces it.
-        ok = entry.row == sent ? m_journal.setState(sent, State::Pending) : m_journal.remove(sent);
+        ok = m_journal.unsynced([&] {
+            return entry.row == sent ? m_journal.setState(sent, State::Pending)
+                                     : m_journal.remove(sent);
+        });
         entry.written.state = State::Pending;
     } else {
-        ok = request.opc == 1 && answer > 0 && entry.tempId != 0
-                 ? m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer, sent)
-                 : m_journal.setState(sent, State::Confirmed);
+        const bool inserted = request.opc == 1 && answer > 0 && entry.tempId != 0;
+        ok = m_journal.unsynced([&] {
+            return inserted
+                       ? m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer, sent)
+                       : m_journal.setState(sent, State::Confirmed);
+        });
         m_confirmedLeft = true;
         if (entry.row == sent)
             m_entries.erase(it);

@@ -58,10 +58,13 @@ private:
         qint64 sentRow = 0; // the row whose upload is under way
         qint64 tempId = 0;  // while the record is new
         JournalChange written;
+        std::size_t fingerprint = 0; // of the record as `written` describes it
     };
 
     bool mine() const;
     JournalChange describe(const TIdObject &record, const Entry &entry);
+    // What describe() depends on, hashed.
+    std::size_t fingerprintOf(const TIdObject &record) const;
     // Writes the record's change in `state` when it differs from its latest row (or only
     // the state when that differs); its entry, or null when the journal failed.
     Entry *journalRecord(const TIdObject &record,

@@ -204,14 +204,14 @@ private:
     Result insert(const JournalChange &change, TIdObject *parent, TCentral *central,
                   const QList<TIdObject *> &siblings)
     {
+        // Any insert may have been made: the upload states are not synced to disk, so a
+        // row read as pending may have been sent. A row with the same identifying fields
+        // under the same parent is that insert.
         Result result = Result::Created;
-        TIdObject *record = nullptr;
-        if (change.state == JournalChange::State::Sent) {
-            record = sameThing(siblings, change);
-            if (record)
-                result = Result::Adopted;
-        }
-        if (!record) {
+        TIdObject *record = sameThing(siblings, change);
+        if (record) {
+            result = Result::Adopted;
+        } else {
             const Tusercentrallocal *link = userLinkOf(*central, m_userId);
             record = createUnder(m_db, parent, change.kind, link ? link->id : 0);
             if (!record)

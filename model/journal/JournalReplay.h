@@ -25,10 +25,10 @@ struct ReplayOutcome
 // sweeps send them: an update writes its fields into the record of that id and marks it
 // modified; a deletion marks the record for deletion (a record already gone is done);
 // an insert creates the record under its parent, found by id or, for a parent new
-// itself, by the temporary id the journal gave it. An insert that was sent without an
-// answer is first looked for among its parent's rows by the fields that identify its
-// kind (journal::identityOf); a row found is adopted. A change whose record, parent or
-// central is no longer in the account is reported, never re-created. New rows are filed
+// itself, by the temporary id the journal gave it. Every insert is first looked for
+// among its parent's rows by the fields that identify its kind (journal::identityOf): it
+// may have been made without its answer being kept; a row found is adopted. A change whose record,
+// parent or central is no longer in the account is reported, never re-created. New rows are filed
 // under the link of `userId` to their central.
 QList<ReplayOutcome> replayChanges(const QList<JournalChange> &changes, TBancoDados &account,
                                    int userId);

@@ -203,7 +203,14 @@ TEST(JournalReplay, UncertainInsertsAreLookedForFirst)
         {"load found", u"load"_s, 10, {{u"canal"_s, 1}}, State::Sent, Result::Adopted},
         {"IR code found", u"iav_ir"_s, 200, {{u"key"_s, 5}}, State::Sent, Result::Adopted},
         {"IR code not found", u"iav_ir"_s, 200, {{u"key"_s, 6}}, State::Sent, Result::Created},
-        {"never sent", u"load"_s, 10, {{u"canal"_s, 1}}, State::Pending, Result::Created},
+        // Its "sent" may not have reached the disk before the crash.
+        {"read as never sent", u"load"_s, 10, {{u"canal"_s, 1}}, State::Pending, Result::Adopted},
+        {"never sent, not there",
+         u"load"_s,
+         10,
+         {{u"canal"_s, 3}},
+         State::Pending,
+         Result::Created},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
