@@ -37,6 +37,7 @@ TPanelCarrossel::TPanelCarrossel(QWidget *parent, Pacer *pacer)
     ImageSetaEsquerda->setObjectName(QStringLiteral("ImageSetaEsquerda"));
     ImageSetaEsquerda->setCenter(true);
     ImageSetaEsquerda->setCursor(Qt::PointingHandCursor);
+    ImageSetaEsquerda->setKeyboardButton(true);
     ImageSetaEsquerda->setPicture(
         ControlPictures::fixed(QStringLiteral("definicao/botoes/btn_gr_left_active.png")));
 
@@ -44,6 +45,7 @@ TPanelCarrossel::TPanelCarrossel(QWidget *parent, Pacer *pacer)
     ImageSetaDireita->setObjectName(QStringLiteral("ImageSetaDireita"));
     ImageSetaDireita->setCenter(true);
     ImageSetaDireita->setCursor(Qt::PointingHandCursor);
+    ImageSetaDireita->setKeyboardButton(true);
     ImageSetaDireita->setPicture(
         ControlPictures::fixed(QStringLiteral("definicao/botoes/btn_gr_right_active.png")));
 

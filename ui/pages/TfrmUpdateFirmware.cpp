@@ -114,6 +114,7 @@ TfrmUpdateFirmware::TfrmUpdateFirmware(PageServices services, FirmwareCloud &clo
     d->addLayout(close);
     pgcBody->addWidget(concluded);
 
+    btnSim->setDefault(true);
     connect(btnSim, &QPushButton::clicked, this, [this] { m_flow.btnSimClick(); });
     connect(btnNao, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -123,6 +124,10 @@ TfrmUpdateFirmware::TfrmUpdateFirmware(PageServices services, FirmwareCloud &clo
 void TfrmUpdateFirmware::showPage(Page page)
 {
     pgcBody->setCurrentIndex(int(page));
+    // Enter answers "SIM" on the question and closes the verdict; it does nothing while
+    // the image goes out.
+    if (page == Concluded)
+        btnFechar->setDefault(true);
 }
 
 void TfrmUpdateFirmware::setProgress(int position, int maximum, int percent)

@@ -98,11 +98,18 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
                  lblReconhecerInformacaoBottom, btnReconhecerOK);
 
     connect(btnDesparearOK, &QPushButton::clicked, this, &TfrmWizardSubstituicaoMVX::desparearOk);
-    connect(btnTesteEsquerda, &QPushButton::clicked, this,
-            [this] { pgcWizard->setCurrentWidget(TabDesparear); });
-    connect(btnTesteDireita, &QPushButton::clicked, this,
-            [this] { pgcWizard->setCurrentWidget(TabReconhecer); });
+    connect(btnTesteEsquerda, &QPushButton::clicked, this, [this] {
+        pgcWizard->setCurrentWidget(TabDesparear);
+        btnDesparearOK->setDefault(true);
+    });
+    connect(btnTesteDireita, &QPushButton::clicked, this, [this] {
+        pgcWizard->setCurrentWidget(TabReconhecer);
+        btnReconhecerOK->setDefault(true);
+    });
     connect(btnReconhecerOK, &QPushButton::clicked, this, &TfrmWizardSubstituicaoMVX::reconhecerOk);
+    // Enter presses the OK of the page shown; the answers to the movement test wait for a
+    // choice (the default OK of the other pages is hidden then).
+    btnDesparearOK->setDefault(true);
     pgcWizard->setCurrentWidget(TabDesparear);
 }
 
