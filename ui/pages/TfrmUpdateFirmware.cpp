@@ -44,7 +44,8 @@ TfrmUpdateFirmware::TfrmUpdateFirmware(PageServices services, FirmwareCloud &clo
     setObjectName(u"TfrmUpdateFirmware"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(520, 300);
-    setStyleSheet(u"TfrmUpdateFirmware { background: white; }"_s);
+    // The brands' light label colour is meant for their dark pages.
+    setStyleSheet(u"TfrmUpdateFirmware { background: white; } QLabel { color: #263441; }"_s);
     auto *outer = new QVBoxLayout(this);
     pgcBody = new QStackedWidget(this);
     pgcBody->setObjectName(u"pgcBody"_s);

@@ -54,7 +54,8 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
     setFixedSize(530, 347);
     const bool celora = services.state.settings.sistema == u"1"_s;
     setStyleSheet(celora ? u"TfrmWizardSubstituicaoMVX { background: #3a4f63; }"_s
-                         : u"TfrmWizardSubstituicaoMVX { background: white; }"_s);
+                         : u"TfrmWizardSubstituicaoMVX { background: white; }"
+                           " QLabel { color: #263441; }"_s);
 
     pgcWizard = new QStackedWidget(this);
     pgcWizard->setObjectName(u"pgcWizard"_s);
