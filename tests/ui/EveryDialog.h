@@ -83,10 +83,10 @@ public:
         const auto radioReplacement = [this, w](int page) {
             return [=, this]() -> QDialog * {
                 auto *d = new TfrmWizardSubstituicaoMVX(m_services, radioChannel(), w);
-                if (page == 1)
+                if (page >= 1)
                     d->btnDesparearOK->click();
-                else if (page == 2)
-                    d->pgcWizard->setCurrentWidget(d->TabReconhecer);
+                if (page == 2)
+                    d->btnTesteDireita->click();
                 return d;
             };
         };

@@ -48,6 +48,8 @@ Tconfirmirdbnew::Tconfirmirdbnew(PageServices services, IrCodeExchange &exchange
     mmoIR = new QPlainTextEdit(this);
     mmoIR->setObjectName(u"mmoIR"_s);
     mmoIR->setGeometry(20, 248, 572, 150);
+    // A code is hex words: Tab goes on to the buttons instead of writing a tab.
+    mmoIR->setTabChangesFocus(true);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(u"lblStatus"_s);
     lblStatus->setGeometry(20, 404, 572, 26);

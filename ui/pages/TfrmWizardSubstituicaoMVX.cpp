@@ -134,6 +134,8 @@ void TfrmWizardSubstituicaoMVX::TabTesteShow()
     m_workflow.runMovementTest();
     btnTesteEsquerda->show();
     btnTesteDireita->show();
+    // Neither answer is chosen for the user: Enter waits until one has the focus.
+    setFocus();
 }
 
 void TfrmWizardSubstituicaoMVX::reconhecerOk()
