@@ -5,14 +5,10 @@
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/BrandedWindowTest.h"
+#include "tests/ui/EveryDialog.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/pages/CortinasPage.h"
-#include "ui/pages/TfrmAlterarIDCentral.h"
-#include "ui/pages/TfrmRecuperarSenha.h"
-#include "ui/pages/Torvin_cortina_adicionar_varios.h"
-#include "ui/pages/Torvin_escolher_mvx.h"
 #include "ui/pages/Torvin_wizard.h"
-#include "ui/pages/Twaitdevices.h"
 #include "ui/pages/Twaitlearningnew.h"
 
 #include <QDir>
@@ -20,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
@@ -213,23 +210,13 @@ TEST_P(TextFitTest, LongTileNamesAreWrittenSmallerOrWholeInTheirTooltip)
 
 TEST_P(TextFitTest, DialogsShowTheirTextsWhole)
 {
-    const QString sistema = std::get<0>(GetParam());
-    const std::vector<std::pair<QString, std::function<QDialog *()>>> dialogs = {
-        {u"radio-chooser"_s, [&] { return new Torvin_escolher_mvx(window); }},
-        {u"radio-bulk"_s,
-         [&] {
-             return new Torvin_cortina_adicionar_varios(program->cortinasPage().workflow(), window);
-         }},
-        {u"password-recovery"_s,
-         [&] { return new TfrmRecuperarSenha([](const QString &) { return true; }, window); }},
-        {u"central-order"_s, [&] { return new TfrmAlterarIDCentral(3, window); }},
-        {u"device-wait"_s, [&] { return new Twaitdevices(sistema, window); }},
-    };
-    for (const auto &[name, make] : dialogs) {
-        std::unique_ptr<QDialog> dialog(make());
+    EveryDialog dialogs(*program, *client, pacer, *active);
+    for (const EveryDialog::Entry &entry : dialogs.entries()) {
+        QPointer<QDialog> dialog(entry.make());
         dialog->show();
-        check(dialog.get(), name);
+        check(dialog, entry.name);
         dialog->hide();
+        delete dialog.data();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/PictureBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -70,13 +71,39 @@ QRect PictureBox::pictureRect() const
     return target;
 }
 
+void PictureBox::setKeyboardButton(bool on)
+{
+    m_keyboardButton = on;
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+    update();
+}
+
+QRect PictureBox::focusFrameRect() const
+{
+    const QRect picture = pictureRect();
+    if (picture.isEmpty())
+        return rect();
+    return picture.adjusted(-3, -3, 3, 3).intersected(rect());
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(pictureRect(), m_picture);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(pictureRect(), m_picture);
+    }
+    if (m_keyboardButton && hasFocus()) {
+        // A white ring around a dark one: one of them stands out on the dark pages and
+        // the light panels of both brands alike.
+        const QRectF frame = QRectF(focusFrameRect()).adjusted(1, 1, -1, -1);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRoundedRect(frame, 4, 4);
+        painter.setPen(QPen(QColor(0x10, 0x2a, 0x43), 2));
+        painter.drawRoundedRect(frame.adjusted(2, 2, -2, -2), 3, 3);
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -98,4 +125,16 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_keyboardButton && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

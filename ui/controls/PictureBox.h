@@ -6,7 +6,8 @@
 // A picture control: draws its picture without a background of its own, either at
 // its own size, stretched over the control, or scaled keeping its proportions
 // (proportional pictures are only ever shrunk unless stretching is on), optionally
-// centred. Reports clicks, double-clicks and presses.
+// centred. Reports clicks, double-clicks and presses. A picture used as a button can be
+// made a keyboard button too.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,14 @@ public:
     // Where the picture lands inside the control.
     QRect pictureRect() const;
 
+    // A keyboard button is reached with Tab (a mouse click leaves the focus where it
+    // was), framed while it has the focus and clicked with Space or Enter.
+    void setKeyboardButton(bool on);
+    bool isKeyboardButton() const { return m_keyboardButton; }
+
+    // Where the focus frame is drawn: around the picture, inside the control.
+    QRect focusFrameRect() const;
+
 signals:
     void pressed(Qt::MouseButton button);
     void clicked();
@@ -33,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPixmap m_picture;
@@ -40,4 +50,5 @@ private:
     bool m_stretch = false;
     bool m_proportional = false;
     bool m_pressedInside = false;
+    bool m_keyboardButton = false;
 };

@@ -29,6 +29,7 @@ PictureChoiceTile::PictureChoiceTile(QWidget *parent) : TPanelTransparent(parent
     ImageBotaoEsquerda->setCenter(true);
     ImageBotaoEsquerda->setProportional(true);
     ImageBotaoEsquerda->setCursor(Qt::PointingHandCursor);
+    ImageBotaoEsquerda->setKeyboardButton(true);
     ImageBotaoEsquerda->setPicture(
         ControlPictures::fixed(u"definicao/botoes/btn_pq_left_active.png"_s));
 
@@ -38,6 +39,7 @@ PictureChoiceTile::PictureChoiceTile(QWidget *parent) : TPanelTransparent(parent
     ImageBotaoDireita->setCenter(true);
     ImageBotaoDireita->setProportional(true);
     ImageBotaoDireita->setCursor(Qt::PointingHandCursor);
+    ImageBotaoDireita->setKeyboardButton(true);
     ImageBotaoDireita->setPicture(
         ControlPictures::fixed(u"definicao/botoes/btn_pq_right_active.png"_s));
 
@@ -63,6 +65,7 @@ void PictureChoiceTile::createDeleteMarker()
     ImageBotaoExclui->setGeometry(122, 2, 33, 33);
     ImageBotaoExclui->setCenter(true);
     ImageBotaoExclui->setCursor(Qt::PointingHandCursor);
+    ImageBotaoExclui->setKeyboardButton(true);
     ImageBotaoExclui->setPicture(ControlPictures::fixed(u"definicao/icones/icon_exclude.png"_s));
     ImageBotaoExclui->hide();
 }

@@ -6,6 +6,8 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 
+#include <QPainter>
+
 namespace {
 
 // One arrow click: 16 steps of 5 pixels 7 ms apart, 15 of 5 pixels and 5 of one
@@ -17,6 +19,11 @@ struct ScrollPhase
     int pauseMs;
 };
 constexpr ScrollPhase kScrollPhases[] = {{16, 5, 7}, {15, 5, 15}, {5, 1, 15}};
+
+// Inside the strip's own panel: from the panel's edge to an arrow, and from an arrow to the
+// scroll area. Small enough that four tiles of 160 pixels still show whole.
+constexpr int kPanelInset = 3;
+constexpr int kPanelGap = 3;
 
 } // namespace
 
@@ -37,6 +44,7 @@ TPanelCarrossel::TPanelCarrossel(QWidget *parent, Pacer *pacer)
     ImageSetaEsquerda->setObjectName(QStringLiteral("ImageSetaEsquerda"));
     ImageSetaEsquerda->setCenter(true);
     ImageSetaEsquerda->setCursor(Qt::PointingHandCursor);
+    ImageSetaEsquerda->setKeyboardButton(true);
     ImageSetaEsquerda->setPicture(
         ControlPictures::fixed(QStringLiteral("definicao/botoes/btn_gr_left_active.png")));
 
@@ -44,6 +52,7 @@ TPanelCarrossel::TPanelCarrossel(QWidget *parent, Pacer *pacer)
     ImageSetaDireita->setObjectName(QStringLiteral("ImageSetaDireita"));
     ImageSetaDireita->setCenter(true);
     ImageSetaDireita->setCursor(Qt::PointingHandCursor);
+    ImageSetaDireita->setKeyboardButton(true);
     ImageSetaDireita->setPicture(
         ControlPictures::fixed(QStringLiteral("definicao/botoes/btn_gr_right_active.png")));
 
@@ -107,6 +116,28 @@ void TPanelCarrossel::SetColor(const QString &sistema)
         setColor(*color);
         ScrollBoxCarrossel->setColor(*color);
     }
+    m_ownPanel = sistema == QLatin1String("1");
+    layoutParts();
+    update();
+}
+
+QRect TPanelCarrossel::panelRect() const
+{
+    if (!m_ownPanel)
+        return {};
+    // As high as the scroll area, cut at the strip's bottom like it.
+    return QRect(0, 10, width(), qMax(0, qMin(m_scrollHeight, height() - 10)));
+}
+
+void TPanelCarrossel::paintEvent(QPaintEvent *)
+{
+    if (!m_ownPanel || !color().isValid())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color());
+    painter.drawRoundedRect(panelRect(), 6, 6);
 }
 
 void TPanelCarrossel::resizeEvent(QResizeEvent *event)
@@ -120,6 +151,17 @@ void TPanelCarrossel::layoutParts()
     ImageFundo->setGeometry(rect());
     const int leftWidth = ImageSetaEsquerda->picture().deviceIndependentSize().toSize().width();
     const int rightWidth = ImageSetaDireita->picture().deviceIndependentSize().toSize().width();
+    if (m_ownPanel) {
+        const QRect panel = panelRect();
+        ImageSetaEsquerda->setGeometry(panel.left() + kPanelInset, panel.top(), leftWidth,
+                                       panel.height());
+        ImageSetaDireita->setGeometry(panel.right() + 1 - kPanelInset - rightWidth, panel.top(),
+                                      rightWidth, panel.height());
+        const int left = ImageSetaEsquerda->geometry().right() + 1 + kPanelGap;
+        const int right = ImageSetaDireita->x() - kPanelGap;
+        ScrollBoxCarrossel->setGeometry(left, 10, qMax(0, right - left), m_scrollHeight);
+        return;
+    }
     ImageSetaEsquerda->setGeometry(0, 0, leftWidth, height());
     ImageSetaDireita->setGeometry(width() - rightWidth, 0, rightWidth, height());
     ScrollBoxCarrossel->setGeometry(leftWidth + 6, 10,

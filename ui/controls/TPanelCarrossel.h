@@ -36,7 +36,12 @@ public:
     TOrientacao Orientacao = TOrientacao::PHorizontal;
 
     // Software type "0" or "1" colours the scroll area; other values change nothing.
+    // Under "1" the strip has no background picture: it paints a panel of its colour
+    // behind the scroll area and holds both arrows inside it, as far from its edges.
     void SetColor(const QString &sistema);
+
+    // The panel painted under software type "1"; empty otherwise.
+    QRect panelRect() const;
 
     // The arrow clicks, also reachable from code.
     void scrollRight();
@@ -49,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void scrollBy(int direction);
@@ -57,6 +63,7 @@ private:
     Pacer *m_pacer = nullptr;
     std::unique_ptr<Pacer> m_ownPacer;
     int m_scrollHeight = 0;
+    bool m_ownPanel = false;
     bool m_scrolling = false;
     // Arrow clicks not yet moved: right counts up, left down.
     int m_pendingClicks = 0;

@@ -39,6 +39,7 @@ TPanelCortina::TPanelCortina(QWidget *parent) : PictureChoiceTile(parent)
     ImageSetasEndereco->setObjectName(u"ImageSetasEndereco"_s);
     ImageSetasEndereco->setGeometry(122, 2, 33, 33);
     ImageSetasEndereco->setCursor(Qt::PointingHandCursor);
+    ImageSetasEndereco->setKeyboardButton(true);
     ImageSetasEndereco->setPicture(ControlPictures::fixed(u"definicao/icones/arrows.png"_s));
 
     lbMais = new QLabel(u"+"_s, this);
@@ -94,8 +95,10 @@ void TPanelCortina::setTipoEquipamentoMVX(int tipo)
     ImageBotaoFecha->setObjectName(u"ImageBotaoFecha"_s);
     ImageBotaoBanco = new PictureBox(this);
     ImageBotaoBanco->setObjectName(u"ImageBotaoBanco"_s);
-    for (PictureBox *button : {ImageBotaoAbre, ImageBotaoFecha, ImageBotaoBanco})
+    for (PictureBox *button : {ImageBotaoAbre, ImageBotaoFecha, ImageBotaoBanco}) {
         button->setCursor(Qt::PointingHandCursor);
+        button->setKeyboardButton(true);
+    }
 
     const CommandKind kind = commandKind(tipo);
     if (kind != CommandKind::None) {

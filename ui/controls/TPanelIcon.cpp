@@ -47,6 +47,7 @@ TPanelIcon::TPanelIcon(QWidget *parent) : TPanelTransparent(parent)
     ImageBotaoExclui->setGeometry(124, 2, 33, 33);
     ImageBotaoExclui->setCenter(true);
     ImageBotaoExclui->setCursor(Qt::PointingHandCursor);
+    ImageBotaoExclui->setKeyboardButton(true);
     ImageBotaoExclui->setPicture(ControlPictures::fixed(u"definicao/icones/icon_exclude.png"_s));
     ImageBotaoExclui->hide();
 

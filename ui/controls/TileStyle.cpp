@@ -14,7 +14,9 @@ void nameEditor(QLineEdit *edit)
     edit->setStyleSheet(u"QLineEdit { background: #ffffff; color: #263441;"
                         " border: 1px solid #c9d3dc; border-radius: 4px;"
                         " font-size: 11px; font-weight: 600; padding: 0 3px; }"
-                        " QLineEdit:focus { border: 1px solid #2f9bd6; }"
+                        // A dark border on a tinted box: the focus shows on every
+                        // tile colour without the text moving.
+                        " QLineEdit:focus { border: 1px solid #0f5f93; background: #e3f1fb; }"
                         " QLineEdit[longName=\"true\"] { font-size: 9px; }"_s);
 }
 

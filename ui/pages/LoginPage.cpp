@@ -44,6 +44,7 @@ void buildLoginSheet(QWidget *p)
     auto *login = picture(box, u"btnLogin"_s, 30, 220, 260, 36);
     login->setStretch(true);
     login->setCursor(Qt::PointingHandCursor);
+    login->setKeyboardButton(true);
     auto *caption = label(login, u"lblBtnLogin"_s, u"LOGIN"_s, 0, 0, 260, 36);
     caption->setAlignment(Qt::AlignCenter);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -29,6 +29,7 @@ Tconfirmboxcamerafrm::Tconfirmboxcamerafrm(TCameraJSONRecognized *camera, Change
     btnCameraAlterar = new QPushButton(u"ALTERAR"_s, this);
     btnCameraAlterar->setObjectName(u"btnCameraAlterar"_s);
     btnCameraAlterar->setGeometry(70, 78, 125, 34);
+    btnCameraAlterar->setDefault(true);
     btnCameraCancelar = new QPushButton(u"CANCELAR"_s, this);
     btnCameraCancelar->setObjectName(u"btnCameraCancelar"_s);
     btnCameraCancelar->setGeometry(205, 78, 125, 34);

@@ -48,6 +48,7 @@ Tconfirmboxkeypadfrm::Tconfirmboxkeypadfrm(PageServices services,
     btnSalvar = new QPushButton(u"SALVAR"_s, this);
     btnSalvar->setObjectName(u"btnSalvar"_s);
     btnSalvar->setGeometry(30, 248, 280, 36);
+    btnSalvar->setDefault(true);
     btnSair = new QPushButton(u"SAIR"_s, this);
     btnSair->setObjectName(u"btnSair"_s);
     btnSair->setGeometry(330, 248, 160, 36);

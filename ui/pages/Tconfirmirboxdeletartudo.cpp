@@ -35,6 +35,8 @@ Tconfirmirboxdeletartudo::Tconfirmirboxdeletartudo(RemoteControlsWorkflow &workf
     btnFechar = new QPushButton(orDefault(BT_FECHAR, u"FECHAR"_s), this);
     btnFechar->setObjectName(u"btnFechar"_s);
     btnFechar->setGeometry(268, 136, 140, 34);
+    // Enter never deletes: it closes, and deleting takes a press on "SIM" itself.
+    btnFechar->setDefault(true);
     connect(btnSim, &QPushButton::clicked, this, &Tconfirmirboxdeletartudo::btnSimClick);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -42,6 +42,7 @@ Tconfirmirdbbotoes::Tconfirmirdbbotoes(IrCodesWorkflow &workflow, IrCatalogueSou
     btnImportar = new QPushButton(orDefault(BT_IMPORTAR, u"IMPORTAR"_s), this);
     btnImportar->setObjectName(u"btnImportar"_s);
     btnImportar->setGeometry(16, 440, 150, 36);
+    btnImportar->setDefault(true);
     btnFechar = new QPushButton(orDefault(BT_FECHAR, u"FECHAR"_s), this);
     btnFechar->setObjectName(u"btnFechar"_s);
     btnFechar->setGeometry(184, 440, 150, 36);

@@ -48,6 +48,8 @@ Tconfirmirdbnew::Tconfirmirdbnew(PageServices services, IrCodeExchange &exchange
     mmoIR = new QPlainTextEdit(this);
     mmoIR->setObjectName(u"mmoIR"_s);
     mmoIR->setGeometry(20, 248, 572, 150);
+    // A code is hex words: Tab goes on to the buttons instead of writing a tab.
+    mmoIR->setTabChangesFocus(true);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(u"lblStatus"_s);
     lblStatus->setGeometry(20, 404, 572, 26);
@@ -62,6 +64,8 @@ Tconfirmirdbnew::Tconfirmirdbnew(PageServices services, IrCodeExchange &exchange
     btnImportar = button(u"btnImportar"_s, orDefault(BT_IMPORTAR, u"IMPORTAR"_s), 166);
     btnTestar = button(u"btnTestar"_s, orDefault(BT_TESTAR, u"TESTAR"_s), 312);
     btnSair = button(u"btnSair"_s, orDefault(BT_SAIR, u"SAIR"_s), 458);
+    // Enter keeps the code shown; learning and testing talk to the central.
+    btnImportar->setDefault(true);
 
     connect(cbMarca, &QComboBox::activated, this, &Tconfirmirdbnew::cbMarcaChosen);
     connect(cbEquipamento, &QComboBox::activated, this, &Tconfirmirdbnew::cbEquipamentoChosen);

@@ -27,6 +27,7 @@ TfrmAlterarIDCentral::TfrmAlterarIDCentral(int ordem, QWidget *parent) : TFormDi
     seIdCentral->setValue(ordem);
     auto *ok = new QPushButton(u"OK"_s, this);
     ok->setObjectName(u"btnOK"_s);
+    ok->setDefault(true);
     layout->addWidget(lblTextMSG);
     layout->addWidget(seIdCentral);
     layout->addWidget(ok);

@@ -35,6 +35,8 @@ TfrmEscolherCentralASubstituir::TfrmEscolherCentralASubstituir(CentralReplacemen
     btnSubstituir = new QPushButton(orDefault(BT_SUBSTITUIR, u"SUBSTITUIR"_s), this);
     btnSubstituir->setObjectName(u"btnSubstituir"_s);
     btnSubstituir->setGeometry(24, 238, 260, 36);
+    // Enter replaces, which still asks before it changes anything.
+    btnSubstituir->setDefault(true);
     btnSair = new QPushButton(orDefault(BT_SAIR, u"SAIR"_s), this);
     btnSair->setObjectName(u"btnSair"_s);
     btnSair->setGeometry(301, 238, 260, 36);

@@ -46,8 +46,10 @@ TfrmImportarConfiguracaoUsuario::TfrmImportarConfiguracaoUsuario(SoapClient &HTT
     setObjectName(u"TfrmImportarConfiguracaoUsuario"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(560, 330);
+    // The brands' light label colour is meant for their dark pages.
     setStyleSheet(u"TfrmImportarConfiguracaoUsuario { background: white; }"
-                  "QLabel#lblTextMSG { font-size: 18px; font-weight: bold; }"_s);
+                  " QLabel { color: #263441; }"
+                  " QLabel#lblTextMSG { font-size: 18px; font-weight: bold; }"_s);
 
     lblTextMSG = named(new QLabel(LB_IMPORTACAO_CONFIGURACAO, this), u"lblTextMSG"_s);
     lblTextMSG->setGeometry(30, 20, 500, 30);

@@ -38,6 +38,7 @@ TfrmListaErrosSubstituicao::TfrmListaErrosSubstituicao(const QList<IrResendItem>
     btnEditar = new QPushButton(orDefault(BT_EDITAR, u"EDITAR"_s), this);
     btnEditar->setObjectName(u"btnEditar"_s);
     btnEditar->setGeometry(24, 250, 262, 36);
+    btnEditar->setDefault(true);
     btnSair = new QPushButton(orDefault(BT_SAIR, u"SAIR"_s), this);
     btnSair->setObjectName(u"btnSair"_s);
     btnSair->setGeometry(302, 250, 262, 36);

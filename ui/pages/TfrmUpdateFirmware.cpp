@@ -44,7 +44,8 @@ TfrmUpdateFirmware::TfrmUpdateFirmware(PageServices services, FirmwareCloud &clo
     setObjectName(u"TfrmUpdateFirmware"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(520, 300);
-    setStyleSheet(u"TfrmUpdateFirmware { background: white; }"_s);
+    // The brands' light label colour is meant for their dark pages.
+    setStyleSheet(u"TfrmUpdateFirmware { background: white; } QLabel { color: #263441; }"_s);
     auto *outer = new QVBoxLayout(this);
     pgcBody = new QStackedWidget(this);
     pgcBody->setObjectName(u"pgcBody"_s);
@@ -114,6 +115,7 @@ TfrmUpdateFirmware::TfrmUpdateFirmware(PageServices services, FirmwareCloud &clo
     d->addLayout(close);
     pgcBody->addWidget(concluded);
 
+    btnSim->setDefault(true);
     connect(btnSim, &QPushButton::clicked, this, [this] { m_flow.btnSimClick(); });
     connect(btnNao, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -123,6 +125,10 @@ TfrmUpdateFirmware::TfrmUpdateFirmware(PageServices services, FirmwareCloud &clo
 void TfrmUpdateFirmware::showPage(Page page)
 {
     pgcBody->setCurrentIndex(int(page));
+    // Enter answers "SIM" on the question and closes the verdict; it does nothing while
+    // the image goes out.
+    if (page == Concluded)
+        btnFechar->setDefault(true);
 }
 
 void TfrmUpdateFirmware::setProgress(int position, int maximum, int percent)

@@ -54,7 +54,8 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
     setFixedSize(530, 347);
     const bool celora = services.state.settings.sistema == u"1"_s;
     setStyleSheet(celora ? u"TfrmWizardSubstituicaoMVX { background: #3a4f63; }"_s
-                         : u"TfrmWizardSubstituicaoMVX { background: white; }"_s);
+                         : u"TfrmWizardSubstituicaoMVX { background: white; }"
+                           " QLabel { color: #263441; }"_s);
 
     pgcWizard = new QStackedWidget(this);
     pgcWizard->setObjectName(u"pgcWizard"_s);
@@ -98,11 +99,18 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
                  lblReconhecerInformacaoBottom, btnReconhecerOK);
 
     connect(btnDesparearOK, &QPushButton::clicked, this, &TfrmWizardSubstituicaoMVX::desparearOk);
-    connect(btnTesteEsquerda, &QPushButton::clicked, this,
-            [this] { pgcWizard->setCurrentWidget(TabDesparear); });
-    connect(btnTesteDireita, &QPushButton::clicked, this,
-            [this] { pgcWizard->setCurrentWidget(TabReconhecer); });
+    connect(btnTesteEsquerda, &QPushButton::clicked, this, [this] {
+        pgcWizard->setCurrentWidget(TabDesparear);
+        btnDesparearOK->setDefault(true);
+    });
+    connect(btnTesteDireita, &QPushButton::clicked, this, [this] {
+        pgcWizard->setCurrentWidget(TabReconhecer);
+        btnReconhecerOK->setDefault(true);
+    });
     connect(btnReconhecerOK, &QPushButton::clicked, this, &TfrmWizardSubstituicaoMVX::reconhecerOk);
+    // Enter presses the OK of the page shown; the answers to the movement test wait for a
+    // choice (the default OK of the other pages is hidden then).
+    btnDesparearOK->setDefault(true);
     pgcWizard->setCurrentWidget(TabDesparear);
 }
 
@@ -126,6 +134,8 @@ void TfrmWizardSubstituicaoMVX::TabTesteShow()
     m_workflow.runMovementTest();
     btnTesteEsquerda->show();
     btnTesteDireita->show();
+    // Neither answer is chosen for the user: Enter waits until one has the focus.
+    setFocus();
 }
 
 void TfrmWizardSubstituicaoMVX::reconhecerOk()

@@ -43,6 +43,8 @@ Torvin_cortina_adicionar_varios::Torvin_cortina_adicionar_varios(RadioMotorsWork
     btnImportar = new QPushButton(BT_IMPORTAR.isEmpty() ? u"IMPORTAR"_s : BT_IMPORTAR, this);
     btnImportar->setObjectName(u"btnImportar"_s);
     btnImportar->setGeometry(110, 290, 140, 34);
+    // Enter imports; on a focused toggle it presses that toggle.
+    btnImportar->setDefault(true);
     btnFechar = new QPushButton(BT_FECHAR.isEmpty() ? u"FECHAR"_s : BT_FECHAR, this);
     btnFechar->setObjectName(u"btnFechar"_s);
     btnFechar->setGeometry(273, 290, 140, 34);

@@ -177,6 +177,7 @@ PictureBox *Torvin_wizard::imageButton(QWidget *parent, const QString &name, con
     button->setGeometry(x, 296, 128, 40);
     button->setStretch(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setKeyboardButton(true);
     loadCeloraPicture(button, u"celo_img_button_vazio"_s);
     m_botoes->attach(button);
     auto *caption = new QLabel(text, button);
@@ -198,6 +199,7 @@ PictureBox *Torvin_wizard::testButton(QWidget *parent, const QString &name, int 
     button->setProportional(true);
     button->setCenter(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setKeyboardButton(true);
     button->installEventFilter(this);
     return button;
 }
@@ -207,6 +209,7 @@ void Torvin_wizard::ShowPair()
     pgcWizard->setCurrentWidget(TabTransicao);
     pgcWizard->setCurrentWidget(TabReconhecer);
     TabReconhecerShow();
+    imgReconhecerOK->setFocus();
     exec();
 }
 
@@ -214,6 +217,7 @@ void Torvin_wizard::ShowUnPair()
 {
     pgcWizard->setCurrentWidget(TabDesparear);
     TabDesparearShow();
+    imgDesparearOK->setFocus();
     exec();
 }
 
@@ -274,6 +278,7 @@ void Torvin_wizard::imgReconhecerOKClick()
     }
     pgcWizard->setCurrentWidget(TabTeste);
     TabTesteShow();
+    imgTesteOK->setFocus();
 }
 
 void Torvin_wizard::imgReconhecerVoltarClick()
@@ -349,6 +354,7 @@ void Torvin_wizard::imgTesteVoltarClick()
 {
     pgcWizard->setCurrentWidget(TabReconhecer);
     TabReconhecerShow();
+    imgReconhecerOK->setFocus();
 }
 
 void Torvin_wizard::imgDesparearOKClick()
@@ -382,6 +388,7 @@ void Torvin_wizard::imgMovimentoSimClick()
     movimenta = 0;
     pgcWizard->setCurrentWidget(TabDesparear);
     TabDesparearShow();
+    imgDesparearOK->setFocus();
 }
 
 void Torvin_wizard::imgMovimentoNaoClick()

@@ -12,7 +12,9 @@ class TOrvinBotoes;
 
 // The radio-motor wizard: pairs a channel (pair page, then test page), pairs one more
 // remote on a channel, and unpairs a channel (unpair page, then the movement test and the
-// user's answer). The workflow holds its state and sends the commands.
+// user's answer). The workflow holds its state and sends the commands. A page's OK takes
+// the focus as the page opens, so that Enter goes on; the answers to the movement test
+// wait for a choice.
 class Torvin_wizard : public TFormDimBase
 {
     Q_OBJECT

@@ -46,6 +46,32 @@ TEST_F(CarouselTest, ScrollAreaSitsBetweenTheArrowsAndKeepsItsCreationHeight)
     EXPECT_EQ(strip->ImageSetaDireita->geometry(), QRect(697 - 21, 0, 21, 153));
 }
 
+// Without a background picture (software type "1") the strip's own panel holds both arrows,
+// each as far inside its edge, painted over the panel's colour; the scroll area between them
+// still shows four whole tiles. Type "0" keeps the arrows at the strip's ends.
+TEST_F(CarouselTest, CeloraArrowsSitInsideThePanelSymmetrically)
+{
+    strip->SetColor(QStringLiteral("1"));
+    const QRect panel = strip->panelRect();
+    const QRect left = strip->ImageSetaEsquerda->geometry();
+    const QRect right = strip->ImageSetaDireita->geometry();
+    const QRect area = strip->ScrollBoxCarrossel->geometry();
+    EXPECT_TRUE(panel.contains(left));
+    EXPECT_TRUE(panel.contains(right));
+    EXPECT_GT(left.left(), panel.left());
+    EXPECT_EQ(left.left() - panel.left(), panel.right() - right.right());
+    EXPECT_GT(area.left(), left.right());
+    EXPECT_LT(area.right(), right.left());
+    EXPECT_GE(area.width(), 4 * 160);
+    const QImage shot = strip->grab().toImage();
+    for (const QRect &arrow : {left, right})
+        EXPECT_EQ(shot.pixelColor(arrow.center().x(), panel.top() + 4), QColor(Qt::white));
+
+    strip->SetColor(QStringLiteral("0"));
+    EXPECT_TRUE(strip->panelRect().isEmpty());
+    EXPECT_EQ(strip->ImageSetaDireita->geometry(), QRect(697 - 21, 0, 21, 218));
+}
+
 TEST_F(CarouselTest, EmptyStripArrowsDoNothing)
 {
     strip->ImageSetaEsquerda->hide();
