@@ -27,6 +27,12 @@ void PictureBox::setStretch(bool on)
     update();
 }
 
+void PictureBox::setExtendLeft(bool on)
+{
+    m_extendLeft = on;
+    update();
+}
+
 void PictureBox::setProportional(bool on)
 {
     m_proportional = on;
@@ -42,6 +48,10 @@ QRect PictureBox::pictureRect() const
     const double ch = height();
     if (w <= 0 || h <= 0)
         return {};
+    if (m_extendLeft) {
+        const int atHeight = qRound(w * ch / h);
+        return atHeight < cw ? QRect(int(cw) - atHeight, 0, atHeight, int(ch)) : rect();
+    }
     if (m_stretch || (m_proportional && (w > cw || h > ch))) {
         if (m_proportional) {
             const double aspect = w / h;
@@ -91,7 +101,11 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(pictureRect(), m_picture);
+        const QRect target = pictureRect();
+        painter.drawPixmap(target, m_picture);
+        if (m_extendLeft && target.left() > 0)
+            painter.drawPixmap(QRect(0, 0, target.left(), height()), m_picture,
+                               QRect(0, 0, 1, m_picture.height()));
     }
     if (m_keyboardButton && hasFocus()) {
         // A white ring around a dark one: one of them stands out on the dark pages and

@@ -20,6 +20,10 @@ public:
     void setCenter(bool on);
     void setStretch(bool on);
     void setProportional(bool on);
+    // For a banner in a control wider than its picture: the picture keeps its
+    // proportions at the control's height, at the right, and its leftmost column is
+    // drawn over the room left of it (a stretched banner would stretch the text on it).
+    void setExtendLeft(bool on);
 
     // Where the picture lands inside the control.
     QRect pictureRect() const;
@@ -49,6 +53,7 @@ private:
     bool m_center = false;
     bool m_stretch = false;
     bool m_proportional = false;
+    bool m_extendLeft = false;
     bool m_pressedInside = false;
     bool m_keyboardButton = false;
 };

@@ -27,7 +27,7 @@ void buildBanner(QWidget *root, ContentAnchors *anchors)
 {
     using Anchor = ContentAnchors::Anchor;
     auto *top = picture(root, u"ImageTop"_s, 0, 0, kWidth, 92);
-    top->setStretch(true);
+    top->setExtendLeft(true);
     anchors->add(top, Anchor::Span, kDesign);
     auto *logo = picture(root, u"ImageLogoKivo"_s, 24, 10, 260, 72);
     logo->setProportional(true);
@@ -66,7 +66,7 @@ void buildBanner(QWidget *root, ContentAnchors *anchors)
     const int w = kWidth / int(steps.size());
     for (int i = 0; i < steps.size(); ++i) {
         // The step's caption shows through wherever the brand picture leaves room.
-        auto *caption = label(bar, steps[i].first + u"Caption"_s, steps[i].second, i * w, 0, w, 58);
+        auto *caption = label(bar, steps[i].first + u"Caption"_s, steps[i].second, i * w, 1, w, 56);
         caption->setAlignment(Qt::AlignCenter);
         caption->setProperty("role", u"step"_s);
         anchors->add(caption, Anchor::Centre, barDesign);
