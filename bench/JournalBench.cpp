@@ -81,7 +81,7 @@ void BM_JournalEdit(benchmark::State &state)
     TBancoDados db;
     TCentral *central = db.addCentral();
     fill(db, central, true);
-    JournalRecorder recorder(journal, db, {});
+    JournalRecorder recorder(journal, db, 1, {});
     int n = 0;
     for (auto _ : state) {
         TDispositivos *d = central->ldispositivos.Items(n % 200);
@@ -127,7 +127,7 @@ void BM_Sweep200Devices(benchmark::State &state)
         fill(db, central, false);
         std::unique_ptr<JournalRecorder> recorder;
         if (journaled) {
-            recorder = std::make_unique<JournalRecorder>(journal, db, nullptr);
+            recorder = std::make_unique<JournalRecorder>(journal, db, 1, nullptr);
             recorder->install();
             recorder->capture();
         }

@@ -8,8 +8,10 @@
 #include "model/EstruturaDeDados.h"
 #include "model/LoginSession.h"
 #include "model/ProcessamentoDoXML.h"
+#include "model/RecordSync.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <exception>
@@ -163,6 +165,9 @@ bool CentralDownload::run(const Plan &plan, int ucl_id, TCentral *central,
 
         QString xml =
             fetch(u"devices"_s, ucl_id, [&](auto &p) { return p.get_tabela_dispositivos(ucl_id); });
+        // From here on the central's records are replaced, whether or not the download
+        // gets to its end: changes waiting in the journal go back onto the new ones.
+        const auto replaced = qScopeGuard([central] { tellDownloaded(*central); });
         central->ldispositivos.Clear();
         getXmlDispositivos(central->ldispositivos, central, db, xml);
         for (TDispositivos *device : central->ldispositivos) {

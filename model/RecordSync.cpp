@@ -312,6 +312,12 @@ void setSyncObserver(SyncObserver *o)
     observer.store(o);
 }
 
+void tellDownloaded(TCentral &central)
+{
+    if (SyncObserver *o = observer.load())
+        o->downloaded(central);
+}
+
 template <class R>
 SyncRequest beginSync(const R &record)
 {

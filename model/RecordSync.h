@@ -49,11 +49,15 @@ public:
     virtual ~SyncObserver() = default;
     virtual void sending(const TIdObject &record, const SyncRequest &request) = 0;
     virtual void answered(const TIdObject &record, const SyncRequest &request, int answer) = 0;
+    // A download replaced (some of) the central's records with the service's.
+    virtual void downloaded(TCentral &central) {}
 };
 
 // The process's observer of uploads, or null. Uploads on any thread tell it; it decides
 // which records are its own.
 void setSyncObserver(SyncObserver *observer);
+// Tells the observer that a download replaced records of the central.
+void tellDownloaded(TCentral &central);
 
 // The link of the user `userId` to the central among the central's links (the key under
 // which the central's rows are filed for that user), or null.

@@ -14,7 +14,8 @@ AccountJournal::~AccountJournal()
     close();
 }
 
-void AccountJournal::open(TBancoDados &account, const QString &user, const QString &serviceBase)
+void AccountJournal::open(TBancoDados &account, const QString &user, int userId,
+                          const QString &serviceBase)
 {
     close();
     QDir().mkpath(m_folder);
@@ -27,13 +28,18 @@ void AccountJournal::open(TBancoDados &account, const QString &user, const QStri
         return;
     }
     m_journal = std::move(journal);
-    m_recorder = std::make_unique<JournalRecorder>(*m_journal, account, m_failed);
+    m_recorder = std::make_unique<JournalRecorder>(*m_journal, account, userId, m_failed);
     m_recorder->install();
 }
 
 bool AccountJournal::capture()
 {
     return m_recorder && m_recorder->capture();
+}
+
+QList<ReplayOutcome> AccountJournal::takeReapplied()
+{
+    return m_recorder ? m_recorder->takeReapplied() : QList<ReplayOutcome>{};
 }
 
 void AccountJournal::close()

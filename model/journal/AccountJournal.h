@@ -24,14 +24,19 @@ public:
     AccountJournal(const AccountJournal &) = delete;
     AccountJournal &operator=(const AccountJournal &) = delete;
 
-    // A login opened `user`'s account on the account service at `serviceBase` into
-    // `account`: its journal opens and follows the account's changes and uploads.
-    void open(TBancoDados &account, const QString &user, const QString &serviceBase);
+    // A login opened `user`'s account (user id `userId`) on the account service at
+    // `serviceBase` into `account`: its journal opens and follows the account's changes,
+    // uploads and downloads.
+    void open(TBancoDados &account, const QString &user, int userId, const QString &serviceBase);
     // Writes what changed since the last capture (see JournalRecorder). False when no
     // journal is being written.
     bool capture();
     // Captures a last time and closes the journal (removing it when empty).
     void close();
+
+    // What re-applying the journal's changes after downloads made of them since the
+    // last call (see JournalRecorder::downloaded).
+    QList<ReplayOutcome> takeReapplied();
 
     // The journal of the account logged in, or null.
     ChangeJournal *journal() { return m_journal.get(); }

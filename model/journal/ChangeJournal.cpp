@@ -133,19 +133,34 @@ qint64 ChangeJournal::write(JournalChange change)
                    ? change.row
                    : 0;
     }
+    qint64 row = 0;
+    if (!inOneCommit([&] {
+            row = insert(change, values);
+            return row != 0;
+        }))
+        return 0;
+    return row;
+}
+
+bool ChangeJournal::inOneCommit(const std::function<bool()> &writes)
+{
+    if (m_commitDepth > 0)
+        return writes();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction()) {
         m_error = db.lastError().text();
-        return 0;
+        return false;
     }
-    const qint64 row = insert(change, values);
-    if (row == 0 || !db.commit()) {
+    ++m_commitDepth;
+    const bool ok = writes();
+    --m_commitDepth;
+    if (!ok || !db.commit()) {
         if (m_error.isEmpty())
             m_error = db.lastError().text();
         db.rollback();
-        return 0;
+        return false;
     }
-    return row;
+    return true;
 }
 
 qint64 ChangeJournal::insert(const JournalChange &change, const QVariantList &values)
@@ -178,21 +193,15 @@ bool ChangeJournal::setState(qint64 row, JournalChange::State state)
 
 bool ChangeJournal::resolveTemp(const QString &kind, qint64 tempId, int serverId, qint64 insertRow)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    db.transaction();
-    const bool ok =
-        (insertRow == 0 || setState(insertRow, JournalChange::State::Confirmed)) &&
-        exec(u"UPDATE changes SET record_id=?, temp_id=0, opc=CASE WHEN opc=1 THEN 2 ELSE opc "
-             "END WHERE kind=? AND temp_id=? AND state<>?"_s,
-             {serverId, kind, tempId, static_cast<int>(JournalChange::State::Confirmed)}) &&
-        exec(u"UPDATE changes SET parent_id=?, parent_temp=0 WHERE parent_kind=? AND "
-             "parent_temp=?"_s,
-             {serverId, kind, tempId});
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    return db.commit();
+    return inOneCommit([&] {
+        return (insertRow == 0 || setState(insertRow, JournalChange::State::Confirmed)) &&
+               exec(u"UPDATE changes SET record_id=?, temp_id=0, opc=CASE WHEN opc=1 THEN 2 "
+                    "ELSE opc END WHERE kind=? AND temp_id=? AND state<>?"_s,
+                    {serverId, kind, tempId, static_cast<int>(JournalChange::State::Confirmed)}) &&
+               exec(u"UPDATE changes SET parent_id=?, parent_temp=0 WHERE parent_kind=? AND "
+                    "parent_temp=?"_s,
+                    {serverId, kind, tempId});
+    });
 }
 
 bool ChangeJournal::unsynced(const std::function<bool()> &writes)

@@ -72,6 +72,9 @@ public:
     // Empties the journal.
     bool discard();
 
+    // Runs writes in one commit: all of them reach the journal, or none (the first
+    // that fails makes the whole false). Writes inside it join it.
+    bool inOneCommit(const std::function<bool()> &writes);
     // Runs writes without waiting for the disk: those that a crash may lose without
     // harm, the states of uploads under way (a change whose "sent" or "confirmed" is lost
     // reads as pending again, and resuming it looks its record up before inserting it).
@@ -89,4 +92,5 @@ private:
     QString m_path;
     QString m_error;
     int m_unsyncedDepth = 0;
+    int m_commitDepth = 0;
 };

@@ -5,7 +5,10 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 #include <unordered_set>
+#include <utility>
 
 using State = JournalChange::State;
 
@@ -53,9 +56,9 @@ void forEachUploaded(TBancoDados &account, F &&f)
 
 } // namespace
 
-JournalRecorder::JournalRecorder(ChangeJournal &journal, TBancoDados &account,
+JournalRecorder::JournalRecorder(ChangeJournal &journal, TBancoDados &account, int userId,
                                  std::function<void(const QString &)> failed)
-    : m_journal(journal), m_account(account), m_failed(std::move(failed)),
+    : m_journal(journal), m_account(account), m_userId(userId), m_failed(std::move(failed)),
       m_thread(QThread::currentThread())
 {}
 
@@ -166,6 +169,15 @@ bool JournalRecorder::capture()
 {
     if (!mine())
         return !m_broken;
+    // One commit for everything the event changed: a bulk edit is kept whole or not at all.
+    if (m_journal.inOneCommit([this] { return captureNow(); }))
+        return true;
+    fail();
+    return false;
+}
+
+bool JournalRecorder::captureNow()
+{
     std::unordered_set<const TIdObject *> modified;
     bool ok = true;
     forEachUploaded(m_account, [&](const TIdObject &record) {
@@ -251,4 +263,44 @@ void JournalRecorder::answered(const TIdObject &record, const SyncRequest &reque
     }
     if (!ok)
         fail();
+}
+
+void JournalRecorder::downloaded(TCentral &central)
+{
+    if (!mine())
+        return;
+    // Rows being sent stay as they are; their answers still come.
+    std::unordered_set<qint64> underWay;
+    for (const auto &[record, entry] : m_entries) {
+        if (entry.sentRow != 0)
+            underWay.insert(entry.sentRow);
+    }
+    QList<JournalChange> waiting;
+    for (const JournalChange &change : m_journal.pending()) {
+        if (change.central.compare(central.mac, Qt::CaseInsensitive) == 0 &&
+            !underWay.contains(change.row))
+            waiting << change;
+    }
+    // The entries of the central's records name records that are gone; their rows stay
+    // until the re-applied changes are written.
+    std::erase_if(m_entries, [&central](const auto &item) {
+        return item.second.sentRow == 0 &&
+               item.second.written.central.compare(central.mac, Qt::CaseInsensitive) == 0;
+    });
+    if (waiting.isEmpty())
+        return;
+    m_reapplied << replayChanges(waiting, m_account, m_userId);
+    // The changes as they now stand replace their old rows in one commit.
+    const bool written = m_journal.inOneCommit([&] {
+        return captureNow() && std::all_of(waiting.begin(), waiting.end(), [this](const auto &c) {
+                   return m_journal.remove(c.row);
+               });
+    });
+    if (!written)
+        fail();
+}
+
+QList<ReplayOutcome> JournalRecorder::takeReapplied()
+{
+    return std::exchange(m_reapplied, {});
 }

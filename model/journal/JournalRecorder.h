@@ -2,6 +2,7 @@
 
 #include "model/RecordSync.h"
 #include "model/journal/ChangeJournal.h"
+#include "model/journal/JournalReplay.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@
 
 class QThread;
 class TBancoDados;
+class TCentral;
 class TIdObject;
 
 // Keeps an account's journal in step with its records.
@@ -35,7 +37,9 @@ class TIdObject;
 class JournalRecorder : public SyncObserver
 {
 public:
-    JournalRecorder(ChangeJournal &journal, TBancoDados &account,
+    // `userId`: the user logged in, under whose link to a central re-applied new rows
+    // are filed.
+    JournalRecorder(ChangeJournal &journal, TBancoDados &account, int userId,
                     std::function<void(const QString &reason)> failed);
     ~JournalRecorder() override;
     JournalRecorder(const JournalRecorder &) = delete;
@@ -50,6 +54,12 @@ public:
 
     void sending(const TIdObject &record, const SyncRequest &request) override;
     void answered(const TIdObject &record, const SyncRequest &request, int answer) override;
+    // The central's records were replaced by a download: the changes the journal holds
+    // for it (and that no upload is sending) are applied again onto the new records
+    // (replayChanges), journaled as they now stand, and their old rows removed.
+    void downloaded(TCentral &central) override;
+    // What the re-applications since the last call made of the changes.
+    QList<ReplayOutcome> takeReapplied();
 
 private:
     struct Entry
@@ -62,6 +72,7 @@ private:
     };
 
     bool mine() const;
+    bool captureNow();
     JournalChange describe(const TIdObject &record, const Entry &entry);
     // What describe() depends on, hashed.
     std::size_t fingerprintOf(const TIdObject &record) const;
@@ -73,6 +84,7 @@ private:
 
     ChangeJournal &m_journal;
     TBancoDados &m_account;
+    int m_userId;
     std::function<void(const QString &)> m_failed;
     QThread *m_thread;
     bool m_installed = false;
@@ -81,4 +93,5 @@ private:
     // capture after the sweep removes them, and no capture runs a query for nothing.
     bool m_confirmedLeft = true;
     std::unordered_map<const TIdObject *, Entry> m_entries;
+    QList<ReplayOutcome> m_reapplied;
 };

@@ -25,6 +25,9 @@ ResumeResult resumeJournal(AccountJournal &journal, TBancoDados &account,
             }
         }
     }
+    // Downloading a central applies the journal's changes under it again onto its new
+    // records (the journal follows every download).
+    journal.takeReapplied();
     QList<TCentral *> downloaded;
     for (TCentral *central : centrals) {
         const int link = userCentralLocalId(*central, services.userId);
@@ -33,26 +36,17 @@ ResumeResult resumeJournal(AccountJournal &journal, TBancoDados &account,
         else
             result.failures << u"the central %1 could not be downloaded"_s.arg(central->mac);
     }
-    // Only changes under a central downloaded now are applied; the others wait.
-    QList<JournalChange> applicable;
+    result.outcomes = journal.takeReapplied();
+    // Changes under a central the account no longer has are reported and dropped.
+    QList<JournalChange> orphans;
     for (const JournalChange &c : changes) {
-        const bool under = std::any_of(downloaded.begin(), downloaded.end(), [&c](TCentral *x) {
-            return x->mac.compare(c.central, Qt::CaseInsensitive) == 0;
-        });
-        const bool known = std::any_of(centrals.begin(), centrals.end(), [&c](TCentral *x) {
-            return x->mac.compare(c.central, Qt::CaseInsensitive) == 0;
-        });
-        if (under || !known)
-            applicable << c;
+        if (std::none_of(centrals.begin(), centrals.end(), [&c](TCentral *x) {
+                return x->mac.compare(c.central, Qt::CaseInsensitive) == 0;
+            }))
+            orphans << c;
     }
-    result.outcomes = replayChanges(applicable, account, services.userId);
-    // The new rows are written before the old ones go, so that a crash in between loses
-    // nothing.
-    if (!journal.capture()) {
-        result.failures << u"the journal of pending changes cannot be written"_s;
-        return result;
-    }
-    for (const JournalChange &c : applicable)
+    result.outcomes << replayChanges(orphans, account, services.userId);
+    for (const JournalChange &c : orphans)
         rows->remove(c.row);
 
     for (TCentral *central : downloaded) {

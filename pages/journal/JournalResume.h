@@ -29,8 +29,9 @@ struct ResumeResult
 };
 
 // "Upload now" for the changes left in an account's journal: downloads the centrals
-// they are under (as opening them does), applies the changes again onto them
-// (replayChanges), journals them as they stand now before the old rows go, and runs each
-// central's upload sweep. What is not sent stays in the journal.
+// they are under (as opening them does; the journal then applies its changes again onto
+// their new records and journals them as they stand), reports the changes under
+// centrals the account no longer has, and runs each central's upload sweep. What is not
+// sent stays in the journal.
 ResumeResult resumeJournal(AccountJournal &journal, TBancoDados &account,
                            const ResumeServices &services);

@@ -91,7 +91,8 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
             std::cerr << "the journal of pending changes cannot be written: " << toStd(reason)
                       << "\n";
         });
-    p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario, p.account.url());
+    p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario,
+                    p.session.login.Id_Usuario, p.account.url());
     if (ChangeJournal *journal = p.journal->journal()) {
         if (const qsizetype waiting = journal->pending().size(); waiting > 0)
             std::cerr << waiting

@@ -45,7 +45,7 @@ struct Fixture
     TBancoDados db;
     TCentral *central = db.addCentral();
     QStringList failures;
-    JournalRecorder recorder{journal, db, [this](const QString &why) { failures << why; }};
+    JournalRecorder recorder{journal, db, 1, [this](const QString &why) { failures << why; }};
 
     Fixture()
     {
@@ -231,6 +231,51 @@ TEST(JournalRecorder, JournalsEveryClassTheSweepsUpload)
     EXPECT_EQ(f.only(u"iav_ir"_s).fields.value(u"key"_s), 5);
 }
 
+// Opening a central downloads its records again, freeing the ones the pages changed:
+// the journal puts its waiting changes back onto the new records, writes them as they
+// now stand, and keeps nothing twice. Without it the next capture would drop them.
+TEST(JournalRecorder, ADownloadGetsTheWaitingChangesBackOntoTheNewRecords)
+{
+    Fixture f;
+    const auto stored = [&f] {
+        TDispositivos *d = f.db.addDevice(f.central);
+        d->id = 5;
+        d->nome = u"Sala"_s;
+        d->mac = 12;
+        d->tipo = 3;
+        TCargas *l = f.db.addLoad(d);
+        l->id = 50;
+        l->canal = 1;
+        return d;
+    };
+    TDispositivos *device = stored();
+    device->nome = u"Sala nova"_s;
+    device->modificado = true;
+    f.newLoad(device, 2);
+    ASSERT_TRUE(f.recorder.capture());
+    ASSERT_EQ(f.journal.pending().size(), 2);
+
+    // What a download does: the central's tables are emptied and read again.
+    f.central->ldispositivos.Clear();
+    TDispositivos *fresh = stored();
+    tellDownloaded(*f.central);
+    ASSERT_TRUE(f.recorder.capture());
+
+    EXPECT_EQ(fresh->nome, u"Sala nova"_s);
+    EXPECT_TRUE(fresh->modificado);
+    ASSERT_EQ(fresh->lcargas.Count(), 2);
+    EXPECT_EQ(fresh->lcargas.Items(1)->canal, 2);
+    EXPECT_EQ(fresh->lcargas.Items(1)->id, 0);
+    EXPECT_EQ(f.only(u"device"_s).fields.value(u"nome"_s), u"Sala nova"_s);
+    EXPECT_EQ(f.only(u"load"_s).parentId, 5);
+    EXPECT_EQ(f.journal.pending().size(), 2);
+    const QList<ReplayOutcome> outcomes = f.recorder.takeReapplied();
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes[0].result, ReplayOutcome::Result::Applied);
+    EXPECT_EQ(outcomes[1].result, ReplayOutcome::Result::Created);
+    EXPECT_TRUE(f.failures.isEmpty());
+}
+
 TEST(JournalRecorder, AJournalThatCannotBeWrittenIsReportedOnce)
 {
     QTemporaryDir dir;
@@ -242,7 +287,7 @@ TEST(JournalRecorder, AJournalThatCannotBeWrittenIsReportedOnce)
     TDispositivos *device = db.addDevice(central);
     device->modificado = true;
     int told = 0;
-    JournalRecorder recorder(journal, db, [&](const QString &) { ++told; });
+    JournalRecorder recorder(journal, db, 1, [&](const QString &) { ++told; });
     recorder.install();
     EXPECT_FALSE(recorder.capture());
     EXPECT_FALSE(recorder.capture());
@@ -265,12 +310,12 @@ TEST(AccountJournal, KeepsAFileOnlyWhileChangesWait)
     QStringList failures;
     {
         AccountJournal journal(folder, [&](const QString &why) { failures << why; });
-        journal.open(db, u"demo"_s, u"s"_s);
+        journal.open(db, u"demo"_s, 1, u"s"_s);
         EXPECT_TRUE(journal.capture());
         journal.close();
         EXPECT_FALSE(QFile::exists(file));
 
-        journal.open(db, u"demo"_s, u"s"_s);
+        journal.open(db, u"demo"_s, 1, u"s"_s);
         device->modificado = true;
         EXPECT_TRUE(journal.capture());
     }
