@@ -77,7 +77,7 @@ void recordLines(const Json &node, const std::string &path, std::map<std::string
     }
 }
 
-// A fresh account service seeded with the demo accounts, answering every call 40 ms late
+// A fresh account service seeded with the demo accounts, answering every call 25 ms late
 // as a distant server would, with `faults` injected; and a user data folder for the
 // desktop program that lives as long as the lab.
 class Lab
@@ -85,7 +85,7 @@ class Lab
 public:
     explicit Lab(const QStringList &faults)
         : m_cloud(TestPaths::dataDir() + u"/seed/demo.json"_s, [&faults] {
-              QStringList options{u"--delay-ms"_s, u"40"_s};
+              QStringList options{u"--delay-ms"_s, u"25"_s};
               for (const QString &fault : faults)
                   options << u"--fault"_s << fault;
               return options;
