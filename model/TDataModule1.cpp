@@ -3,6 +3,7 @@
 #include "model/IrCodeDatabaseRecords.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,6 +37,21 @@ TDataModule1::~TDataModule1()
 {
     disconnect();
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool TDataModule1::available()
+{
+    if (!QSqlDatabase::database(m_connectionName, false).isValid()) {
+        m_lastError = u"The Firebird database driver is not available"_s;
+        return false;
+    }
+    const QFileInfo file(m_databaseFile);
+    if (!file.isFile() || !file.isReadable()) {
+        m_lastError = u"The database file %1 cannot be read"_s.arg(m_databaseFile);
+        return false;
+    }
+    m_lastError.clear();
+    return true;
 }
 
 bool TDataModule1::connect()

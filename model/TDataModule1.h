@@ -24,6 +24,9 @@ public:
 
     const QString &databaseFile() const { return m_databaseFile; }
 
+    // Whether the database can be opened, without opening it (which loads the database
+    // engine): its driver is there and its file can be read. False with lastError().
+    bool available();
     // Opens the connection (after closing it); false with lastError() when the file is
     // missing or cannot be read as a database.
     bool connect();

@@ -56,8 +56,10 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     }
     m_window = std::make_unique<TMainEstrutura>(state, m_session, m_options.messageBox);
     TMainEstrutura &window = *m_window;
-    if (m_options.irDatabase)
-        loadIrBrands(*m_options.irDatabase);
+    m_irBrands = std::make_unique<IrBrandList>(m_options.irDatabase, [this](const QString &reason) {
+        m_window->showMessage(SISTEMA_MENSAGEM_ERRO_OPEN_BD + u"\r\r\r"_s + reason,
+                              MessageIcon::Error, MessageButtons::Ok, {});
+    });
 
     m_kivo = std::make_unique<TMainKivo>(m_options.lan, window, m_options.clock);
     LanSide::Settings lanSettings;
@@ -113,7 +115,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
     m_iav = new IavPage(window, services);
     m_controles = new ControlesPage(window, services);
-    m_irs = new IrsPage(window, services, {m_options.irDatabase, &m_marcas});
+    m_irs = new IrsPage(window, services, {m_options.irDatabase, m_irBrands.get()});
     m_replacement =
         new DeviceReplacementUi(window, services, *m_dispositivos, HTTPRIO1, threadPacer);
     m_replacement->editIrCode = [this](Tiavsirs *code) { m_irs->bancodadosCodigoIr(code); };
@@ -212,14 +214,6 @@ void MainProgram::trace(const QString &line) const
         m_options.traceObserver(line);
     if (m_kivo)
         m_kivo->BroadcastUDPMessage(line);
-}
-
-void MainProgram::loadIrBrands(TDataModule1 &irDatabase)
-{
-    if (!irDatabase.loadBrands(m_marcas))
-        m_window->showMessage(SISTEMA_MENSAGEM_ERRO_OPEN_BD + u"\r\r\r"_s + irDatabase.lastError(),
-                              MessageIcon::Error, MessageButtons::Ok, {});
-    irDatabase.disconnect();
 }
 
 std::unique_ptr<MainProgram> assembleMainWindow(RunState &state, SoapClient &HTTPRIO1,

@@ -3,7 +3,7 @@
 #include "app/Pacer.h"
 #include "lan/LanEndpoints.h"
 #include "model/DimmerCatalogue.h"
-#include "model/IrCodeDatabaseRecords.h"
+#include "model/IrBrandList.h"
 #include "model/Session.h"
 #include "pages/frame/AdminCode.h"
 #include "ui/main/TMainEstrutura.h"
@@ -108,13 +108,12 @@ public:
     MonitorWindow &openMonitor();
     // The LAN monitor window, or null before it was first opened.
     MonitorWindow *monitorWindow() { return m_monitor; }
-    const TIRMarcas &current_listamarcasir() const { return m_marcas; }
+    IrBrandList &irBrands() { return *m_irBrands; }
 
     // A trace line: to the observer and as a broadcast on the LAN.
     void trace(const QString &line) const;
 
 private:
-    void loadIrBrands(TDataModule1 &irDatabase);
     // Opens the journal of pending changes at each login and keeps it in step.
     void keepJournal(SoapClient &HTTPRIO1);
 
@@ -123,7 +122,7 @@ private:
     std::unique_ptr<Pacer> m_ownPacer;
     Pacer *m_pacer = nullptr;
     Session m_session;
-    TIRMarcas m_marcas;
+    std::unique_ptr<IrBrandList> m_irBrands;
     std::unique_ptr<TMainEstrutura> m_window;
     std::unique_ptr<TMainKivo> m_kivo;
     std::unique_ptr<LanSide> m_lan;

@@ -68,7 +68,7 @@ public:
         using namespace Qt::StringLiterals;
         QWidget *w = &m_program.window();
         const QString sistema = m_services.state.settings.sistema;
-        const IrCatalogueSource catalogue{nullptr, &m_program.current_listamarcasir()};
+        const IrCatalogueSource catalogue{nullptr, &m_program.irBrands()};
         const auto firmware = [this, w](FirmwareUpdateView::Page page, int verdict) {
             return [=, this]() -> QDialog * {
                 auto *d =

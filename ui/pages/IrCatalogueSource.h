@@ -1,12 +1,12 @@
 #pragma once
 
+class IrBrandList;
 class TDataModule1;
-class TIRMarcas;
 
-// Where the IR dialogs read the IR code database: the data module (none when the program
-// has no database) and the brands read once at start-up.
+// Where the IR dialogs read the IR code database: the data module and its brands, read
+// when first asked for (both none when the program has no database).
 struct IrCatalogueSource
 {
     TDataModule1 *database = nullptr;
-    const TIRMarcas *brands = nullptr;
+    IrBrandList *brands = nullptr;
 };

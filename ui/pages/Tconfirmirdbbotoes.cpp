@@ -1,4 +1,5 @@
 #include "ui/pages/Tconfirmirdbbotoes.h"
+#include "model/IrBrandList.h"
 
 #include "app/Messages.h"
 #include "model/IrCatalogue.h"
@@ -60,7 +61,7 @@ void Tconfirmirdbbotoes::showEvent(QShowEvent *event)
     clearBelow(cbMarca);
     cbMarca->clear();
     if (m_catalogue.brands) {
-        for (const TIRMarca *marca : *m_catalogue.brands)
+        for (const TIRMarca *marca : m_catalogue.brands->brands())
             cbMarca->addItem(marca->nome, marca->id);
     }
     cbMarca->setCurrentIndex(-1);

@@ -1,4 +1,5 @@
 #include "ui/pages/Tconfirmirdbnew.h"
+#include "model/IrBrandList.h"
 
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
@@ -103,7 +104,7 @@ void Tconfirmirdbnew::showEvent(QShowEvent *event)
     if (cbMarca->count() == 0) {
         cbMarca->addItem(QString(), -1);
         if (m_catalogue.brands) {
-            for (const TIRMarca *marca : *m_catalogue.brands)
+            for (const TIRMarca *marca : m_catalogue.brands->brands())
                 cbMarca->addItem(marca->nome, marca->id);
         }
     }

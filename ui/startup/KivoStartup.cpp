@@ -110,7 +110,8 @@ bool KivoStartup::run()
     TranslateMessages(m_state.settings.lang);
 
     m_dataModule = std::make_unique<TDataModule1>(sAppDir + u"IRS.FDB"_s);
-    if (!m_dataModule->connect()) {
+    // Opened when an IR dialog first needs it; a missing database is still said here.
+    if (!m_dataModule->available()) {
         showStartupError(SISTEMA_MENSAGEM_ERRO_OPEN_BD + u"\r\r\r"_s + m_dataModule->lastError());
         QApplication::processEvents();
         m_splash.reset();

@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,8 +247,11 @@ TEST_F(StartupTest, ReachesTheLoginPageWithBrandVersionRegionAndLocation)
               server.baseUrl() + u"kivosistema/research/webservice.php?wsdl"_s);
     EXPECT_TRUE(boxes.messages.isEmpty());
 
-    // The brand list was read from the IR code database, names in upper case.
-    const TIRMarcas &marcas = startup->program()->current_listamarcasir();
+    // The IR code database is opened when an IR dialog first needs it, not at start-up;
+    // its brand list then comes with names in upper case.
+    for (const QString &name : QSqlDatabase::connectionNames())
+        EXPECT_FALSE(QSqlDatabase::database(name, false).isOpen()) << name.toStdString();
+    const TIRMarcas &marcas = startup->program()->irBrands().brands();
     ASSERT_GE(marcas.Count(), 15);
     EXPECT_EQ(marcas.GetMarcaIR(0)->nome, u"AUREVIA"_s);
 
