@@ -71,13 +71,24 @@ void fill(TBancoDados &db, TCentral *central, bool stored)
     }
 }
 
-// One edit as a page makes it, then the capture that writes it.
-void BM_JournalEdit(benchmark::State &state)
+// A journal in a folder of its own, gone with it.
+struct JournalFile
 {
     QTemporaryDir dir;
     ChangeJournal journal;
-    QString error;
-    journal.open(dir.filePath(u"j.sqlite"_s), &error);
+
+    JournalFile()
+    {
+        QString error;
+        journal.open(dir.filePath(u"j.sqlite"_s), &error);
+    }
+};
+
+// One edit as a page makes it, then the capture that writes it.
+void BM_JournalEdit(benchmark::State &state)
+{
+    JournalFile file;
+    ChangeJournal &journal = file.journal;
     TBancoDados db;
     TCentral *central = db.addCentral();
     fill(db, central, true);
@@ -96,10 +107,8 @@ BENCHMARK(BM_JournalEdit)->Unit(benchmark::kMillisecond);
 // folder, which is what the disk makes an edit wait for.
 void BM_SyncedCommitOfTheDisk(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    ChangeJournal journal;
-    QString error;
-    journal.open(dir.filePath(u"j.sqlite"_s), &error);
+    JournalFile file;
+    ChangeJournal &journal = file.journal;
     JournalChange change;
     change.kind = u"device"_s;
     change.recordId = 1;
@@ -118,10 +127,8 @@ void BM_Sweep200Devices(benchmark::State &state)
     const bool journaled = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        ChangeJournal journal;
-        QString error;
-        journal.open(dir.filePath(u"j.sqlite"_s), &error);
+        JournalFile file;
+        ChangeJournal &journal = file.journal;
         TBancoDados db;
         TCentral *central = db.addCentral();
         fill(db, central, false);
