@@ -48,7 +48,6 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
 
     btnCancelarEspera = new QPushButton(this);
     btnCancelarEspera->setObjectName(u"btnCancelarEspera"_s);
-    btnCancelarEspera->setFocusPolicy(Qt::StrongFocus);
     btnCancelarEspera->hide();
     connect(btnCancelarEspera, &QPushButton::clicked, this, [this] { m_cancelled = true; });
     placeControls(false);
@@ -101,18 +100,19 @@ void TfrmAbout::ShowDetail(const QString &text)
 
 void TfrmAbout::placeControls(bool cancellable)
 {
-    // The button takes the bottom right corner: the text moves up above it and the detail
-    // line ends before it.
+    // The button takes the bottom right corner; the text and the detail line move up
+    // above it, keeping their full width.
     constexpr int kButtonWidth = 110;
     constexpr int kButtonHeight = 28;
-    constexpr int kMargin = 14;
-    const int buttonX = width() - kMargin - kButtonWidth;
+    constexpr int kMargin = 12;
+    constexpr int kDetailHeight = 18;
     const int buttonY = height() - kMargin - kButtonHeight;
-    btnCancelarEspera->setGeometry(buttonX, buttonY, kButtonWidth, kButtonHeight);
-    const int textBottom = cancellable ? buttonY - 4 : height() - 15;
+    btnCancelarEspera->setGeometry(width() - kMargin - kButtonWidth, buttonY, kButtonWidth,
+                                   kButtonHeight);
+    const int detailY = cancellable ? buttonY - 2 - kDetailHeight : height() - 26;
+    Detail->setGeometry(96, detailY, width() - 116, kDetailHeight);
+    const int textBottom = cancellable ? detailY - 2 : height() - 15;
     Text1->setGeometry(96, 15, width() - 116, textBottom - 15);
-    const int detailRight = cancellable ? buttonX - 8 : width() - 20;
-    Detail->setGeometry(96, height() - 26, detailRight - 96, 18);
     btnCancelarEspera->setVisible(cancellable);
 }
 
