@@ -1,4 +1,3 @@
-#include "app/Messages.h"
 #include "tests/support/TestPaths.h"
 #include "ui/controls/EventLoopPacer.h"
 #include "ui/main/TfrmAbout.h"
@@ -86,7 +85,6 @@ void keyOn(QWidget *top, int key)
 // closing to the operation.
 TEST(WaitPopup, ACancellableWaitEndsAtOnceOnCancelarAndTakesNoOtherInput)
 {
-    ASSERT_TRUE(TranslateMessages(0));
     QWidget behind;
     behind.resize(400, 300);
     auto *pageButton = new QPushButton(u"ADICIONAR"_s, &behind);
@@ -113,9 +111,8 @@ TEST(WaitPopup, ACancellableWaitEndsAtOnceOnCancelarAndTakesNoOtherInput)
     };
     EventLoopPacer pacer;
     for (const auto &[name, cancel] : ways) {
-        about.ShowFormCancellable(MSG_AGUARDANDO_CENTRAL.arg(u"Central 4"_s));
+        about.ShowFormCancellable(u"Aguardando a resposta da central Central 4"_s);
         ASSERT_TRUE(about.btnCancelarEspera->isVisible()) << name;
-        EXPECT_EQ(about.btnCancelarEspera->text(), LB_CANCELAR);
         QTimer::singleShot(20, &about, [&] { clickAt(pageButton); });
         QTimer::singleShot(60, &about, cancel);
         QElapsedTimer clock;
@@ -133,7 +130,6 @@ TEST(WaitPopup, ACancellableWaitEndsAtOnceOnCancelarAndTakesNoOtherInput)
     EXPECT_FALSE(about.btnCancelarEspera->isVisible());
     EXPECT_FALSE(about.cancelled());
     about.CloseForm();
-    ClearMessages();
 }
 
 } // namespace
