@@ -37,6 +37,13 @@ public:
     // A second line under the wait pop-up's text, saying how far a long operation has got
     // (empty: none); showing the pop-up again clears it. Front ends without one ignore it.
     virtual void setWaitDetail(const QString &text) {}
+    // The wait pop-up with a CANCELAR button, for a wait the user may end early: the
+    // workflow waits with Pacer::waitTakingInput until waitCancelled() says so, then closes
+    // it with closeWait(). Front ends without a button show the plain pop-up.
+    virtual void showCancellableWait(const QString &text) { showWait(text); }
+    // Whether CANCELAR was pressed since the cancellable wait pop-up was shown. Front ends
+    // without a button are never cancelled.
+    virtual bool waitCancelled() const { return false; }
 
     // Makes a page of the main window the active one (index as in the page list).
     // Front ends without pages ignore it.

@@ -166,29 +166,46 @@ void DevicesWorkflow::SalvarDispositivosClick()
     }
     m_services.pacer.wait(kRegisterWaitMs);
     m_services.state.iEnvioFalho = 0;
-    if (!m_centralAnswered && !waitForCentral(*opened)) {
+    const CentralWait outcome =
+        m_centralAnswered ? CentralWait::Connected : waitForCentral(*opened);
+    if (outcome == CentralWait::TimedOut) {
         m_services.ui.showMessage(MSG_CENTRAL_NAO_RESPONDEU.arg(opened->nome), MessageIcon::Error);
+        return;
+    }
+    if (outcome == CentralWait::Cancelled) {
+        // The central was asked for its whole configuration: one that connects after all
+        // would get it although the user gave up, so nothing is due any more.
+        opened->objetivo = -1;
         return;
     }
     if (!m_services.link.substituicao())
         m_services.ui.showMessage(SISTEMA_MENSAGEM_DISP_REGISTRADO, MessageIcon::Information);
 }
 
-bool DevicesWorkflow::waitForCentral(const TCentral &central)
+DevicesWorkflow::CentralWait DevicesWorkflow::waitForCentral(const TCentral &central)
 {
     // The central normally connects within the first wait; a switched-off one never does,
-    // so the wait goes on in steps the user can follow and then ends with a message.
-    m_services.ui.showWait(MSG_AGUARDANDO_CENTRAL.arg(central.nome));
-    for (int waited = kRegisterWaitMs; !m_centralAnswered && waited < kCentralAnswerMs;
-         waited += kWaitStepMs) {
-        m_services.ui.setWaitDetail(
-            MSG_TEMPO_ESPERA.arg(waited / 1000).arg(kCentralAnswerMs / 1000));
-        m_services.pacer.wait(kWaitStepMs);
+    // so the wait goes on in steps the user can follow, or stop, and then ends with a
+    // message.
+    UserInteraction &ui = m_services.ui;
+    const auto cancelled = [&ui] { return ui.waitCancelled(); };
+    ui.showCancellableWait(MSG_AGUARDANDO_CENTRAL.arg(central.nome));
+    for (int waited = kRegisterWaitMs;
+         !m_centralAnswered && !cancelled() && waited < kCentralAnswerMs; waited += kWaitStepMs) {
+        ui.setWaitDetail(MSG_TEMPO_ESPERA.arg(waited / 1000).arg(kCentralAnswerMs / 1000));
+        m_services.pacer.waitTakingInput(kWaitStepMs, cancelled);
     }
-    m_services.ui.closeWait();
-    if (!m_centralAnswered)
-        m_services.traceLine(u"central did not connect: "_s + central.IP);
-    return m_centralAnswered;
+    const bool userCancelled = cancelled();
+    ui.closeWait();
+    // A central that connected is registered even if CANCELAR came in the same moment.
+    if (m_centralAnswered)
+        return CentralWait::Connected;
+    if (userCancelled) {
+        m_services.traceLine(u"waiting for the central cancelled: "_s + central.IP);
+        return CentralWait::Cancelled;
+    }
+    m_services.traceLine(u"central did not connect: "_s + central.IP);
+    return CentralWait::TimedOut;
 }
 
 void DevicesWorkflow::ScrollBoxDispositivosItensOnClick(TDispositivos *device)

@@ -42,7 +42,9 @@ public:
     // "REGISTRAR NA CENTRAL": asks the central to connect for its configuration. When it
     // has not connected after the first wait, the wait pop-up shows how long the program
     // has waited, up to kCentralAnswerMs, and a central that never connects ends with a
-    // message instead of the success box.
+    // message instead of the success box. The user may cancel that wait: it then ends
+    // without a message, and the request is withdrawn so that a central connecting later
+    // is sent nothing.
     void SalvarDispositivosClick();
     static constexpr int kRegisterWaitMs = 2000;
     static constexpr int kCentralAnswerMs = 15000;
@@ -64,7 +66,8 @@ public:
 private:
     TCentral *central() const;
     int linkIdOf(const TCentral *central) const;
-    bool waitForCentral(const TCentral &central);
+    enum class CentralWait { Connected, TimedOut, Cancelled };
+    CentralWait waitForCentral(const TCentral &central);
     void removeIrBlaster(Tiavs *blaster);
 
     PageServices m_services;

@@ -383,6 +383,50 @@ TEST_F(DevicesWorkflowTest, SendingToTheCentralStartsTheTransfer)
     EXPECT_EQ(ui.messages.at(2).icon, MessageIcon::Error);
 }
 
+// CANCELAR on the wait for a central that does not connect is the user's choice: the wait
+// ends at that step without the error box, and the request is withdrawn so that a central
+// connecting later is sent nothing. A central that connected in the same step as the
+// press is registered all the same: its transfer has already started.
+TEST_F(DevicesWorkflowTest, CancellingTheWaitForTheCentral)
+{
+    SISTEMA_MENSAGEM_DISP_REGISTRADO = u"Registrado"_s;
+    MSG_CENTRAL_NAO_RESPONDEU = u"%1 não respondeu"_s;
+    MSG_AGUARDANDO_CENTRAL = u"Aguardando %1"_s;
+    MSG_TEMPO_ESPERA = u"%1 s de %2 s"_s;
+    QStringList traces;
+    PageServices s = services();
+    s.trace = [&](const QString &line) { traces << line; };
+    DevicesWorkflow w(s, *this);
+    session.current_central = showroom();
+    showroom()->IP = u"127.0.0.1"_s;
+    link.centralAnswers = false;
+
+    // Pressed during the third step of the wait.
+    pacer.onWait = [&](int) { ui.cancelWait = pacer.waits().size() == 5; };
+    w.SalvarDispositivosClick();
+    EXPECT_EQ(ui.waitTexts, QStringList{u"Aguardando "_s + showroom()->nome});
+    EXPECT_EQ(ui.cancellableWaits, 1);
+    EXPECT_EQ(ui.waitDetails, (QStringList{u"2 s de 15 s"_s, u"3 s de 15 s"_s, u"4 s de 15 s"_s}));
+    EXPECT_EQ(pacer.waits(), (QList<int>{200, 2000, 1000, 1000, 1000}));
+    EXPECT_FALSE(ui.waitVisible);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(showroom()->objetivo, -1);
+    EXPECT_EQ(traces.last(), u"waiting for the central cancelled: 127.0.0.1"_s);
+
+    pacer.clear();
+    ui.cancelWait = false;
+    pacer.onWait = [&](int) {
+        if (pacer.waits().size() == 3) {
+            emit link.centralConnected(showroom()->IP);
+            ui.cancelWait = true;
+        }
+    };
+    w.SalvarDispositivosClick();
+    EXPECT_EQ(showroom()->objetivo, 11);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, u"Registrado"_s);
+}
+
 TEST_F(DevicesWorkflowTest, OpeningTheRadioTransmitterAsksForRegistration)
 {
     auto w = makeWorkflow();

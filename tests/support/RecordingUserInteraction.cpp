@@ -16,6 +16,12 @@ void RecordingUserInteraction::showWait(const QString &text)
     waitVisible = true;
 }
 
+void RecordingUserInteraction::showCancellableWait(const QString &text)
+{
+    showWait(text);
+    ++cancellableWaits;
+}
+
 void RecordingUserInteraction::closeWait()
 {
     ++waitCloses;

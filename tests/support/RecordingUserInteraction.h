@@ -24,6 +24,8 @@ public:
     void closeWait() override;
     void showWaitTimed(const QString &text, int ms) override;
     void setWaitDetail(const QString &text) override { waitDetails.append(text); }
+    void showCancellableWait(const QString &text) override;
+    bool waitCancelled() const override { return cancelWait; }
     void goToPage(int index) override;
     void setStatusText(const QString &text) override;
 
@@ -34,6 +36,8 @@ public:
     QStringList waitDetails;
     QList<int> waitTimes; // one per wait text: the time-out, or 0 for a wait without one
     int waitCloses = 0;
+    int cancellableWaits = 0; // how many of the wait texts had a CANCELAR button
+    bool cancelWait = false;  // what waitCancelled() answers: set it to press CANCELAR
     bool waitVisible = false;
     QList<int> pages; // every page change, in order
     QStringList statusTexts;

@@ -4,6 +4,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/main/TfrmAbout.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QDialogButtonBox>
@@ -251,6 +252,40 @@ TEST_P(WindowLookTest, MessageBoxesAreReadableWithPlainButtons)
                         MessageButtons::Ok, {});
     EXPECT_GE(contrast, 4.5);
     EXPECT_FALSE(buttonIcons);
+}
+
+// The wait pop-up of a wait the user may cancel: its CANCELAR button fits under the text,
+// beside the detail line, and shows when it has the focus.
+TEST_P(WindowLookTest, TheCancellableWaitPopUpShowsItsButton)
+{
+    openBranded(GetParam().sistema, 0, true);
+    TfrmAbout *about = window->frmAbout();
+    window->showCancellableWait(MSG_AGUARDANDO_CENTRAL.arg(active->nome));
+    window->setWaitDetail(MSG_TEMPO_ESPERA.arg(4).arg(15));
+    about->activateWindow();
+    QApplication::processEvents();
+    auto *button = about->findChild<QPushButton *>(u"btnCancelarEspera"_s);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), LB_CANCELAR);
+    EXPECT_EQ(textFitFaults(about).join(u"\n"_s).toStdString(), "");
+    EXPECT_FALSE(button->geometry().intersects(about->Text1->geometry()));
+    EXPECT_FALSE(button->geometry().intersects(about->Detail->geometry()));
+
+    const QString shot =
+        TestPaths::buildDir() + u"/screenshots/look-%1-%2-wait-cancellable"_s.arg(
+                                    QGuiApplication::platformName(), GetParam().brand);
+    about->grab().save(shot + u".png"_s);
+    // Tab reaches the button, and the focus shows on it.
+    button->clearFocus();
+    const QImage plain = button->grab().toImage();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(about, &tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_NE(button->grab().toImage(), plain) << "no visible focus";
+    about->grab().save(shot + u"-focus.png"_s);
+    window->closeWait();
 }
 
 // The buttons read the message table's captions in the program's language, the icon is

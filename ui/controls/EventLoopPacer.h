@@ -12,6 +12,10 @@ class EventLoopPacer final : public Pacer
 {
 public:
     void wait(int ms) override;
+    // Lets input through only while an application-modal window is shown (the wait
+    // pop-up with its CANCELAR button): Qt then keeps it from every other window, so
+    // the waiting code is still not re-entered. Without one it waits as wait() does.
+    void waitTakingInput(int ms, const std::function<bool()> &stop) override;
     void later(int ms, std::function<void()> fn) override;
 
 private:

@@ -303,6 +303,16 @@ void TMainEstrutura::setWaitDetail(const QString &text)
     m_about->ShowDetail(text);
 }
 
+void TMainEstrutura::showCancellableWait(const QString &text)
+{
+    m_about->ShowFormCancellable(text);
+}
+
+bool TMainEstrutura::waitCancelled() const
+{
+    return m_about->cancelled();
+}
+
 void TMainEstrutura::setSyncProgressVisible(bool visible)
 {
     findChild<QLabel *>(u"lblSincronizando"_s)->setVisible(visible);

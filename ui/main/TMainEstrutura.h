@@ -45,6 +45,8 @@ public:
     void closeWait() override;
     void showWaitTimed(const QString &text, int ms) override;
     void setWaitDetail(const QString &text) override;
+    void showCancellableWait(const QString &text) override;
+    bool waitCancelled() const override;
     void goToPage(int index) override;
     void setStatusText(const QString &text) override;
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QThread>
 #include <QWindow>
 
@@ -44,6 +45,12 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     small.setPointSize(9);
     Detail->setFont(small);
     Detail->hide();
+
+    btnCancelarEspera = new QPushButton(this);
+    btnCancelarEspera->setObjectName(u"btnCancelarEspera"_s);
+    btnCancelarEspera->hide();
+    connect(btnCancelarEspera, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    placeControls(false);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -91,8 +98,30 @@ void TfrmAbout::ShowDetail(const QString &text)
         repaint();
 }
 
-void TfrmAbout::showText(const QString &text, Qt::WindowModality modality)
+void TfrmAbout::placeControls(bool cancellable)
 {
+    // The button takes the bottom right corner; the text and the detail line move up
+    // above it, keeping their full width.
+    constexpr int kButtonWidth = 110;
+    constexpr int kButtonHeight = 28;
+    constexpr int kMargin = 12;
+    constexpr int kDetailHeight = 18;
+    const int buttonY = height() - kMargin - kButtonHeight;
+    btnCancelarEspera->setGeometry(width() - kMargin - kButtonWidth, buttonY, kButtonWidth,
+                                   kButtonHeight);
+    const int detailY = cancellable ? buttonY - 2 - kDetailHeight : height() - 26;
+    Detail->setGeometry(96, detailY, width() - 116, kDetailHeight);
+    const int textBottom = cancellable ? detailY - 2 : height() - 15;
+    Text1->setGeometry(96, 15, width() - 116, textBottom - 15);
+    btnCancelarEspera->setVisible(cancellable);
+}
+
+void TfrmAbout::showText(const QString &text, Qt::WindowModality modality, bool cancellable)
+{
+    m_cancellable = cancellable;
+    m_cancelled = false;
+    btnCancelarEspera->setText(LB_CANCELAR);
+    placeControls(cancellable);
     Text1->setText(text);
     Text1->repaint();
     tmrDecorrido->stop();
@@ -131,6 +160,12 @@ void TfrmAbout::ShowForm(const QString &text)
     showText(text, Qt::ApplicationModal);
 }
 
+void TfrmAbout::ShowFormCancellable(const QString &text)
+{
+    // The operation lets input through to this pop-up only while it is application-modal.
+    showText(text, Qt::ApplicationModal, true);
+}
+
 void TfrmAbout::ShowFormTimed(const QString &text, int ms)
 {
     QFont font = Text1->font();
@@ -166,8 +201,20 @@ void TfrmAbout::CloseFormNotModal()
     hide();
 }
 
+void TfrmAbout::reject()
+{
+    if (m_cancellable)
+        btnCancelarEspera->click();
+    else
+        QDialog::reject();
+}
+
 void TfrmAbout::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && m_cancellable) {
+        btnCancelarEspera->click();
+        return;
+    }
     if (event->key() != Qt::Key_Escape) {
         QDialog::keyPressEvent(event);
         return;

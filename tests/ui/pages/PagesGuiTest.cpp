@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -433,6 +434,33 @@ TEST_F(PagesGuiTest, RegisteringAtACentralThatIsOffShowsTheWaitThenAMessage)
     ASSERT_EQ(messages, QStringList{MSG_CENTRAL_NAO_RESPONDEU.arg(c->nome)});
     saveMessageShot(window, messages.last(), QMessageBox::Critical,
                     u"registrar_central_did_not_answer"_s);
+}
+
+// CANCELAR on that wait ends it at the step it is pressed in, with no error box: the user
+// chose to stop. Meanwhile only the pop-up takes input.
+TEST_F(PagesGuiTest, CancellingTheWaitForACentralThatIsOffEndsItWithoutAMessage)
+{
+    ASSERT_TRUE(TranslateMessages(0));
+    TCentral *c = central(4, u"00-00-00-00-00-04"_s, true, 1);
+    c->IP = u"127.0.0.1"_s; // nothing there connects back
+    openDevices(c);
+
+    TfrmAbout *about = window->frmAbout();
+    int shownSteps = 0;
+    pacer.onWait = [&](int) {
+        if (!about->isVisible())
+            return;
+        EXPECT_EQ(QGuiApplication::modalWindow(), about->windowHandle());
+        if (++shownSteps == 3)
+            about->findChild<QPushButton *>(u"btnCancelarEspera"_s)->click();
+    };
+    window->findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s)->click();
+    pacer.onWait = nullptr;
+
+    EXPECT_EQ(shownSteps, 3);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(c->objetivo, -1);
 }
 
 TEST_F(PagesGuiTest, ACentralNotOnTheLanSaysSoAndOffersNoRegistration)
