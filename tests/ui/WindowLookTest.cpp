@@ -269,6 +269,7 @@ TEST_P(WindowLookTest, TheCancellableWaitPopUpShowsItsButton)
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(button->text(), LB_CANCELAR);
     EXPECT_EQ(textFitFaults(about).join(u"\n"_s).toStdString(), "");
+    EXPECT_EQ(unreadableTexts(about).join(u"\n"_s).toStdString(), "");
     EXPECT_FALSE(button->geometry().intersects(about->Text1->geometry()));
     EXPECT_FALSE(button->geometry().intersects(about->Detail->geometry()));
 

@@ -37,8 +37,12 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     Text1->setWordWrap(true);
     Text1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
 
+    // The pop-up is light in both brands: its texts are dark whatever colour the brand
+    // gives the window's labels.
+    Text1->setStyleSheet(u"color: #263441;"_s);
     Detail = new QLabel(this);
     Detail->setObjectName(u"Detail"_s);
+    Detail->setStyleSheet(u"color: #3b4c5c;"_s);
     Detail->setGeometry(96, height() - 26, width() - 116, 18);
     Detail->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     QFont small = Detail->font();
