@@ -5,16 +5,13 @@
 // folder whose services are on the loopback; the LAN link listens and sends on the
 // loopback only, so nothing leaves the machine.
 #include "app/ProgramFolder.h"
+#include "bench/OffscreenProgram.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/WebEngineEnvironment.h"
 #include "ui/startup/KivoStartup.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,58 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A line of /proc/self/status ("VmRSS", "VmHWM") in MiB.
-double statusMiB(const QByteArray &key)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 double g_rssBeforeApplication = 0;
 double g_rssWithApplication = 0;
-
-void copyProgramFolder(const QString &to)
-{
-    const QDir source(QStringLiteral(KIVO_PROGRAM_PATH));
-    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = source.relativeFilePath(file);
-        if (relative.startsWith(u"kivo-config"_s) || relative.startsWith(u"kivoctl"_s))
-            continue;
-        QDir().mkpath(QFileInfo(QDir(to).filePath(relative)).absolutePath());
-        QFile::copy(file, QDir(to).filePath(relative));
-    }
-}
 
 void BM_StartupMemory(benchmark::State &state)
 {
     QTemporaryDir folder;
-    copyProgramFolder(folder.path());
+    copyProgramFolder(QStringLiteral(KIVO_PROGRAM_PATH), folder.path());
     setProgramFolder(folder.path());
     for (auto _ : state) {
-        StartupOptions options;
-        options.irConverterSource = QStringLiteral(KIVO_IRCONV_PATH);
-        options.lan.broadcastAddress = u"127.0.0.1"_s;
-        options.lan.centralPort = 9; // discard: nothing listens there
-        options.lan.listenAddress = QHostAddress::LocalHost;
-        options.lan.listenPort = 0;
-        options.lan.tcpAddress = QHostAddress::LocalHost;
-        options.lan.tcpPort = 0;
-        options.lan.cameraPort = 9;
-        options.lan.cameraListenAddress = QHostAddress::LocalHost;
-        options.lan.cameraListenPort = 0;
-        options.messageBox = [](const QString &, MessageIcon, MessageButtons buttons,
-                                const QString &) {
-            return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
-        };
-        KivoStartup startup(options);
+        KivoStartup startup(loopbackStartupOptions(QStringLiteral(KIVO_IRCONV_PATH)));
         QElapsedTimer clock;
         clock.start();
         if (!startup.run()) {
