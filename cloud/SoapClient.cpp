@@ -7,6 +7,12 @@ using namespace Qt::StringLiterals;
 SoapClient::SoapClient(std::shared_ptr<SoapTransport> transport) : m_transport(std::move(transport))
 {}
 
+QString SoapClient::serviceAddress() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_wsdlLocation.isEmpty() ? m_url : m_wsdlLocation;
+}
+
 QString SoapClient::wsdlLocation() const
 {
     QMutexLocker lock(&m_mutex);

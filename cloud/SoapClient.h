@@ -21,6 +21,9 @@ public:
     // Endpoint set directly, used when the WSDL is not consulted.
     QString url() const;
     void setUrl(const QString &url);
+    // Where the service is reached: its WSDL location, or the URL set directly when the
+    // WSDL is not consulted. Tells one account service from another.
+    QString serviceAddress() const;
     QString service() const;
     QString port() const;
     void setServiceAndPort(const QString &service, const QString &port);

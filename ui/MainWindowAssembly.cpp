@@ -163,7 +163,7 @@ void MainProgram::keepJournal(SoapClient &HTTPRIO1)
     m_loginPage->login().setLoggedIn([this, &HTTPRIO1] {
         TBancoDados &account = *m_session.current_bancodados();
         m_journal->open(account, m_session.login.Nome_Usuario, m_session.login.Id_Usuario,
-                        HTTPRIO1.url());
+                        HTTPRIO1.serviceAddress());
         m_pendingPrompt->atLogin(account);
     });
     m_frame->flow().setChangesKept([this] { return m_journal->capture(); });

@@ -19,10 +19,16 @@ void AccountJournal::open(TBancoDados &account, const QString &user, int userId,
 {
     close();
     QDir().mkpath(m_folder);
+    const QString path = QDir(m_folder).filePath(ChangeJournal::fileName(user, serviceBase));
+    // Journals were once named without their service: such a file is this account's.
+    const QString unnamed = QDir(m_folder).filePath(ChangeJournal::fileName(user, {}));
+    if (!serviceBase.isEmpty() && !QFile::exists(path) && QFile::exists(unnamed)) {
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::rename(unnamed + suffix, path + suffix);
+    }
     auto journal = std::make_unique<ChangeJournal>();
     QString error;
-    if (!journal->open(QDir(m_folder).filePath(ChangeJournal::fileName(user, serviceBase)),
-                       &error)) {
+    if (!journal->open(path, &error)) {
         if (m_failed)
             m_failed(error);
         return;

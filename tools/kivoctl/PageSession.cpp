@@ -92,7 +92,7 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
                       << "\n";
         });
     p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario,
-                    p.session.login.Id_Usuario, p.account.url());
+                    p.session.login.Id_Usuario, p.account.serviceAddress());
     if (ChangeJournal *journal = p.journal->journal()) {
         if (const qsizetype waiting = journal->pending().size(); waiting > 0)
             std::cerr << waiting

@@ -326,3 +326,25 @@ TEST(AccountJournal, KeepsAFileOnlyWhileChangesWait)
     EXPECT_EQ(reopened.pending().size(), 1);
     EXPECT_TRUE(failures.isEmpty());
 }
+
+// A journal written while journals were named without their service is the account's
+// own at its next login: its changes are not left behind under the old name.
+TEST(AccountJournal, TakesOverAJournalNamedWithoutItsService)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"journal"_s);
+    TBancoDados db;
+    TDispositivos *device = db.addDevice(db.addCentral());
+    {
+        AccountJournal old(folder, {});
+        old.open(db, u"demo"_s, 1, {});
+        device->modificado = true;
+        EXPECT_TRUE(old.capture());
+    }
+    device->modificado = false;
+    AccountJournal journal(folder, {});
+    journal.open(db, u"demo"_s, 1, u"http://service/"_s);
+    ASSERT_NE(journal.journal(), nullptr);
+    EXPECT_EQ(journal.journal()->pending().size(), 1);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(ChangeJournal::fileName(u"demo"_s, {}))));
+}

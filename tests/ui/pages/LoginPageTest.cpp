@@ -251,7 +251,7 @@ TEST_F(JournalLoginTest, ALoginWithChangesLeftAsksWhatToDo)
         program.reset();
         QDir(journals.path()).removeRecursively();
         openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
-        leaveChange(journals.path(), client->url());
+        leaveChange(journals.path(), client->serviceAddress());
         messages.clear();
         answers = c.answers;
         window->EditUsuario->setText(u"ana"_s);
@@ -281,7 +281,7 @@ TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
             openWindow(
                 [this](const LoopbackHttpServer::Request &request) { return answer(request); });
             ASSERT_TRUE(TranslateMessages(language));
-            leaveChange(journals.path(), client->url());
+            leaveChange(journals.path(), client->serviceAddress());
             messages.clear();
             answers = {MessageAnswer::No};
             window->EditUsuario->setText(u"ana"_s);
