@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -252,6 +253,24 @@ TEST_P(WindowLookTest, MessageBoxesAreReadableWithPlainButtons)
                         MessageButtons::Ok, {});
     EXPECT_GE(contrast, 4.5);
     EXPECT_FALSE(buttonIcons);
+}
+
+// The brand's animations (the wait pop-up's, the conclusion page's) run only while they
+// can be seen, instead of decoding frames all the time the program runs.
+TEST_P(WindowLookTest, AnimationsRunOnlyWhileShown)
+{
+    openBranded(GetParam().sistema, 0, true);
+    TfrmAbout *about = window->frmAbout();
+    auto *movie = about->imgAnimacao->findChild<QMovie *>();
+    if (!movie)
+        GTEST_SKIP() << "this brand's wait animation is a still picture";
+    EXPECT_NE(movie->state(), QMovie::Running);
+    window->showWait(u"Aguarde"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(movie->state(), QMovie::Running);
+    window->closeWait();
+    QApplication::processEvents();
+    EXPECT_NE(movie->state(), QMovie::Running);
 }
 
 // The wait pop-up of a wait the user may cancel: its CANCELAR button fits under the text,

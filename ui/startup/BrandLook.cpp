@@ -8,6 +8,7 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmAbout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -275,6 +276,30 @@ QString celoraProductTitle()
     return u"Celora - Smart Living by Orvin"_s;
 }
 
+namespace {
+
+// Starts its movie when the picture it is drawn in is shown, and stops it when hidden.
+class MovieWhileShown : public QObject
+{
+public:
+    explicit MovieWhileShown(QMovie *movie) : QObject(movie), m_movie(movie) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_movie->start();
+        else if (event->type() == QEvent::Hide)
+            m_movie->stop();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMovie *m_movie;
+};
+
+} // namespace
+
 void setAnimatedPicture(PictureBox *target, const QString &file)
 {
     if (auto *old = target->findChild<QMovie *>())
@@ -287,7 +312,13 @@ void setAnimatedPicture(PictureBox *target, const QString &file)
     }
     QObject::connect(movie, &QMovie::frameChanged, target,
                      [target, movie] { target->setPicture(movie->currentPixmap()); });
-    movie->start();
+    // The animation runs only while it can be seen: a hidden one would decode its frames
+    // for nothing, all the time the program runs.
+    target->installEventFilter(new MovieWhileShown(movie));
+    if (target->isVisible())
+        movie->start();
+    else
+        movie->jumpToFrame(0);
 }
 
 void applyBrandLook(const QString &sistema, TMainEstrutura *window, TfrmAbout *about)
