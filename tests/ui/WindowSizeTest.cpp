@@ -144,8 +144,8 @@ TEST_P(WindowSizeTest, BannerSpansAndPagesStayWholeAndCentred)
             const QStringList outside = outsideWindow(body->widget(index), window);
             EXPECT_TRUE(outside.isEmpty()) << body->widget(index)->objectName().toStdString()
                                            << ": " << outside.join(u", "_s).toStdString();
-            EXPECT_TRUE(window->grab().save(
-                file.chopped(4) + u"-"_s + body->widget(index)->objectName() + u".png"_s));
+            EXPECT_TRUE(window->grab().save(file.chopped(4) + u"-"_s +
+                                            body->widget(index)->objectName() + u".png"_s));
         }
     }
 }
