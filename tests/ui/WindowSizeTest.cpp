@@ -1,5 +1,6 @@
 #include "pages/frame/MainPages.h"
 #include "tests/ui/BrandedWindowTest.h"
+#include "tests/ui/EveryDialog.h"
 #include "tests/ui/TextFit.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TFormDimBase.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -146,6 +148,21 @@ TEST_P(WindowSizeTest, BannerSpansAndPagesStayWholeAndCentred)
                                            << ": " << outside.join(u", "_s).toStdString();
             EXPECT_TRUE(window->grab().save(file.chopped(4) + u"-"_s +
                                             body->widget(index)->objectName() + u".png"_s));
+        }
+
+        // Every dialog opens over the window and whole within it at this size.
+        EveryDialog dialogs(*program, *client, pacer, *active);
+        for (const EveryDialog::Entry &entry : dialogs.entries()) {
+            SCOPED_TRACE(entry.name.toStdString());
+            QPointer<QDialog> shown(entry.make());
+            shown->show();
+            QApplication::processEvents();
+            const QRect over = shown->geometry();
+            EXPECT_TRUE(window->geometry().contains(over));
+            EXPECT_TRUE(
+                shown->grab().save(file.chopped(4) + u"-dialog-"_s + entry.name + u".png"_s));
+            shown->hide();
+            delete shown.data();
         }
     }
 }
