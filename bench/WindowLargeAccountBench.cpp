@@ -18,6 +18,7 @@
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/frame/MainPages.h"
+#include "tests/support/CentralDatagrams.h"
 #include "tests/support/LargeAccountSeed.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
@@ -150,19 +151,6 @@ void doubleClick(QWidget *widget)
     click(widget);
     sendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton);
     sendMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
-// The 43-byte answer a central gives to the discovery broadcast.
-QByteArray discoveryAnswer(const QString &mac, const QByteArray &nome, const QByteArray &versao)
-{
-    QByteArray b;
-    b.append(char(0x6F));
-    b.append(char(0x00));
-    b.append(QByteArray::fromHex(mac.toLatin1().replace('-', "")));
-    b.append(nome.leftJustified(26, '\0', true));
-    b.append(versao.leftJustified(8, '\0', true));
-    b.append(char(0x00));
-    return b;
 }
 
 // The service calls in the simulator's request log (one JSON line each), without the

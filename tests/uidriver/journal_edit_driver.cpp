@@ -29,6 +29,7 @@
 #include "model/journal/AccountJournal.h"
 #include "pages/frame/MainFrameFlow.h"
 #include "pages/frame/MainPages.h"
+#include "tests/support/CentralDatagrams.h"
 #include "tests/support/VirtualPacer.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/MainWindowAssembly.h"
@@ -96,19 +97,6 @@ void click(QWidget *w)
     QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
-}
-
-// The 43-byte answer a central gives to the discovery broadcast.
-QByteArray discoveryAnswer(const QString &mac, const QByteArray &nome, const QByteArray &versao)
-{
-    QByteArray b;
-    b.append(char(0x6F));
-    b.append(char(0x00));
-    b.append(QByteArray::fromHex(mac.toLatin1().replace('-', "")));
-    b.append(nome.leftJustified(26, '\0', true));
-    b.append(versao.leftJustified(8, '\0', true));
-    b.append(char(0x00));
-    return b;
 }
 
 class Driver
