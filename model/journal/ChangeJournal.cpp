@@ -95,6 +95,8 @@ bool ChangeJournal::isOpen() const
 
 bool ChangeJournal::exec(const QString &sql, const QVariantList &values)
 {
+    if (!beginWrite())
+        return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(sql)) {
         m_error = query.lastError().text();
@@ -146,14 +148,15 @@ bool ChangeJournal::inOneCommit(const std::function<bool()> &writes)
 {
     if (m_commitDepth > 0)
         return writes();
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        m_error = db.lastError().text();
-        return false;
-    }
+    // The transaction begins with the first write (beginWrite), so that a capture that
+    // finds nothing to write, as most do, costs no statement at all.
     ++m_commitDepth;
     const bool ok = writes();
     --m_commitDepth;
+    if (!m_began)
+        return ok;
+    m_began = false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!ok || !db.commit()) {
         if (m_error.isEmpty())
             m_error = db.lastError().text();
@@ -163,8 +166,23 @@ bool ChangeJournal::inOneCommit(const std::function<bool()> &writes)
     return true;
 }
 
+bool ChangeJournal::beginWrite()
+{
+    if (m_commitDepth == 0 || m_began)
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    m_began = true;
+    return true;
+}
+
 qint64 ChangeJournal::insert(const JournalChange &change, const QVariantList &values)
 {
+    if (!beginWrite())
+        return 0;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(u"INSERT INTO changes (kind, record_id, temp_id, parent_kind, parent_id, "
                        "parent_temp, central, name, opc, fields, state) "

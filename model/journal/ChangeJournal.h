@@ -93,4 +93,7 @@ private:
     QString m_error;
     int m_unsyncedDepth = 0;
     int m_commitDepth = 0;
+    bool m_began = false; // inOneCommit's transaction has begun
+    // Begins inOneCommit's transaction before its first write; true outside one.
+    bool beginWrite();
 };
