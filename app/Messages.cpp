@@ -18,7 +18,7 @@ const MessageEntry kMessages[] = {
 };
 #undef KIVO_MESSAGE
 
-static_assert(std::size(kMessages) == 382);
+static_assert(std::size(kMessages) == 383);
 
 void applyChange(QString &text, MessageChange change)
 {

@@ -63,8 +63,8 @@ class ImportSweep
 {
 public:
     ImportSweep(TBancoDados *database, SyncService &rio, ImportSyncProgress &progress,
-                const TraceFunction &trace)
-        : m_db(database), m_rio(rio), m_progress(progress), m_trace(trace)
+                ImportSweepObserver &observer, const TraceFunction &trace)
+        : m_db(database), m_rio(rio), m_progress(progress), m_observer(observer), m_trace(trace)
     {}
 
     void central(TCentral *X);
@@ -84,9 +84,17 @@ private:
     template <class R>
     bool upload(R *record)
     {
-        if (record->modificado && record->sync(&m_rio) == 0)
+        if (record->modificado && send(*record) == 0)
             ++m_heldBack;
         return record->id > 0;
+    }
+    template <class R>
+    int send(R &record)
+    {
+        m_observer.sending(record);
+        const int answer = record.sync(&m_rio);
+        m_observer.answered(record, answer);
+        return answer;
     }
     void scenes(TCentral *X);
     void devices(TCentral *X);
@@ -99,6 +107,7 @@ private:
     TBancoDados *m_db;
     SyncService &m_rio;
     ImportSyncProgress &m_progress;
+    ImportSweepObserver &m_observer;
     const TraceFunction &m_trace;
     int m_heldBack = 0;
     int m_unlinked = 0;
@@ -111,7 +120,7 @@ void ImportSweep::central(TCentral *X)
     if (!X->foi_migrado) {
         if (X->modificado) {
             trace(u"syncbox box: "_s + X->nome);
-            if (X->sync(&m_rio) == 0)
+            if (send(*X) == 0)
                 ++m_heldBack;
         }
         X->foi_migrado = true;
@@ -237,7 +246,7 @@ void ImportSweep::irBlasters(TCentral *X)
                             continue;
                         button->iav_ir_id = R->id;
                         button->controle_id = W->id;
-                        if (button->sync(&m_rio) == 0)
+                        if (send(*button) == 0)
                             ++m_heldBack;
                     }
                 }
@@ -355,9 +364,10 @@ void linkSceneStepsToCopies(TBancoDados &database, TCentral &X)
 }
 
 int SyncAllByCentral(TBancoDados *database, SyncService &rio, UserInteraction &ui,
-                     ImportSyncProgress &progress, const TraceFunction &trace)
+                     ImportSyncProgress &progress, ImportSweepObserver &observer,
+                     const TraceFunction &trace)
 {
-    ImportSweep sweep(database, rio, progress, trace);
+    ImportSweep sweep(database, rio, progress, observer, trace);
     try {
         for (TCentral *X : rowsOf(database->lcentrais, false))
             sweep.central(X);

@@ -7,6 +7,7 @@
 class SyncService;
 class TBancoDados;
 class TCentral;
+class TIdObject;
 class UserInteraction;
 
 // The import window as the import sweep sees it.
@@ -19,6 +20,27 @@ public:
     // The sweep has finished: hide the progress label, stop its timer and let the import
     // window close.
     virtual void finished() = 0;
+};
+
+// Told of each upload call of the import sweep, on the sweep's thread, so that an import
+// cut short can go on where it stopped.
+class ImportSweepObserver
+{
+public:
+    virtual ~ImportSweepObserver() = default;
+    // Right before the record's upload call.
+    virtual void sending(const TIdObject &record) = 0;
+    // The call answered (0: refused); a call that raised has no answer. A central's
+    // answer is told once its link was made or refused (its `ucl_id_temp`).
+    virtual void answered(const TIdObject &record, int answer) = 0;
+};
+
+// An import that keeps no journal.
+class UnjournaledImport final : public ImportSweepObserver
+{
+public:
+    void sending(const TIdObject &) override {}
+    void answered(const TIdObject &, int) override {}
 };
 
 // Points every scene step that belonged to central X in the source account (its
@@ -44,4 +66,5 @@ void linkSceneStepsToCopies(TBancoDados &database, TCentral &X);
 // with the sync error instead of the success message. The first exception stops it with
 // the sync error; records uploaded before stay on the service. Always returns 0.
 int SyncAllByCentral(TBancoDados *database, SyncService &rio, UserInteraction &ui,
-                     ImportSyncProgress &progress, const TraceFunction &trace);
+                     ImportSyncProgress &progress, ImportSweepObserver &observer,
+                     const TraceFunction &trace);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ThreadHandOff.h"
+#include "cloud/RecordLookup.h"
 #include "model/RecordSync.h"
 #include "model/SyncService.h"
 
@@ -42,16 +43,32 @@ public:
     // The bookkeeping runs even when a stop was asked during the call, so that an answer
     // the service gave is never dropped. An exception of the call passes through and
     // leaves the record as it was.
+    //
+    // A new record whose insert went out before without an answer may have been made by
+    // the service: it is looked for among its parent's rows first, and when found it takes
+    // that row's id and is sent as an update instead of being inserted a second time.
     template <class R>
     std::optional<int> upload(R *record, SyncService &service,
                               const std::function<bool()> &before = {},
                               const std::function<void(const SyncRequest &, int)> &after = {}) const
     {
         std::optional<SyncRequest> request;
+        std::optional<RowIdentity> unanswered;
         run([&] {
-            if (!before || before())
+            if (before && !before())
+                return;
+            unanswered = unansweredInsert(*record);
+            if (!unanswered)
                 request = beginSync(*record);
         });
+        if (unanswered) {
+            const int found = findRow(service, *unanswered);
+            run([&] {
+                if (found > 0 && record->id == 0)
+                    record->id = found;
+                request = beginSync(*record);
+            });
+        }
         if (!request)
             return std::nullopt;
         const int answer = service.call(request->operation, request->args);

@@ -12,3 +12,8 @@ int SoapSyncService::call(const QString &operation, const QVariantList &args)
 {
     return GetkivoventrixPortType(true, {}, m_rio)->invoke(operation, args).toInt();
 }
+
+QString SoapSyncService::callText(const QString &operation, const QVariantList &args)
+{
+    return GetkivoventrixPortType(true, {}, m_rio)->invoke(operation, args).toString();
+}

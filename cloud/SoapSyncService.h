@@ -16,6 +16,7 @@ public:
                     int Id_Usuario);
 
     int call(const QString &operation, const QVariantList &args) override;
+    QString callText(const QString &operation, const QVariantList &args) override;
     QString Nome_Usuario() const override { return m_nome; }
     QString Senha_Usuario() const override { return m_senha; }
     int Id_Usuario() const override { return m_id; }

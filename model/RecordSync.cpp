@@ -318,6 +318,12 @@ void tellDownloaded(TCentral &central)
         o->downloaded(central);
 }
 
+bool insertUnanswered(const TIdObject &record)
+{
+    const SyncObserver *o = observer.load();
+    return o && o->insertUnanswered(record);
+}
+
 template <class R>
 SyncRequest beginSync(const R &record)
 {

@@ -51,6 +51,10 @@ public:
     virtual void answered(const TIdObject &record, const SyncRequest &request, int answer) = 0;
     // A download replaced (some of) the central's records with the service's.
     virtual void downloaded(TCentral &central) {}
+    // Whether the record's insert was sent and its answer never came (a time-out, a cut
+    // connection): the service may have made the row. An observer that does not follow
+    // the answers knows of none.
+    virtual bool insertUnanswered(const TIdObject &record) const { return false; }
 };
 
 // The process's observer of uploads, or null. Uploads on any thread tell it; it decides
@@ -58,6 +62,8 @@ public:
 void setSyncObserver(SyncObserver *observer);
 // Tells the observer that a download replaced records of the central.
 void tellDownloaded(TCentral &central);
+// Whether the observer saw the record's insert go out without an answer.
+bool insertUnanswered(const TIdObject &record);
 
 // The link of the user `userId` to the central among the central's links (the key under
 // which the central's rows are filed for that user), or null.

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ChangeJournal;
 class TBancoDados;
 class TCameraJSONRecognized;
 class TCentral;
@@ -44,6 +45,9 @@ public:
 
     // Who is logged in.
     LoginSession login;
+    // The journal of pending changes of the account logged in; null when the run keeps
+    // none or it cannot be written.
+    ChangeJournal *journal = nullptr;
     // The account's feature parameters; all false until a login reads them.
     TParametros current_parametros;
 

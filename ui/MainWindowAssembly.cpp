@@ -151,19 +151,23 @@ void MainProgram::keepJournal(SoapClient &HTTPRIO1)
                                       MessageButtons::Ok, {});
             });
         });
-    m_pendingPrompt = std::make_unique<PendingChangesPrompt>(*m_window, *m_journal, [this] {
-        const LoginSession &login = m_session.login;
-        m_resumeSync =
-            std::make_unique<SoapSyncService>(&m_downloads->accountClient(), login.Nome_Usuario,
-                                              login.Senha_Usuario, login.Id_Usuario);
-        return ResumeServices{*m_downloads, *m_resumeSync, login.Id_Usuario,
-                              m_state.settings.cloud_connections,
-                              [this](const QString &line) { trace(line); }};
-    });
+    m_pendingPrompt = std::make_unique<PendingChangesPrompt>(
+        *m_window, *m_journal,
+        [this] {
+            const LoginSession &login = m_session.login;
+            m_resumeSync =
+                std::make_unique<SoapSyncService>(&m_downloads->accountClient(), login.Nome_Usuario,
+                                                  login.Senha_Usuario, login.Id_Usuario);
+            return ResumeServices{*m_downloads, *m_resumeSync, login.Id_Usuario,
+                                  m_state.settings.cloud_connections,
+                                  [this](const QString &line) { trace(line); }};
+        },
+        [this] { m_centrais->workflow().addNewAccountCentrals(); });
     m_loginPage->login().setLoggedIn([this, &HTTPRIO1] {
         TBancoDados &account = *m_session.current_bancodados();
         m_journal->open(account, m_session.login.Nome_Usuario, m_session.login.Id_Usuario,
                         HTTPRIO1.serviceAddress());
+        m_session.journal = m_journal->journal();
         m_pendingPrompt->atLogin(account);
     });
     m_frame->flow().setChangesKept([this] { return m_journal->capture(); });

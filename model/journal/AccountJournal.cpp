@@ -52,7 +52,8 @@ void AccountJournal::close()
 {
     if (!m_journal)
         return;
-    const bool empty = capture() && m_journal->pending().isEmpty();
+    const bool empty =
+        capture() && m_journal->pending().isEmpty() && m_journal->imports().isEmpty();
     const QString path = m_journal->path();
     m_recorder.reset();
     m_journal.reset();

@@ -75,6 +75,12 @@ bool ChangeJournal::open(const QString &path, QString *error)
              "parent_kind TEXT NOT NULL, parent_id INTEGER NOT NULL, "
              "parent_temp INTEGER NOT NULL, central TEXT NOT NULL, name TEXT NOT NULL, "
              "opc INTEGER NOT NULL, fields TEXT NOT NULL, state INTEGER NOT NULL)"_s) &&
+        exec(u"CREATE TABLE IF NOT EXISTS imports (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "source_user TEXT NOT NULL, source_user_id INTEGER NOT NULL, "
+             "highest_order INTEGER NOT NULL, answers BLOB NOT NULL)"_s) &&
+        exec(u"CREATE TABLE IF NOT EXISTS import_rows (import INTEGER NOT NULL, "
+             "place INTEGER NOT NULL, state INTEGER NOT NULL, server_id INTEGER NOT NULL, "
+             "link INTEGER NOT NULL, PRIMARY KEY (import, place))"_s) &&
         // A read-only file or folder opens but takes no write lock.
         exec(u"BEGIN IMMEDIATE"_s) && exec(u"ROLLBACK"_s);
     if (!opened) {
@@ -277,5 +283,80 @@ QList<JournalChange> ChangeJournal::pending() const
 
 bool ChangeJournal::discard()
 {
-    return exec(u"DELETE FROM changes"_s);
+    return inOneCommit([this] {
+        return exec(u"DELETE FROM changes"_s) && exec(u"DELETE FROM import_rows"_s) &&
+               exec(u"DELETE FROM imports"_s);
+    });
+}
+
+qint64 ChangeJournal::startImport(const JournalImport &import)
+{
+    m_error.clear();
+    qint64 id = 0;
+    if (!inOneCommit([&] {
+            if (!exec(u"INSERT INTO imports (source_user, source_user_id, highest_order, "
+                      "answers) VALUES (?, ?, ?, ?)"_s,
+                      {text(import.sourceUser), import.sourceUserId, import.highestOrder,
+                       import.answers}))
+                return false;
+            QSqlQuery query(QSqlDatabase::database(m_connection, false));
+            id = query.exec(u"SELECT last_insert_rowid()"_s) && query.next()
+                     ? query.value(0).toLongLong()
+                     : 0;
+            return id != 0;
+        }))
+        return 0;
+    return id;
+}
+
+bool ChangeJournal::setImportRow(qint64 import, int place, const JournalImport::Row &row)
+{
+    return exec(u"INSERT OR REPLACE INTO import_rows (import, place, state, server_id, link) "
+                "VALUES (?, ?, ?, ?, ?)"_s,
+                {import, place, static_cast<int>(row.state), row.serverId, row.link});
+}
+
+bool ChangeJournal::removeImportRow(qint64 import, int place)
+{
+    return exec(u"DELETE FROM import_rows WHERE import=? AND place=?"_s, {import, place});
+}
+
+bool ChangeJournal::endImport(qint64 import)
+{
+    return inOneCommit([&] {
+        return exec(u"DELETE FROM import_rows WHERE import=?"_s, {import}) &&
+               exec(u"DELETE FROM imports WHERE id=?"_s, {import});
+    });
+}
+
+QList<JournalImport> ChangeJournal::imports() const
+{
+    QList<JournalImport> imports;
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    if (!query.exec(u"SELECT id, source_user, source_user_id, highest_order, answers FROM "
+                    "imports ORDER BY id"_s))
+        return imports;
+    while (query.next()) {
+        JournalImport import;
+        import.id = query.value(0).toLongLong();
+        import.sourceUser = query.value(1).toString();
+        import.sourceUserId = query.value(2).toInt();
+        import.highestOrder = query.value(3).toInt();
+        import.answers = query.value(4).toByteArray();
+        imports << import;
+    }
+    for (JournalImport &import : imports) {
+        QSqlQuery rows(db);
+        rows.prepare(u"SELECT place, state, server_id, link FROM import_rows WHERE import=?"_s);
+        rows.addBindValue(import.id);
+        if (!rows.exec())
+            continue;
+        while (rows.next()) {
+            import.rows.insert(rows.value(0).toInt(),
+                               {static_cast<JournalImport::RowState>(rows.value(1).toInt()),
+                                rows.value(2).toInt(), rows.value(3).toInt()});
+        }
+    }
+    return imports;
 }

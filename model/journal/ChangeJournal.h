@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
 
@@ -28,6 +30,29 @@ struct JournalChange
     State state = State::Pending;
 
     bool operator==(const JournalChange &) const = default;
+};
+
+// An import of another account under way, as the journal keeps it: enough to build its
+// temporary database again (the answers of the source account's download, replayed) and
+// which of its rows the logged-in account already has.
+struct JournalImport
+{
+    // Sent: the row's upload call was made and no answer came yet. Stored: the service
+    // made the row (`serverId`, and for a central the link `link` it is filed under).
+    enum class RowState { Sent = 1, Stored = 2 };
+    struct Row
+    {
+        RowState state = RowState::Sent;
+        int serverId = 0;
+        int link = 0;
+    };
+
+    qint64 id = 0;
+    QString sourceUser;   // the source account's login name, as typed
+    int sourceUserId = 0; // its user id
+    int highestOrder = 0; // the sending orders of the copies go after it
+    QByteArray answers;   // the source download's answers (see RecordedCalls)
+    QMap<int, Row> rows;  // by the row's place in the temporary database
 };
 
 // The journal of pending changes of one account: a SQLite file (write-ahead log, every
@@ -69,8 +94,18 @@ public:
     bool removeConfirmed();
     // The rows not yet confirmed, in the order they were written.
     QList<JournalChange> pending() const;
-    // Empties the journal.
+    // Empties the journal, imports under way included.
     bool discard();
+
+    // Imports under way: an import starts before its first upload (synced); each of its
+    // rows is marked sent just before its upload call and stored once answered, each in a
+    // synced commit, so that after a crash at most the rows in flight are uncertain. An
+    // import that ended is removed with its rows.
+    qint64 startImport(const JournalImport &import);
+    bool setImportRow(qint64 import, int place, const JournalImport::Row &row);
+    bool removeImportRow(qint64 import, int place);
+    bool endImport(qint64 import);
+    QList<JournalImport> imports() const;
 
     // Runs writes in one commit: all of them reach the journal, or none (the first
     // that fails makes the whole false). Writes inside it join it.

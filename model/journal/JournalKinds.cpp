@@ -375,15 +375,19 @@ QString nameOf(const TIdObject &record)
     return name;
 }
 
+const TCentral *centralOf(const TIdObject &record)
+{
+    for (const TIdObject *at = &record; at; at = parentOf(*at)) {
+        if (auto *central = dynamic_cast<const TCentral *>(at))
+            return central;
+    }
+    return nullptr;
+}
+
 QString centralMacOf(const TIdObject &record)
 {
-    const TIdObject *at = &record;
-    while (at) {
-        if (auto *central = dynamic_cast<const TCentral *>(at))
-            return central->mac;
-        at = parentOf(*at);
-    }
-    return {};
+    const TCentral *central = centralOf(record);
+    return central ? central->mac : QString();
 }
 
 } // namespace journal

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+class TCentral;
 class TIdObject;
 
 // The record classes the journal keeps, as the upload sweeps send them: a name per class,
@@ -39,6 +40,8 @@ void applyFields(TIdObject &record, const QVariantMap &fields);
 QStringList identityOf(const QString &kind);
 // The record's name as a page shows it (empty for a class without one).
 QString nameOf(const TIdObject &record);
+// The central a kept record is under, or null.
+const TCentral *centralOf(const TIdObject &record);
 // The MAC of the central a kept record is under (empty when it is under none).
 QString centralMacOf(const TIdObject &record);
 

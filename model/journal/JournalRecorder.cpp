@@ -214,23 +214,38 @@ bool JournalRecorder::captureNow()
     return true;
 }
 
+bool JournalRecorder::ofTheAccount(const TIdObject &record) const
+{
+    const TCentral *central = journal::centralOf(record);
+    return central && central->bancodados_pai == &m_account;
+}
+
 void JournalRecorder::sending(const TIdObject &record, const SyncRequest &)
 {
-    if (!mine() || journal::kindOf(record).isEmpty())
+    // The records of another database (an import's copies) have journals of their own.
+    if (!mine() || journal::kindOf(record).isEmpty() || !ofTheAccount(record))
         return;
     // What is written here is the state, or the row as the capture wrote it with its
     // parent's server id since then: nothing a crash could lose that resuming needs.
     Entry *entry = nullptr;
-    m_journal.unsynced([&] {
+    const bool ok = m_journal.unsynced([&] {
         entry = journalRecord(record, State::Sent);
-        return entry != nullptr;
+        if (!entry)
+            return false;
+        // An earlier call of the record that never got its answer is settled by this one
+        // (the upload looked its row up first): only the row now sent stays.
+        const qint64 unanswered = entry->sentRow;
+        return unanswered == 0 || unanswered == entry->row || m_journal.remove(unanswered);
     });
-    if (!entry)
+    if (!ok) {
+        if (entry)
+            fail();
         return;
+    }
     entry->sentRow = entry->row;
 }
 
-void JournalRecorder::answered(const TIdObject &record, const SyncRequest &request, int answer)
+void JournalRecorder::answered(const TIdObject &record, const SyncRequest &, int answer)
 {
     if (!mine())
         return;
@@ -249,11 +264,13 @@ void JournalRecorder::answered(const TIdObject &record, const SyncRequest &reque
         });
         entry.written.state = State::Pending;
     } else {
-        const bool inserted = request.opc == 1 && answer > 0 && entry.tempId != 0;
+        // A new record has its server id now: from this answer, or adopted before the
+        // call from a row the service had made without answering.
+        const bool inserted = answer > 0 && entry.tempId != 0 && record.id > 0;
         ok = m_journal.unsynced([&] {
-            return inserted
-                       ? m_journal.resolveTemp(journal::kindOf(record), entry.tempId, answer, sent)
-                       : m_journal.setState(sent, State::Confirmed);
+            return inserted ? m_journal.resolveTemp(journal::kindOf(record), entry.tempId,
+                                                    record.id, sent)
+                            : m_journal.setState(sent, State::Confirmed);
         });
         m_confirmedLeft = true;
         if (entry.row == sent)
@@ -263,6 +280,14 @@ void JournalRecorder::answered(const TIdObject &record, const SyncRequest &reque
     }
     if (!ok)
         fail();
+}
+
+bool JournalRecorder::insertUnanswered(const TIdObject &record) const
+{
+    if (!mine() || record.id != 0)
+        return false;
+    const auto it = m_entries.find(&record);
+    return it != m_entries.end() && it->second.sentRow != 0;
 }
 
 void JournalRecorder::downloaded(TCentral &central)

@@ -27,13 +27,14 @@ class TIdObject;
 //
 // As the process's SyncObserver it then follows the uploads: a change is marked sent
 // just before its call is made, and confirmed when the service answered it (a refused
-// one is pending again); a confirmed insert gives the record's later rows and its
-// children's rows its server id. Confirmed rows are removed once no upload is under way.
-// A new record taken out of its table before it was sent leaves the journal.
+// one is pending again); a confirmed insert, or one whose record took the id of the row
+// the service had made without answering (see RecordAccess::upload), gives the record's
+// later rows and its children's rows its server id. Confirmed rows are removed once no upload is
+// under way. A new record taken out of its table before it was sent leaves the journal.
 //
-// Works on the thread that made it, the thread of the account's records; uploads seen on
-// other threads (an import's own database) are left alone. When the journal cannot be
-// written, `failed` is told once with the reason and the recorder writes nothing more.
+// Works on the thread that made it, the thread of the account's records; uploads of other
+// threads or of records of another database (an import's copies) are left alone. When the journal
+// cannot be written, `failed` is told once with the reason and the recorder writes nothing more.
 class JournalRecorder : public SyncObserver
 {
 public:
@@ -58,6 +59,8 @@ public:
     // for it (and that no upload is sending) are applied again onto the new records
     // (replayChanges), journaled as they now stand, and their old rows removed.
     void downloaded(TCentral &central) override;
+    // A new record whose insert was marked sent and never answered.
+    bool insertUnanswered(const TIdObject &record) const override;
     // What the re-applications since the last call made of the changes.
     QList<ReplayOutcome> takeReapplied();
 
@@ -72,6 +75,8 @@ private:
     };
 
     bool mine() const;
+    // Whether the record is under a central of the account followed.
+    bool ofTheAccount(const TIdObject &record) const;
     bool captureNow();
     JournalChange describe(const TIdObject &record, const Entry &entry);
     // What describe() depends on, hashed.

@@ -3,10 +3,13 @@
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
 #include "cloud/ImportSync.h"
+#include "cloud/SoapClient.h"
 #include "cloud/SoapSyncService.h"
 #include "model/EstruturaDeDados.h"
 #include "model/LoginSession.h"
+#include "model/journal/ChangeJournal.h"
 #include "pages/import/ImportDownload.h"
+#include "pages/import/ImportJournal.h"
 #include "pages/import/ImportView.h"
 
 #include <QCoreApplication>
@@ -67,8 +70,11 @@ struct ImportWorkflow::Run
     QString nome;
     QString senha;
     bool dryRun = false;
-    // The temporary database of an unfinished upload of the same source user.
+    // The temporary database of an unfinished upload of the same source user, its
+    // journal entry and its rows as the download listed them.
     std::unique_ptr<TBancoDados> resume;
+    qint64 journalImport = 0;
+    std::vector<TIdObject *> places;
     std::unique_ptr<SyncService> service; // the logged-in account
     int loggedInUserId = 0;
     QString loggedInNome;
@@ -76,9 +82,10 @@ struct ImportWorkflow::Run
     std::unique_ptr<TBancoDados> temp; // what the import leaves behind
 };
 
-ImportWorkflow::ImportWorkflow(SoapClient &HTTPRIO1, const LoginSession &login, UserInteraction &ui,
-                               ImportView &view, TraceFunction trace, QObject *parent)
-    : QObject(parent), m_rio(HTTPRIO1), m_login(login), m_ui(ui), m_view(view),
+ImportWorkflow::ImportWorkflow(SoapClient &HTTPRIO1, const LoginSession &login,
+                               ChangeJournal *journal, UserInteraction &ui, ImportView &view,
+                               TraceFunction trace, QObject *parent)
+    : QObject(parent), m_rio(HTTPRIO1), m_login(login), m_journal(journal), m_ui(ui), m_view(view),
       m_trace(std::move(trace))
 {}
 
@@ -110,6 +117,8 @@ void ImportWorkflow::FormClose()
     if (m_running)
         return;
     m_temp.reset();
+    m_places.clear();
+    m_journalImport = 0;
     m_unfinishedFrom.clear();
 }
 
@@ -144,16 +153,21 @@ bool ImportWorkflow::btnImportarOKClick(const QString &nome, const QString &senh
     run->loggedInSenha = m_login.Senha_Usuario;
     run->service = std::make_unique<SoapSyncService>(&m_rio, m_login.Nome_Usuario,
                                                      m_login.Senha_Usuario, m_login.Id_Usuario);
-    if (m_temp && !m_unfinishedFrom.isEmpty() && m_unfinishedFrom == nome)
+    if (m_temp && !m_unfinishedFrom.isEmpty() && m_unfinishedFrom == nome) {
         run->resume = std::move(m_temp);
+        run->journalImport = m_journalImport;
+        run->places = std::move(m_places);
+    }
     // A new import replaces the temporary database of the one before.
     m_temp.reset();
+    m_places.clear();
+    m_journalImport = 0;
     m_thread = std::thread([this, run] {
         pthread_setname_np(pthread_self(), "Import");
         try {
             const Result result = runImport(*run);
             onMain([&] {
-                end(result, std::move(run->temp), run->nome);
+                end(result, *run);
                 emit importFinished(result.outcome);
             });
         } catch (const RecordAccess::Stopped &) {
@@ -176,8 +190,10 @@ ImportWorkflow::Result ImportWorkflow::importConfiguration(const QString &nome,
     run.service = std::make_unique<SoapSyncService>(&m_rio, m_login.Nome_Usuario,
                                                     m_login.Senha_Usuario, m_login.Id_Usuario);
     m_temp.reset();
+    m_places.clear();
+    m_journalImport = 0;
     const Result result = runImport(run);
-    end(result, std::move(run.temp), nome);
+    end(result, run);
     return result;
 }
 
@@ -221,13 +237,20 @@ ImportWorkflow::Result ImportWorkflow::runImport(Run &run)
         });
         if (source.idUsuarioMigrador == 0)
             return {Outcome::UserNotFound, {}};
+        // The download's answers are kept with the journaled import, which builds the
+        // same temporary database from them again to go on after a crash.
+        auto recording = std::make_shared<RecordingTransport>(m_rio.transport());
         try {
-            run.temp = downloadSourceAccount(m_rio, source, run.loggedInUserId, progress);
-            // The copies go after the account's own centrals in the sending order.
-            if (!run.dryRun)
-                orderCopiesAfter(*run.temp,
-                                 highestCentralOrder(m_rio, run.loggedInUserId, run.loggedInNome,
-                                                     run.loggedInSenha));
+            run.temp = downloadSourceAccount(*recordingClient(m_rio, recording), source,
+                                             run.loggedInUserId, progress);
+            if (!run.dryRun) {
+                // The copies go after the account's own centrals in the sending order.
+                const int highest = highestCentralOrder(m_rio, run.loggedInUserId, run.loggedInNome,
+                                                        run.loggedInSenha);
+                orderCopiesAfter(*run.temp, highest);
+                run.places = importRowsInOrder(*run.temp);
+                journalUpload(run, run.nome, source.idUsuarioMigrador, highest, *recording);
+            }
         } catch (const std::exception &error) {
             return fail(error);
         }
@@ -238,17 +261,55 @@ ImportWorkflow::Result ImportWorkflow::runImport(Run &run)
     ForwardedInteraction ui(m_ui, [this](const std::function<void()> &f) { onMain(f); });
     SweepProgress sweepProgress;
     sweepProgress.text = progress;
-    SyncAllByCentral(run.temp.get(), *run.service, ui, sweepProgress, trace);
+    UnjournaledImport unjournaled;
+    std::unique_ptr<ImportJournalWriter> writer;
+    if (run.journalImport != 0) {
+        writer = std::make_unique<ImportJournalWriter>(
+            *m_journal, run.journalImport, run.places,
+            [this](const std::function<void()> &f) { onMain(f); },
+            [this](const QString &reason) { journalFailed(reason); });
+    }
+    SyncAllByCentral(run.temp.get(), *run.service, ui, sweepProgress,
+                     writer ? static_cast<ImportSweepObserver &>(*writer) : unjournaled, trace);
     return {sweepProgress.done ? Outcome::Copied : Outcome::UploadFailed,
             summarize(*run.temp, true)};
 }
 
 // The end of every import, on the main thread: the dialog can be closed and the import
 // tried again; the progress text stays where it tells the user something.
-void ImportWorkflow::end(const Result &result, std::unique_ptr<TBancoDados> temp,
-                         const QString &nome)
+void ImportWorkflow::journalUpload(Run &run, const QString &sourceUser, int sourceUserId,
+                                   int highestOrder, const RecordingTransport &recording)
 {
-    m_temp = std::move(temp);
+    onMain([&] {
+        if (!m_journal)
+            return;
+        run.journalImport =
+            journalImport(*m_journal, sourceUser, sourceUserId, highestOrder, recording);
+        if (run.journalImport == 0)
+            journalFailed(m_journal->lastError());
+    });
+}
+
+void ImportWorkflow::journalFailed(const QString &reason)
+{
+    onMain([&] {
+        if (m_trace)
+            m_trace(u"journal of pending changes not written: "_s + reason);
+        m_ui.showMessage(MSG_DIARIO_INDISPONIVEL.arg(reason), MessageIcon::Warning);
+    });
+}
+
+void ImportWorkflow::end(const Result &result, Run &run)
+{
+    const QString &nome = run.nome;
+    m_temp = std::move(run.temp);
+    // An import that went to its end leaves the journal; an unfinished one stays there,
+    // to be resumed by pressing the button again or at the next login.
+    if (result.outcome == Outcome::Copied && run.journalImport != 0 && m_journal)
+        m_journal->endImport(run.journalImport);
+    m_journalImport = result.outcome == Outcome::UploadFailed ? run.journalImport : 0;
+    m_places = result.outcome == Outcome::UploadFailed ? std::move(run.places)
+                                                       : std::vector<TIdObject *>{};
     m_lastResult = result;
     if (result.outcome == Outcome::Copied || result.outcome == Outcome::UploadFailed) {
         for (const ImportedCentral &c : result.summary.centrals)

@@ -10,9 +10,13 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
+class ChangeJournal;
 class ImportView;
+class RecordingTransport;
 class SoapClient;
+class TIdObject;
 class SyncService;
 class TBancoDados;
 class UserInteraction;
@@ -30,6 +34,9 @@ struct LoginSession;
 // for. The account client is shared with the main thread: its location is guarded by its
 // own lock and its transport is safe to call from several threads; each answer is read
 // into the temporary database by the import thread alone. One import runs at a time.
+//
+// The upload is kept in the account's journal of pending changes (when the run keeps one):
+// an import cut short by a crash, a kill or a power cut goes on at the next login.
 //
 // Unlike the dialog it replaces, every end of an import lets the dialog close and the
 // import be tried again; a failed upload says which centrals were created, and pressing
@@ -56,9 +63,11 @@ public:
     static constexpr int tmrMigrandoInterval = 600;
 
     // `login` is the logged-in account the copy goes to; the dialog's texts and message
-    // boxes go through `view` and `ui`.
-    ImportWorkflow(SoapClient &HTTPRIO1, const LoginSession &login, UserInteraction &ui,
-                   ImportView &view, TraceFunction trace, QObject *parent = nullptr);
+    // boxes go through `view` and `ui`. `journal`: the account's journal of pending
+    // changes, on this object's thread; null when the run keeps none.
+    ImportWorkflow(SoapClient &HTTPRIO1, const LoginSession &login, ChangeJournal *journal,
+                   UserInteraction &ui, ImportView &view, TraceFunction trace,
+                   QObject *parent = nullptr);
     // Stops a running import after its current service call.
     ~ImportWorkflow() override;
 
@@ -95,11 +104,17 @@ private:
     struct Run;
     Result runImport(Run &run);
     void onMain(const std::function<void()> &f);
-    void end(const Result &result, std::unique_ptr<TBancoDados> temp, const QString &nome);
+    void end(const Result &result, Run &run);
+    // Journals the import about to be uploaded; false when the journal failed.
+    void journalUpload(Run &run, const QString &sourceUser, int sourceUserId, int highestOrder,
+                       const RecordingTransport &recording);
+    // Says once per import that the journal cannot be written; the import goes on.
+    void journalFailed(const QString &reason);
     QString partialText(const ImportSummary &summary) const;
 
     SoapClient &m_rio;
     const LoginSession &m_login;
+    ChangeJournal *m_journal;
     UserInteraction &m_ui;
     ImportView &m_view;
     TraceFunction m_trace;
@@ -110,8 +125,11 @@ private:
     int m_iPasso = 1;
     int m_idUsuarioMigrador = 0;
     std::unique_ptr<TBancoDados> m_temp;
-    // The source user of an upload that failed; the same user's next import resumes it.
+    // The source user of an upload that failed; the same user's next import resumes it,
+    // with the same journal entry (0: none) and the rows as the download listed them.
     QString m_unfinishedFrom;
+    qint64 m_journalImport = 0;
+    std::vector<TIdObject *> m_places;
     Result m_lastResult;
     bool m_centralsAdded = false;
 

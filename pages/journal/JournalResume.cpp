@@ -5,6 +5,7 @@
 #include "cloud/RecordAccess.h"
 #include "model/EstruturaDeDados.h"
 #include "model/journal/AccountJournal.h"
+#include "pages/import/ImportJournal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,5 +58,11 @@ ResumeResult resumeJournal(AccountJournal &journal, TBancoDados &account,
             result.failures << failure->message;
     }
     journal.capture();
+
+    const ImportResumeResult imports = resumeImports(*rows, {services.sync, services.trace});
+    result.importsFinished = imports.finished;
+    result.importsLeft = imports.imports - imports.finished;
+    result.centralsAdded = imports.centralsAdded;
+    result.failures << imports.failures;
     return result;
 }

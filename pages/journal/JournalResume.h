@@ -23,6 +23,11 @@ struct ResumeServices
 struct ResumeResult
 {
     QList<ReplayOutcome> outcomes;
+    // Imports of another account cut short: how many went on to their end now, how many
+    // are still left, and whether centrals were created in the account meanwhile.
+    int importsFinished = 0;
+    int importsLeft = 0;
+    bool centralsAdded = false;
     // Why a central could not be downloaded or its upload did not go through; empty when
     // everything was sent.
     QStringList failures;
@@ -31,7 +36,7 @@ struct ResumeResult
 // "Upload now" for the changes left in an account's journal: downloads the centrals
 // they are under (as opening them does; the journal then applies its changes again onto
 // their new records and journals them as they stand), reports the changes under
-// centrals the account no longer has, and runs each central's upload sweep. What is not
-// sent stays in the journal.
+// centrals the account no longer has, and runs each central's upload sweep; then goes on
+// with the imports cut short (resumeImports). What is not sent stays in the journal.
 ResumeResult resumeJournal(AccountJournal &journal, TBancoDados &account,
                            const ResumeServices &services);

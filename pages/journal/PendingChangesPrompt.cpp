@@ -61,8 +61,10 @@ QString pendingChangesSummary(const QList<JournalChange> &changes, const TBancoD
 }
 
 PendingChangesPrompt::PendingChangesPrompt(UserInteraction &ui, AccountJournal &journal,
-                                           std::function<ResumeServices()> services)
-    : m_ui(ui), m_journal(journal), m_services(std::move(services))
+                                           std::function<ResumeServices()> services,
+                                           std::function<void()> centralsAdded)
+    : m_ui(ui), m_journal(journal), m_services(std::move(services)),
+      m_centralsAdded(std::move(centralsAdded))
 {}
 
 void PendingChangesPrompt::atLogin(TBancoDados &account)
@@ -71,16 +73,22 @@ void PendingChangesPrompt::atLogin(TBancoDados &account)
     if (!journal)
         return;
     const QList<JournalChange> changes = journal->pending();
-    if (changes.isEmpty())
+    const QList<JournalImport> imports = journal->imports();
+    if (changes.isEmpty() && imports.isEmpty())
         return;
-    const QString question = MSG_ALTERACOES_PENDENTES.arg(changes.size()) + u"\r\r"_s +
-                             pendingChangesSummary(changes, account) + u"\r\r"_s +
-                             MSG_ALTERACOES_PENDENTES_OPCOES;
+    QStringList summary;
+    if (!changes.isEmpty())
+        summary << pendingChangesSummary(changes, account);
+    for (const JournalImport &import : imports)
+        summary << MSG_IMPORTACAO_PENDENTE.arg(import.sourceUser).arg(import.rows.size());
+    const qsizetype count = changes.size() + imports.size();
+    const QString question = MSG_ALTERACOES_PENDENTES.arg(count) + u"\r\r"_s + summary.join(u'\r') +
+                             u"\r\r"_s + MSG_ALTERACOES_PENDENTES_OPCOES;
     switch (m_ui.showMessage(question, MessageIcon::Question, MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:
         break;
     case MessageAnswer::Cancel:
-        if (m_ui.showMessage(MSG_DESCARTAR_ALTERACOES.arg(changes.size()), MessageIcon::Warning,
+        if (m_ui.showMessage(MSG_DESCARTAR_ALTERACOES.arg(count), MessageIcon::Warning,
                              MessageButtons::YesNo) == MessageAnswer::Yes)
             journal->discard();
         return;
@@ -93,11 +101,13 @@ void PendingChangesPrompt::atLogin(TBancoDados &account)
     int missing = 0;
     for (const ReplayOutcome &o : result.outcomes)
         missing += o.result == ReplayOutcome::Result::Missing ? 1 : 0;
-    const int waiting = int(journal->pending().size());
-    QString text =
-        MSG_ALTERACOES_ENVIADAS.arg(std::max(0, int(result.outcomes.size()) - missing - waiting))
-            .arg(missing)
-            .arg(waiting);
+    if (result.centralsAdded)
+        m_centralsAdded();
+    const int waiting = int(journal->pending().size()) + result.importsLeft;
+    const int handled = int(result.outcomes.size()) + result.importsFinished + result.importsLeft;
+    QString text = MSG_ALTERACOES_ENVIADAS.arg(std::max(0, handled - missing - waiting))
+                       .arg(missing)
+                       .arg(waiting);
     if (!result.failures.isEmpty())
         text += u"\r\r"_s + result.failures.join(u'\r');
     m_ui.showMessage(text,

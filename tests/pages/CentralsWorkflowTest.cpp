@@ -286,7 +286,7 @@ TEST_F(CentralsWorkflowTest, AfterAnImportTheNewCentralsJoinTheAccount)
     ServiceCentralsCloud cloud{downloads, client, session.login, ui};
     CentralsWorkflow w{services(), *this, cloud};
     NoImportView view;
-    ImportWorkflow import{client, session.login, ui, view, {}};
+    ImportWorkflow import{client, session.login, nullptr, ui, view, {}};
     ASSERT_EQ(import.importConfiguration(u"origem"_s, u"origem1234"_s).outcome,
               ImportWorkflow::Outcome::Copied);
 

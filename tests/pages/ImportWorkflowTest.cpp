@@ -47,8 +47,8 @@ protected:
         client->setWsdlLocation(account->endpoint() + u"?wsdl"_s);
         session.login.Senha_Usuario = QString::fromLatin1(
             QCryptographicHash::hash("kivo1234", QCryptographicHash::Md5).toHex());
-        import =
-            std::make_unique<ImportWorkflow>(*client, session.login, ui, view, TraceFunction{});
+        import = std::make_unique<ImportWorkflow>(*client, session.login, nullptr, ui, view,
+                                                  TraceFunction{});
     }
 
     // Presses the import button and waits for the import thread to end.

@@ -32,6 +32,10 @@ public:
         operations.append(operation);
         return m_account.invoke(operation, args).toInt();
     }
+    QString callText(const QString &operation, const QVariantList &args) override
+    {
+        return m_account.invoke(operation, args).toString();
+    }
     QString Nome_Usuario() const override { return m_user; }
     QString Senha_Usuario() const override { return m_digest; }
     int Id_Usuario() const override { return m_id; }

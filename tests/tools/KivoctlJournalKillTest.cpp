@@ -154,3 +154,93 @@ TEST(KivoctlJournalKill, AKilledUploadIsResumedWithoutLossOrDuplicates)
         killAndResume(runMs * (2 * k + 1) / (2 * (points + 1)));
     EXPECT_GT(resumed, 0);
 }
+
+namespace {
+
+// How many rows of each table the account dump of kivo holds, per central (by name and
+// MAC), with the links: ids left out, so that two accounts with the same copies match and
+// a row made twice or lost shows.
+std::map<std::string, std::size_t> tableCounts(const Json &dump)
+{
+    std::map<std::string, std::size_t> counts;
+    const auto walk = [&counts](const auto &self, const Json &j, const std::string &at) -> void {
+        if (j.is_array()) {
+            counts[at] += j.size();
+            for (const Json &row : j)
+                self(self, row, at);
+        } else if (j.is_object()) {
+            const std::string here =
+                j.contains("mac") && j.contains("ldispositivos")
+                    ? at + "/" + j["nome"].get<std::string>() + " " + j["mac"].get<std::string>()
+                    : at;
+            for (const auto &[key, value] : j.items()) {
+                if (value.is_array() && key != "user_central_local_ref")
+                    self(self, value, here + "/" + key);
+            }
+        }
+    };
+    walk(walk, dump, "");
+    return counts;
+}
+
+} // namespace
+
+// `account import` copies the seed's account "origem" into kivo's while the service
+// answers slowly, and is killed (SIGKILL) at points spread over its download and upload.
+// Each time the installer goes on with `pending upload` when the import waits in the
+// journal, else runs the import again (it was killed before uploading anything). The
+// account always ends as after an import that was never killed.
+TEST(KivoctlJournalKill, AKilledImportGoesOnWithPendingUpload)
+{
+    const QStringList importArgs{u"account"_s, u"import"_s,          u"--from-user"_s,
+                                 u"origem"_s,  u"--from-password"_s, u"origem1234"_s};
+    const QStringList dumpArgs{u"account"_s, u"dump"_s, u"--centrals"_s, u"all"_s};
+    const auto account = [](const QString &server, const QStringList &command) {
+        return runKivoctl(QStringList{u"--server"_s, server} + command +
+                          QStringList{u"--user"_s, u"kivo"_s, u"--password"_s, u"kivo1234"_s});
+    };
+    std::map<std::string, std::size_t> expected;
+    qint64 runMs = 0;
+    {
+        CloudSimProcess cloud(TestPaths::dataDir() + u"/seed/demo.json"_s,
+                              {u"--delay-ms"_s, u"40"_s});
+        QElapsedTimer clock;
+        clock.start();
+        const ToolRun import = account(cloud.base, importArgs);
+        runMs = clock.elapsed();
+        ASSERT_EQ(import.exitCode, 0) << import.err;
+        const ToolRun dump = account(cloud.base, dumpArgs);
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+        expected = tableCounts(dump.json);
+    }
+    constexpr int points = 6;
+    int resumed = 0;
+    for (int k = 0; k < points; ++k) {
+        const qint64 killAt = runMs * (k + 1) / (points + 1);
+        SCOPED_TRACE(killAt);
+        CloudSimProcess cloud(TestPaths::dataDir() + u"/seed/demo.json"_s,
+                              {u"--delay-ms"_s, u"40"_s});
+        QProcess import;
+        import.start(TestPaths::programDir() + u"/kivoctl"_s,
+                     QStringList{u"--server"_s, cloud.base} + importArgs +
+                         QStringList{u"--user"_s, u"kivo"_s, u"--password"_s, u"kivo1234"_s});
+        ASSERT_TRUE(import.waitForStarted(5000));
+        if (!import.waitForFinished(int(killAt))) {
+            import.kill();
+            import.waitForFinished(5000);
+        }
+        const ToolRun pending = account(cloud.base, {u"pending"_s, u"list"_s});
+        ASSERT_EQ(pending.exitCode, 0) << pending.err;
+        if (!pending.json["imports"].empty()) {
+            ++resumed;
+            const ToolRun upload = account(cloud.base, {u"pending"_s, u"upload"_s});
+            ASSERT_EQ(upload.exitCode, 0) << upload.err;
+            EXPECT_EQ(upload.json["imports_finished"], 1);
+        } else if (tableCounts(account(cloud.base, dumpArgs).json) != expected) {
+            ASSERT_EQ(account(cloud.base, importArgs).exitCode, 0);
+        }
+        EXPECT_EQ(tableCounts(account(cloud.base, dumpArgs).json), expected);
+        EXPECT_TRUE(account(cloud.base, {u"pending"_s, u"list"_s}).json["imports"].empty());
+    }
+    EXPECT_GT(resumed, 0);
+}

@@ -122,7 +122,7 @@ public:
             {u"import"_s,
              [this, w] {
                  return new TfrmImportarConfiguracaoUsuario(m_client, m_services.session.login,
-                                                            m_services.ui, {}, w);
+                                                            nullptr, m_services.ui, {}, w);
              }},
             {u"replace-central"_s,
              [this, w] { return new TfrmEscolherCentralASubstituir(centralReplacement(), w); }},

@@ -93,8 +93,10 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
         });
     p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario,
                     p.session.login.Id_Usuario, p.account.serviceAddress());
+    p.session.journal = p.journal->journal();
     if (ChangeJournal *journal = p.journal->journal()) {
-        if (const qsizetype waiting = journal->pending().size(); waiting > 0)
+        if (const qsizetype waiting = journal->pending().size() + journal->imports().size();
+            waiting > 0)
             std::cerr << waiting
                       << " change(s) of this account wait in its journal of pending changes "
                          "(kivoctl pending list|upload|discard)\n";
@@ -108,6 +110,11 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
 void PageSession::captureChanges() const
 {
     m_parts->journal->capture();
+}
+
+UserInteraction &PageSession::ui() const
+{
+    return m_parts->ui;
 }
 
 AccountJournal &PageSession::accountJournal() const

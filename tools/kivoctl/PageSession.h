@@ -15,6 +15,7 @@ class SoapClient;
 class SyncService;
 class TBancoDados;
 class TParametros;
+class UserInteraction;
 class Session;
 struct LoginSession;
 
@@ -41,6 +42,8 @@ public:
     SoapClient &firmwareClient() const;
     // The account service's client, for calls the downloads do not cover.
     SoapClient &accountClient() const;
+    // Where the workflows' message boxes go (printed on stderr).
+    UserInteraction &ui() const;
 
     // Writes the account's changes made so far into its journal of pending changes.
     void captureChanges() const;

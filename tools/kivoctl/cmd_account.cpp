@@ -8,6 +8,7 @@
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/AccountJson.h"
 #include "tools/kivoctl/CommandLogin.h"
+#include "tools/kivoctl/PageSession.h"
 #include "tools/kivoctl/Progress.h"
 
 #include <iostream>
@@ -162,12 +163,11 @@ int runAccountImport(CommandContext &context)
                            "--from-password");
     const bool dryRun = context.flag(u"--dry-run"_s);
 
-    const auto account =
-        DownloadedAccount::download(context, user, context.option(u"--password"_s), {});
+    // The upload is journaled: a killed or failed import goes on with `pending upload`.
+    const std::unique_ptr<PageSession> account = PageSession::login(context);
     TerminalImportView view;
-    ImportWorkflow import(
-        account->client(), account->session().login, account->ui(), view,
-        [](const QString &line) { std::cerr << "trace: " << toStd(line) << "\n"; });
+    ImportWorkflow import(account->accountClient(), account->session(), account->journal(),
+                          account->ui(), view, &PageSession::trace);
     const ImportWorkflow::Result result =
         import.importConfiguration(fromUser, context.option(u"--from-password"_s), dryRun);
     switch (result.outcome) {
@@ -175,7 +175,7 @@ int runAccountImport(CommandContext &context)
         throw CommandError(toStd(LB_USUARIO_NAO_ENCONTRADO.isEmpty() ? u"source user not found"_s
                                                                      : LB_USUARIO_NAO_ENCONTRADO));
     case ImportWorkflow::Outcome::DownloadFailed:
-        throw account->failure();
+        throw CommandError("the source account could not be downloaded");
     case ImportWorkflow::Outcome::UploadFailed: {
         nlohmann::ordered_json json = summaryJson(result.summary, true);
         json["new_ids"] = newIdsJson(*import.tempbancodados());

@@ -58,6 +58,27 @@ Json changeJson(const JournalChange &c)
     return j;
 }
 
+// An import of another account cut short: whose, and how many of its rows are in the
+// account already.
+Json importJson(const JournalImport &import)
+{
+    int copied = 0;
+    for (const JournalImport::Row &row : import.rows)
+        copied += row.state == JournalImport::RowState::Stored ? 1 : 0;
+    Json j;
+    j["source_user"] = toStd(import.sourceUser);
+    j["rows_copied"] = copied;
+    return j;
+}
+
+Json importsJson(const ChangeJournal &journal)
+{
+    Json list = Json::array();
+    for (const JournalImport &import : journal.imports())
+        list.push_back(importJson(import));
+    return list;
+}
+
 const char *resultName(ReplayOutcome::Result result)
 {
     switch (result) {
@@ -98,7 +119,9 @@ int upload(PageSession &account)
     }
     Json out;
     out["changes"] = std::move(list);
+    out["imports_finished"] = result.importsFinished;
     out["still_pending"] = journalOf(account).pending().size();
+    out["imports_left"] = importsJson(journalOf(account));
     printJson(out);
     if (!result.failures.isEmpty())
         throw CommandError(toStd(u"upload failed: "_s + result.failures.join(u"; "_s)));
@@ -116,11 +139,13 @@ int runPending(CommandContext &context)
         return upload(*account);
     const QList<JournalChange> changes = journal.pending();
     if (sub == u"discard"_s) {
+        const qsizetype imports = journal.imports().size();
         if (!journal.discard())
             throw CommandError(
                 toStd(u"the journal could not be emptied: "_s + journal.lastError()));
         Json out;
         out["discarded"] = changes.size();
+        out["imports_discarded"] = imports;
         printJson(out);
         return 0;
     }
@@ -130,6 +155,7 @@ int runPending(CommandContext &context)
     Json out;
     out["journal"] = toStd(journal.path());
     out["changes"] = std::move(list);
+    out["imports"] = importsJson(journal);
     printJson(out);
     return 0;
 }
@@ -138,6 +164,7 @@ int runPending(CommandContext &context)
 
 KIVOCTL_COMMAND("pending",
                 "the account's journal of changes not yet uploaded: pending list|upload|discard "
-                "--user U --password P (list them; apply them again onto the downloaded account "
-                "and upload them, printing what became of each; empty the journal)",
+                "--user U --password P (list them and the imports cut short; apply them again "
+                "onto the downloaded account and upload them, going on with the imports, "
+                "printing what became of each; empty the journal)",
                 runPending);

@@ -128,7 +128,8 @@ void CentraisPage::TabSheetCentraisShow()
 
 void CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick()
 {
-    TfrmImportarConfiguracaoUsuario dialog(m_HTTPRIO1, m_services.session.login, m_services.ui,
+    TfrmImportarConfiguracaoUsuario dialog(m_HTTPRIO1, m_services.session.login,
+                                           m_services.session.journal, m_services.ui,
                                            m_services.trace, &m_window);
     dialog.exec();
     if (dialog.workflow().centralsAdded())

@@ -36,11 +36,9 @@ W *named(W *widget, const QString &name)
 
 } // namespace
 
-TfrmImportarConfiguracaoUsuario::TfrmImportarConfiguracaoUsuario(SoapClient &HTTPRIO1,
-                                                                 const LoginSession &login,
-                                                                 UserInteraction &ui,
-                                                                 TraceFunction trace,
-                                                                 QWidget *parent)
+TfrmImportarConfiguracaoUsuario::TfrmImportarConfiguracaoUsuario(
+    SoapClient &HTTPRIO1, const LoginSession &login, ChangeJournal *journal, UserInteraction &ui,
+    TraceFunction trace, QWidget *parent)
     : TFormDimBase(parent)
 {
     setObjectName(u"TfrmImportarConfiguracaoUsuario"_s);
@@ -90,7 +88,8 @@ TfrmImportarConfiguracaoUsuario::TfrmImportarConfiguracaoUsuario(SoapClient &HTT
     tmrMigrando = named(new QTimer(this), u"tmrMigrando"_s);
     tmrMigrando->setInterval(ImportWorkflow::tmrMigrandoInterval);
 
-    m_workflow = std::make_unique<ImportWorkflow>(HTTPRIO1, login, ui, *this, std::move(trace));
+    m_workflow =
+        std::make_unique<ImportWorkflow>(HTTPRIO1, login, journal, ui, *this, std::move(trace));
 
     connect(edtImportarUsuario, &QLineEdit::returnPressed, this,
             [this] { edtImportarSenha->setFocus(); });

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class ChangeJournal;
 class SoapClient;
 class UserInteraction;
 struct LoginSession;
@@ -22,9 +23,10 @@ class TfrmImportarConfiguracaoUsuario : public TFormDimBase, public ImportView
 {
     Q_OBJECT
 public:
+    // `journal`: the account's journal of pending changes; null when the run keeps none.
     TfrmImportarConfiguracaoUsuario(SoapClient &HTTPRIO1, const LoginSession &login,
-                                    UserInteraction &ui, TraceFunction trace,
-                                    QWidget *parent = nullptr);
+                                    ChangeJournal *journal, UserInteraction &ui,
+                                    TraceFunction trace, QWidget *parent = nullptr);
     ~TfrmImportarConfiguracaoUsuario() override;
 
     ImportWorkflow &workflow() { return *m_workflow; }

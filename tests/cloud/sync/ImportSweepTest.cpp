@@ -98,7 +98,8 @@ protected:
 
     int run()
     {
-        return SyncAllByCentral(&imported, *service, ui, progress,
+        UnjournaledImport unjournaled;
+        return SyncAllByCentral(&imported, *service, ui, progress, unjournaled,
                                 [this](const QString &line) { traces.append(line); });
     }
 

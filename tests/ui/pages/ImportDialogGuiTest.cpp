@@ -57,7 +57,7 @@ TEST(ImportDialogGui, ImportsWithAnimatedProgressAndClosesAfterwards)
     login.Id_Usuario = 2;
     RecordingUserInteraction ui;
 
-    TfrmImportarConfiguracaoUsuario dialog(client, login, ui, {});
+    TfrmImportarConfiguracaoUsuario dialog(client, login, nullptr, ui, {});
     dialog.show();
     QApplication::processEvents();
     EXPECT_FALSE(dialog.lblMigrando->isVisible());

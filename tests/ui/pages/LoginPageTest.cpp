@@ -226,6 +226,23 @@ void leaveChange(const QString &folder, const QString &serviceUrl)
     ASSERT_NE(journal.write(c), 0);
 }
 
+// An import from "origem" cut short after two of its rows were copied.
+void leaveImport(const QString &folder, const QString &serviceUrl)
+{
+    ChangeJournal journal;
+    QString error;
+    ASSERT_TRUE(
+        journal.open(QDir(folder).filePath(ChangeJournal::fileName(u"ana"_s, serviceUrl)), &error));
+    JournalImport import;
+    import.sourceUser = u"origem"_s;
+    import.sourceUserId = 6;
+    import.answers = "[]";
+    const qint64 id = journal.startImport(import);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(journal.setImportRow(id, 0, {JournalImport::RowState::Stored, 40, 41}));
+    ASSERT_TRUE(journal.setImportRow(id, 1, {JournalImport::RowState::Stored, 42, 0}));
+}
+
 } // namespace
 
 // The login of an account with changes left asks what to do with them: kept for later
@@ -282,6 +299,7 @@ TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
                 [this](const LoopbackHttpServer::Request &request) { return answer(request); });
             ASSERT_TRUE(TranslateMessages(language));
             leaveChange(journals.path(), client->serviceAddress());
+            leaveImport(journals.path(), client->serviceAddress());
             messages.clear();
             answers = {MessageAnswer::No};
             window->EditUsuario->setText(u"ana"_s);
@@ -289,6 +307,7 @@ TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
             clickLoginAndWait([this] { return centralTiles() > 0; });
             ASSERT_EQ(messages.size(), 1);
             EXPECT_TRUE(messages[0].contains(u"Plug sala"_s));
+            EXPECT_TRUE(messages[0].contains(u"origem"_s)) << "the import cut short is named";
             saveMessageShot(
                 window, messages[0], QMessageBox::Question,
                 u"journal-resume-question-%1-%2"_s.arg(brand == u"0"_s ? u"kivo"_s : u"celora"_s)
