@@ -84,7 +84,9 @@ struct JournalFile
     }
 };
 
-// One edit as a page makes it, then the capture that writes it.
+// One edit as a page makes it, then the capture that writes it; with range(0) == 0 the
+// commit is not synced, which leaves the journal's own work without the disk's wait
+// (measured alone by BM_SyncedCommitOfTheDisk).
 void BM_JournalEdit(benchmark::State &state)
 {
     JournalFile file;
@@ -93,15 +95,19 @@ void BM_JournalEdit(benchmark::State &state)
     TCentral *central = db.addCentral();
     fill(db, central, true);
     JournalRecorder recorder(journal, db, 1, {});
+    const bool synced = state.range(0) != 0;
     int n = 0;
     for (auto _ : state) {
         TDispositivos *d = central->ldispositivos.Items(n % 200);
         d->nome = u"Renamed %1"_s.arg(n++);
         d->modificado = true;
-        recorder.capture();
+        if (synced)
+            recorder.capture();
+        else
+            journal.unsynced([&] { return recorder.capture(); });
     }
 }
-BENCHMARK(BM_JournalEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalEdit)->ArgName("synced")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The floor under every edit: one synced commit of one row to a file in the same
 // folder, which is what the disk makes an edit wait for.
