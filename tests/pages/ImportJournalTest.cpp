@@ -93,30 +93,18 @@ protected:
             std::make_shared<HttpClient>(std::chrono::milliseconds(5000)));
     }
 
-    // Imports "origem" into kivo's account, the journal at `path`, through `transport`.
+    // Imports "origem" into kivo's account, the journal at `path`, through `transport`;
+    // on the import's own thread, as the dialog's button starts it, or on this one.
     ImportWorkflow::Outcome importThrough(std::shared_ptr<SoapTransport> transport,
-                                          const QString &path)
+                                          const QString &path, bool onThread = false)
     {
         ChangeJournal journal;
-        QString error;
-        EXPECT_TRUE(journal.open(path, &error)) << error.toStdString();
+        openJournal(journal, path);
         const auto client = clientOver(std::move(transport));
         SilentImportView view;
         ImportWorkflow import(*client, session.login, &journal, ui, view, {});
-        return import.importConfiguration(u"origem"_s, u"origem1234"_s).outcome;
-    }
-
-    // The same, pressing the dialog's button: the import runs on its own thread and
-    // hands its journal writes to this one.
-    ImportWorkflow::Outcome importOnThread(std::shared_ptr<SoapTransport> transport,
-                                           const QString &path)
-    {
-        ChangeJournal journal;
-        QString error;
-        EXPECT_TRUE(journal.open(path, &error)) << error.toStdString();
-        const auto client = clientOver(std::move(transport));
-        SilentImportView view;
-        ImportWorkflow import(*client, session.login, &journal, ui, view, {});
+        if (!onThread)
+            return import.importConfiguration(u"origem"_s, u"origem1234"_s).outcome;
         std::optional<ImportWorkflow::Outcome> outcome;
         QObject::connect(&import, &ImportWorkflow::importFinished,
                          [&outcome](ImportWorkflow::Outcome o) { outcome = o; });
@@ -125,11 +113,16 @@ protected:
         return outcome.value_or(ImportWorkflow::Outcome::DownloadFailed);
     }
 
+    static void openJournal(ChangeJournal &journal, const QString &path)
+    {
+        QString error;
+        EXPECT_TRUE(journal.open(path, &error)) << error.toStdString();
+    }
+
     ImportResumeResult resume(const QString &path)
     {
         ChangeJournal journal;
-        QString error;
-        EXPECT_TRUE(journal.open(path, &error)) << error.toStdString();
+        openJournal(journal, path);
         const auto client = clientOver(http());
         SoapSyncService sync(client.get(), u"kivo"_s, digest, 2);
         ImportResumeResult result = resumeImports(journal, {sync, {}});
@@ -274,17 +267,16 @@ TEST_F(ImportJournalTest, AKilledImportGoesOnWithoutLossOrDuplicates)
 TEST_F(ImportJournalTest, TheDialogsImportIsJournaledFromItsThread)
 {
     ASSERT_NO_FATAL_FAILURE(startSimulator());
-    ASSERT_EQ(importOnThread(http(), dir.filePath(u"whole.sqlite"_s)),
+    ASSERT_EQ(importThrough(http(), dir.filePath(u"whole.sqlite"_s), true),
               ImportWorkflow::Outcome::Copied);
     const std::string expected = kivoRows();
     TearDown();
     SetUp();
     ASSERT_NO_FATAL_FAILURE(startSimulator());
     const QString path = dir.filePath(u"cut.sqlite"_s);
-    EXPECT_EQ(importOnThread(std::make_shared<CuttingTransport>(http(), 20,
-                                                                CuttingTransport::Mode::AnswerLost),
-                             path),
-              ImportWorkflow::Outcome::UploadFailed);
+    const auto cutting =
+        std::make_shared<CuttingTransport>(http(), 20, CuttingTransport::Mode::AnswerLost);
+    EXPECT_EQ(importThrough(cutting, path, true), ImportWorkflow::Outcome::UploadFailed);
     EXPECT_EQ(resume(path).finished, 1);
     EXPECT_EQ(kivoRows(), expected);
 }
