@@ -185,6 +185,7 @@ TEST_F(JournalLoginTest, ChangesAreJournaledAsSoonAsTheEventLoopIsIdle)
     ChangeJournal *journal = program->journal()->journal();
     ASSERT_NE(journal, nullptr);
     EXPECT_TRUE(journal->pending().isEmpty());
+    EXPECT_EQ(session().journal, journal) << "the pages' imports are journaled there too";
 
     TBancoDados &db = *session().current_bancodados();
     TDispositivos *device = db.addDevice(db.lcentrais[0]);
