@@ -138,8 +138,14 @@ CentralSweep::CentralSweep(SyncService &service, RecordAccess access, TraceFunct
 struct CentralSweep::LevelRow
 {
     // Makes the id copies; the request when the row is still in its table, may go now and
-    // is modified (after its trace line). Sets whether its children may be walked.
-    std::function<std::optional<SyncRequest>(bool &parentOfChildren)> begin;
+    // is modified (after its trace line). Sets whether its children may be walked. A new
+    // row whose insert went out before without an answer gets no request but what
+    // identifies it (see RecordAccess::beginUpload), and `found` builds its request once
+    // it was looked for.
+    std::function<std::optional<SyncRequest>(bool &parentOfChildren,
+                                             std::optional<RowIdentity> &unanswered)>
+        begin;
+    std::function<SyncRequest(int found)> found;
     // Books the answer; true when a page had taken the new row out of its table meanwhile
     // and it went back in as a deletion.
     std::function<bool(const SyncRequest &, int)> finish;
@@ -342,11 +348,14 @@ template <class R, class Parent, class Table>
 CentralSweep::LevelRow CentralSweep::levelRow(Table &table, Parent *parent, R *row)
 {
     LevelRow out;
-    out.begin = [this, &table, parent, row](bool &parentOfChildren) -> std::optional<SyncRequest> {
+    out.begin = [this, &table, parent,
+                 row](bool &parentOfChildren,
+                      std::optional<RowIdentity> &unanswered) -> std::optional<SyncRequest> {
         if (!readyToUpload(table, parent, row, parentOfChildren))
             return std::nullopt;
-        return beginSync(*row);
+        return RecordAccess::beginUpload(*row, unanswered);
     };
+    out.found = [row](int found) { return RecordAccess::beginFound(*row, found); };
     out.finish = [&table, row](const SyncRequest &request, int answer) {
         finishSync(*row, request, answer);
         return putBackAsDeletion(table, row, request, answer);
@@ -381,8 +390,14 @@ QList<bool> CentralSweep::uploadLevel(const QList<LevelRow> &rows)
     QList<bool> children(n, false);
     std::vector<std::optional<SyncRequest>> requests;
     requests.resize(std::size_t(n));
-    for (qsizetype i = 0; i < n; ++i)
-        m_access.run([&] { requests[std::size_t(i)] = rows[i].begin(children[i]); });
+    for (qsizetype i = 0; i < n; ++i) {
+        std::optional<RowIdentity> unanswered;
+        m_access.run([&] { requests[std::size_t(i)] = rows[i].begin(children[i], unanswered); });
+        if (unanswered) {
+            const int found = findRow(m_service, *unanswered);
+            m_access.run([&] { requests[std::size_t(i)] = rows[i].found(found); });
+        }
+    }
 
     for (qsizetype i = 0; i < n;) {
         if (!requests[std::size_t(i)]) {

@@ -55,19 +55,12 @@ public:
         std::optional<SyncRequest> request;
         std::optional<RowIdentity> unanswered;
         run([&] {
-            if (before && !before())
-                return;
-            unanswered = unansweredInsert(*record);
-            if (!unanswered)
-                request = beginSync(*record);
+            if (!before || before())
+                request = beginUpload(*record, unanswered);
         });
         if (unanswered) {
             const int found = findRow(service, *unanswered);
-            run([&] {
-                if (found > 0 && record->id == 0)
-                    record->id = found;
-                request = beginSync(*record);
-            });
+            run([&] { request = beginFound(*record, found); });
         }
         if (!request)
             return std::nullopt;
@@ -78,6 +71,28 @@ public:
                 after(*request, answer);
         });
         return answer;
+    }
+
+    // Where records are touched: the request of a record about to be uploaded; or, for a
+    // new record whose insert went out before without an answer, no request yet and in
+    // `unanswered` what identifies the row the service may have made, to be looked for
+    // (findRow, on the sweep's thread) before beginFound builds the request.
+    template <class R>
+    static std::optional<SyncRequest> beginUpload(R &record, std::optional<RowIdentity> &unanswered)
+    {
+        unanswered = unansweredInsert(record);
+        if (unanswered)
+            return std::nullopt;
+        return beginSync(record);
+    }
+    // The record takes the id of the row found (none: 0), and is sent as an update of it
+    // instead of being inserted a second time.
+    template <class R>
+    static SyncRequest beginFound(R &record, int found)
+    {
+        if (found > 0 && record.id == 0)
+            record.id = found;
+        return beginSync(record);
     }
 
     // Runs f where records may be touched, also after a stop was asked: for booking an

@@ -55,9 +55,18 @@ TEST_F(UnansweredInsertTest, TheNextSweepFindsTheRowInsteadOfInsertingItAgain)
 {
     ASSERT_NO_FATAL_FAILURE(startSimulator());
     int deviceMac = 40;
-    // The operation whose answer is lost: the device's insert, or its first load's.
-    for (const char *lost : {"sync_device", "sync_charge"}) {
-        SCOPED_TRACE(lost);
+    // The operation whose answer is lost: the device's insert, or its first load's; the
+    // sweep one upload after the other, or each level's uploads several at a time.
+    for (const auto &[lost, connections] : {std::pair{"sync_device", 1},
+                                            {"sync_charge", 1},
+                                            {"sync_device", 4},
+                                            {"sync_charge", 4}}) {
+        SCOPED_TRACE(lost + std::string(" ") + std::to_string(connections));
+        const auto sweep = [connections](SyncService &service, TCentral *central) {
+            CentralSweep sweep(service, RecordAccess(), {}, CentralSweep::Texts::SyncAll);
+            sweep.setConnections(connections);
+            return sweep.run(central);
+        };
         QTemporaryDir dir;
         ChangeJournal journal;
         QString error;
@@ -81,15 +90,12 @@ TEST_F(UnansweredInsertTest, TheNextSweepFindsTheRowInsteadOfInsertingItAgain)
         ASSERT_TRUE(recorder.capture());
 
         LosingSync losing(*sync, QString::fromLatin1(lost));
-        EXPECT_TRUE(CentralSweep(losing, RecordAccess(), {}, CentralSweep::Texts::SyncAll)
-                        .run(showroom())
-                        .has_value());
+        EXPECT_TRUE(sweep(losing, showroom()).has_value());
         // Changed while the answer is missing.
         device->nome = u"Plug da sala"_s;
         device->modificado = true;
         ASSERT_TRUE(recorder.capture());
-        const auto failure =
-            CentralSweep(*sync, RecordAccess(), {}, CentralSweep::Texts::SyncAll).run(showroom());
+        const auto failure = sweep(*sync, showroom());
         EXPECT_FALSE(failure.has_value()) << failure->message.toStdString();
 
         TBancoDados scratch;
