@@ -275,8 +275,6 @@ ImportWorkflow::Result ImportWorkflow::runImport(Run &run)
             summarize(*run.temp, true)};
 }
 
-// The end of every import, on the main thread: the dialog can be closed and the import
-// tried again; the progress text stays where it tells the user something.
 void ImportWorkflow::journalUpload(Run &run, const QString &sourceUser, int sourceUserId,
                                    int highestOrder, const RecordingTransport &recording)
 {
@@ -299,6 +297,8 @@ void ImportWorkflow::journalFailed(const QString &reason)
     });
 }
 
+// The end of every import, on the main thread: the dialog can be closed and the import
+// tried again; the progress text stays where it tells the user something.
 void ImportWorkflow::end(const Result &result, Run &run)
 {
     const QString &nome = run.nome;
