@@ -400,7 +400,7 @@ ImportResumeResult resumeImports(ChangeJournal &journal, const ImportResumeServi
 {
     ImportResumeResult result;
     const int userId = services.sync.Id_Usuario();
-    for (JournalImport import : journal.imports()) {
+    for (const JournalImport &import : journal.imports()) {
         ++result.imports;
         const QString label = u"the import from %1"_s.arg(import.sourceUser);
         std::unique_ptr<TBancoDados> temp;
@@ -419,6 +419,7 @@ ImportResumeResult resumeImports(ChangeJournal &journal, const ImportResumeServi
             return place >= 0 && std::size_t(place) < rows.size() ? rows[std::size_t(place)]
                                                                   : nullptr;
         };
+        bool written = true;
         try {
             for (auto it = import.rows.cbegin(); it != import.rows.cend(); ++it) {
                 if (TIdObject *row = rowAt(it.key()); row && it->state == RowState::Stored)
@@ -439,10 +440,10 @@ ImportResumeResult resumeImports(ChangeJournal &journal, const ImportResumeServi
                     found.serverId = account.copyOf(*row, parent, codeCopyOf(*row, *temp));
                 }
                 if (found.serverId <= 0) {
-                    journal.removeImportRow(import.id, it.key());
+                    written = journal.removeImportRow(import.id, it.key()) && written;
                     continue;
                 }
-                journal.setImportRow(import.id, it.key(), found);
+                written = journal.setImportRow(import.id, it.key(), found) && written;
                 markCopied(*row, found, userId);
             }
             for (int place = 0; place < int(rows.size()); ++place) {
@@ -450,8 +451,13 @@ ImportResumeResult resumeImports(ChangeJournal &journal, const ImportResumeServi
                 if (!X || X->id <= 0 || X->ucl_id_temp > 0)
                     continue;
                 if (const int link = linkCentral(*X, services.sync); link > 0)
-                    journal.setImportRow(import.id, place, {RowState::Stored, X->id, link});
+                    written =
+                        journal.setImportRow(import.id, place, {RowState::Stored, X->id, link}) &&
+                        written;
             }
+            if (!written)
+                result.failures << u"the journal of pending changes cannot be written: "_s +
+                                       journal.lastError();
         } catch (const std::exception &error) {
             result.failures << label + u": "_s + QString::fromUtf8(error.what());
             continue;
