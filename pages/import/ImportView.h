@@ -15,3 +15,13 @@ public:
     // The boxes and the import button, which stay disabled while an import runs.
     virtual void setInputEnabled(bool enabled) = 0;
 };
+
+// An import without a dialog (kivoctl, tests): nothing to show.
+class NoImportView final : public ImportView
+{
+public:
+    void setProgressVisible(bool) override {}
+    void setProgressCaption(const QString &) override {}
+    void setProgressTimerRunning(bool) override {}
+    void setInputEnabled(bool) override {}
+};

@@ -21,15 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class NoImportView final : public ImportView
-{
-public:
-    void setProgressVisible(bool) override {}
-    void setProgressCaption(const QString &) override {}
-    void setProgressTimerRunning(bool) override {}
-    void setInputEnabled(bool) override {}
-};
-
 // The page and the services around the workflow are the fixture itself: it counts
 // rebuilds and page changes, and answers the firmware check from the simulator (or from
 // newerFirmware without one).

@@ -22,15 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SilentImportView final : public ImportView
-{
-public:
-    void setProgressVisible(bool) override {}
-    void setProgressCaption(const QString &) override {}
-    void setProgressTimerRunning(bool) override {}
-    void setInputEnabled(bool) override {}
-};
-
 // Stops every call from the `cutAt`-th upload on, as a killed program would: the upload
 // that is cut is either never made (Before) or made with its answer lost (AnswerLost).
 class CuttingTransport final : public SoapTransport
@@ -101,7 +92,7 @@ protected:
         ChangeJournal journal;
         openJournal(journal, path);
         const auto client = clientOver(std::move(transport));
-        SilentImportView view;
+        NoImportView view;
         ImportWorkflow import(*client, session.login, &journal, ui, view, {});
         if (!onThread)
             return import.importConfiguration(u"origem"_s, u"origem1234"_s).outcome;

@@ -69,16 +69,6 @@ int runAccountDump(CommandContext &context)
     return 0;
 }
 
-// The import without a dialog: there is no progress line to show.
-class TerminalImportView final : public ImportView
-{
-public:
-    void setProgressVisible(bool) override {}
-    void setProgressCaption(const QString &) override {}
-    void setProgressTimerRunning(bool) override {}
-    void setInputEnabled(bool) override {}
-};
-
 nlohmann::ordered_json summaryJson(const ImportSummary &summary, bool withIds)
 {
     nlohmann::ordered_json centrals = nlohmann::ordered_json::array();
@@ -165,7 +155,7 @@ int runAccountImport(CommandContext &context)
 
     // The upload is journaled: a killed or failed import goes on with `pending upload`.
     const std::unique_ptr<PageSession> account = PageSession::login(context);
-    TerminalImportView view;
+    NoImportView view;
     ImportWorkflow import(account->accountClient(), account->session(), account->journal(),
                           account->ui(), view, &PageSession::trace);
     const ImportWorkflow::Result result =
