@@ -19,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 // Record uploads through the account service as one user, remembering every operation.
+// A sweep with several connections calls it from several threads at once.
 class AccountSync final : public SyncService
 {
 public:
@@ -29,7 +31,10 @@ public:
     {}
     int call(const QString &operation, const QVariantList &args) override
     {
-        operations.append(operation);
+        {
+            std::lock_guard lock(m_mutex);
+            operations.append(operation);
+        }
         return m_account.invoke(operation, args).toInt();
     }
     QString callText(const QString &operation, const QVariantList &args) override
@@ -43,6 +48,7 @@ public:
     QStringList operations;
 
 private:
+    std::mutex m_mutex;
     SoapPortType &m_account;
     QString m_user;
     QString m_digest;

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -13,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The account service, except that the answer of the first call of `lostOperation` is
-// lost after the service made the row, as on a time-out.
+// lost after the service made the row, as on a time-out. Called from several threads by a
+// sweep with several connections.
 class LosingSync final : public SyncService
 {
 public:
@@ -23,10 +25,8 @@ public:
     int call(const QString &operation, const QVariantList &args) override
     {
         const int answer = m_inner.call(operation, args);
-        if (operation == m_lost && !m_done) {
-            m_done = true;
+        if (operation == m_lost && !m_done.exchange(true))
             throw std::runtime_error("time-out");
-        }
         return answer;
     }
     QString callText(const QString &operation, const QVariantList &args) override
@@ -40,7 +40,7 @@ public:
 private:
     SyncService &m_inner;
     QString m_lost;
-    bool m_done = false;
+    std::atomic<bool> m_done{false};
 };
 
 using UnansweredInsertTest = PagesFixture;
