@@ -20,6 +20,7 @@
 #include "pages/frame/MainPages.h"
 #include "tests/support/CentralDatagrams.h"
 #include "tests/support/LargeAccountSeed.h"
+#include "tests/support/UserInput.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
@@ -131,26 +132,6 @@ void letRun(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButtons buttons)
-{
-    const QPointF at(widget->rect().center());
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void click(QWidget *widget)
-{
-    sendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
-void doubleClick(QWidget *widget)
-{
-    click(widget);
-    sendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
 // The service calls in the simulator's request log (one JSON line each), without the

@@ -334,8 +334,8 @@ QList<JournalImport> ChangeJournal::imports() const
     QList<JournalImport> imports;
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
-    if (!query.exec(u"SELECT id, source_user, source_user_id, highest_order, answers FROM "
-                    "imports ORDER BY id"_s))
+    if (!query.exec(u"SELECT id, source_user, source_user_id, highest_order FROM imports "
+                    "ORDER BY id"_s))
         return imports;
     while (query.next()) {
         JournalImport import;
@@ -343,7 +343,6 @@ QList<JournalImport> ChangeJournal::imports() const
         import.sourceUser = query.value(1).toString();
         import.sourceUserId = query.value(2).toInt();
         import.highestOrder = query.value(3).toInt();
-        import.answers = query.value(4).toByteArray();
         imports << import;
     }
     for (JournalImport &import : imports) {
@@ -359,4 +358,12 @@ QList<JournalImport> ChangeJournal::imports() const
         }
     }
     return imports;
+}
+
+QByteArray ChangeJournal::importAnswers(qint64 import) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(u"SELECT answers FROM imports WHERE id=?"_s);
+    query.addBindValue(import);
+    return query.exec() && query.next() ? query.value(0).toByteArray() : QByteArray();
 }

@@ -51,8 +51,10 @@ struct JournalImport
     QString sourceUser;   // the source account's login name, as typed
     int sourceUserId = 0; // its user id
     int highestOrder = 0; // the sending orders of the copies go after it
-    QByteArray answers;   // the source download's answers (see RecordedCalls)
-    QMap<int, Row> rows;  // by the row's place in the temporary database
+    // The source download's answers (RecordingTransport): written by startImport, read
+    // back by importAnswers only.
+    QByteArray answers;
+    QMap<int, Row> rows; // by the row's place in the temporary database
 };
 
 // The journal of pending changes of one account: a SQLite file (write-ahead log, every
@@ -105,7 +107,10 @@ public:
     bool setImportRow(qint64 import, int place, const JournalImport::Row &row);
     bool removeImportRow(qint64 import, int place);
     bool endImport(qint64 import);
+    // The imports under way with their rows, without their recorded answers (which may
+    // be large), so that listing them at every login reads little.
     QList<JournalImport> imports() const;
+    QByteArray importAnswers(qint64 import) const;
 
     // Runs writes in one commit: all of them reach the journal, or none (the first
     // that fails makes the whole false). Writes inside it join it.

@@ -1,6 +1,6 @@
 #include "pages/import/ImportJournal.h"
 
-#include "app/UserInteraction.h"
+#include "app/SilentInteraction.h"
 #include "cloud/RecordLookup.h"
 #include "cloud/SoapClient.h"
 #include "cloud/WebServiceError.h"
@@ -370,22 +370,6 @@ int linkCentral(TCentral &X, SyncService &sync)
     return link->id;
 }
 
-// The import sweep's message boxes, kept for the resume's report.
-class KeptMessages final : public UserInteraction
-{
-public:
-    MessageAnswer showMessage(const QString &text, MessageIcon icon, MessageButtons,
-                              const QString &) override
-    {
-        if (icon == MessageIcon::Error)
-            errors << text;
-        return MessageAnswer::Ok;
-    }
-    void showWait(const QString &) override {}
-    void closeWait() override {}
-    QStringList errors;
-};
-
 class QuietProgress final : public ImportSyncProgress
 {
 public:
@@ -405,7 +389,7 @@ ImportResumeResult resumeImports(ChangeJournal &journal, const ImportResumeServi
         const QString label = u"the import from %1"_s.arg(import.sourceUser);
         std::unique_ptr<TBancoDados> temp;
         try {
-            const auto replay = replayClient(import.answers);
+            const auto replay = replayClient(journal.importAnswers(import.id));
             temp = downloadSourceAccount(*replay, {import.sourceUser, {}, import.sourceUserId},
                                          userId, {});
             orderCopiesAfter(*temp, import.highestOrder);
@@ -468,14 +452,14 @@ ImportResumeResult resumeImports(ChangeJournal &journal, const ImportResumeServi
                 result.failures << u"the journal of pending changes cannot be written: "_s + reason;
             });
         QuietProgress progress;
-        KeptMessages messages;
+        SilentInteraction messages; // the sweep's last message box, for the report
         SyncAllByCentral(temp.get(), services.sync, messages, progress, writer, services.trace);
         for (const TCentral *X : temp->lcentrais)
             result.centralsAdded = result.centralsAdded || X->ucl_id_temp > 0;
         if (progress.done && journal.endImport(import.id))
             ++result.finished;
         else
-            result.failures << label + u" did not go to its end: "_s + messages.errors.join(u' ');
+            result.failures << label + u" did not go to its end: "_s + messages.lastMessage;
     }
     return result;
 }

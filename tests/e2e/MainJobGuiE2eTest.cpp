@@ -11,6 +11,7 @@
 #include "pages/frame/MainPages.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
@@ -45,28 +46,7 @@ constexpr int kAnnouncedDevice = 12;
 // Steps that reach the cloud or the LAN get this long.
 constexpr int kStepMs = 15000;
 
-// Input as the user gives it, delivered to the widget under the pointer or with the focus.
-void mouse(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons)
-{
-    const QPointF local(w->rect().center());
-    QMouseEvent event(type, local, w->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-void click(QWidget *w)
-{
-    mouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
-    mouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
-void doubleClick(QWidget *w)
-{
-    click(w);
-    mouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
-    mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton);
-    mouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
+// Keys as the user types them, delivered to the widget with the focus.
 void type(QWidget *w, const QString &text)
 {
     w->setFocus();

@@ -30,6 +30,7 @@
 #include "pages/frame/MainFrameFlow.h"
 #include "pages/frame/MainPages.h"
 #include "tests/support/CentralDatagrams.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "ui/MainWindowAssembly.h"
@@ -86,17 +87,6 @@ bool waitFor(const std::function<bool()> &done, int ms = kStepMs)
         loop.exec();
     }
     return true;
-}
-
-void click(QWidget *w)
-{
-    const QPointF at(w->rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
 }
 
 class Driver
