@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LoginSession.h"
+#include "model/SessionChanges.h"
 #include "model/SessionDefaults.h"
 #include "model/TParametros.h"
 
@@ -45,6 +46,8 @@ public:
 
     // Who is logged in.
     LoginSession login;
+    // What changed, for the pages that show it.
+    SessionChanges changes;
     // The journal of pending changes of the account logged in; null when the run keeps
     // none or it cannot be written.
     ChangeJournal *journal = nullptr;

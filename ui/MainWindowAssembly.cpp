@@ -20,6 +20,9 @@
 #include "pages/firmware/ServiceFirmwareCloud.h"
 #include "pages/journal/PendingChangesPrompt.h"
 #include "ui/controls/EventLoopPacer.h"
+#include "pages/frame/MainPages.h"
+#include "ui/PageKit.h"
+#include "ui/main/Page.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/monitor/MonitorWindow.h"
 #include "ui/pages/AccountPages.h"
@@ -36,7 +39,6 @@
 #include "ui/pages/IrsPage.h"
 #include "ui/pages/LoginPage.h"
 #include "ui/pages/ReportMenu.h"
-#include "ui/pages/Tconfirmboxkeypadfrm.h"
 
 #include <QAbstractEventDispatcher>
 #include <QShortcut>
@@ -54,7 +56,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
         m_ownPacer = std::make_unique<EventLoopPacer>();
         m_pacer = m_ownPacer.get();
     }
-    m_window = std::make_unique<TMainEstrutura>(state, m_session, m_options.messageBox);
+    m_window = std::make_unique<TMainEstrutura>(state, m_options.pages, m_options.messageBox);
     TMainEstrutura &window = *m_window;
     m_irBrands = std::make_unique<IrBrandList>(m_options.irDatabase, [this](const QString &reason) {
         m_window->showMessage(SISTEMA_MENSAGEM_ERRO_OPEN_BD + u"\r\r\r"_s + reason,
@@ -96,8 +98,31 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
 
     const PageServices services{m_session, m_lan->link(), window,   *m_pacer,
                                 state,     *m_sync,       traceLine};
-    m_dispositivos = new DispositivosPage(window, services);
-    m_centrais = new CentraisPage(window, services, *m_centralsCloud, *m_dispositivos, HTTPRIO1);
+    PageKit kit{window,
+                state,
+                m_session,
+                services,
+                HTTPRIO1,
+                *m_downloads,
+                *m_centralsCloud,
+                *m_backup,
+                *m_cameraLink,
+                m_lan->page(),
+                {m_options.irDatabase, m_irBrands.get()},
+                m_options.dimmers};
+    window.makePages(kit);
+    using namespace MainPages;
+    m_loginPage = pageOf<LoginPage>(TabSheetLogin);
+    m_centrais = pageOf<CentraisPage>(TabSheetCentrais);
+    m_dispositivos = pageOf<DispositivosPage>(TabSheetDispositivos);
+    m_cortinas = pageOf<CortinasPage>(TabCortinas);
+    m_iav = pageOf<IavPage>(TabSheetIAV);
+    m_controles = pageOf<ControlesPage>(TabSheetControles);
+    m_irs = pageOf<IrsPage>(TabSheetIR);
+    m_cameras = pageOf<CamerasPage>(TabCameras);
+    m_configuracao = pageOf<ConfiguracaoPage>(TabSheetConfiguracoes);
+    m_accountPages = pageOf<AccountPages>(TabCadastro);
+
     m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
                                                              state.settings.sistema, &window);
     m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud);
@@ -108,30 +133,14 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;
     m_firmwareMenu->setSenderPacer(threadPacer);
     installRfTableDelivery(m_lan->link(), *m_kivo, m_firmwareMenu->workflow(), threadPacer);
-    m_loginPage = new LoginPage(window, state, m_session, HTTPRIO1, *m_centrais, traceLine);
-    m_configuracao = new ConfiguracaoPage(window, services, *m_downloads, *m_backup, *m_centrais,
-                                          *m_dispositivos);
-    m_conclusao = new ConclusaoPage(window, m_session, m_lan->page());
-    m_accountPages = connectMainWindowAccountPages(window, state, m_session, HTTPRIO1);
-    m_iav = new IavPage(window, services);
-    m_controles = new ControlesPage(window, services);
-    m_irs = new IrsPage(window, services, {m_options.irDatabase, m_irBrands.get()});
     m_replacement =
-        new DeviceReplacementUi(window, services, *m_dispositivos, HTTPRIO1, threadPacer);
-    m_replacement->editIrCode = [this](Tiavsirs *code) { m_irs->bancodadosCodigoIr(code); };
-    m_dispositivos->openKeypad = [this, services](TDispositivos *device) {
-        Tconfirmboxkeypadfrm dialog(services, m_options.dimmers, device, m_window.get());
-        dialog.exec();
-    };
-    m_cameras = new CamerasPage(window, services, *m_cameraLink);
-    m_cortinas = new CortinasPage(window, services);
+        new DeviceReplacementUi(window, services, *m_dispositivos, *m_irs, HTTPRIO1, threadPacer);
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
     };
     m_frame = new WindowFrame(window, services, *m_upload,
                               {*m_centrais, *m_dispositivos, m_accountPages->page(), *m_cameras},
                               getUsuarioId);
-    window.pagesBuilt();
     m_frame->SetParametros();
     auto *monitorKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
     monitorKey->setContext(Qt::ApplicationShortcut);

@@ -6,6 +6,7 @@
 #include "model/IrBrandList.h"
 #include "model/Session.h"
 #include "pages/frame/AdminCode.h"
+#include "ui/MainPageTable.h"
 #include "ui/main/TMainEstrutura.h"
 
 #include <functional>
@@ -18,7 +19,6 @@ class FirmwareMenu;
 class ReportMenu;
 class ServiceFirmwareCloud;
 class CentralDownload;
-class ConclusaoPage;
 class ConfiguracaoPage;
 class ControlesPage;
 class CortinasPage;
@@ -67,6 +67,8 @@ struct AssemblyOptions
     // Where the journals of pending changes go (start-up: the user data folder's
     // "journal/"); when empty the run keeps none.
     QString journalFolder;
+    // The window's pages, in tab order.
+    PageTable pages = mainPageTable();
 };
 
 // The assembled desktop program: one Session, one central link over the LAN objects,
@@ -114,6 +116,12 @@ public:
     void trace(const QString &line) const;
 
 private:
+    // The page of a row of the table of pages.
+    template <class P>
+    P *pageOf(int id) const
+    {
+        return static_cast<P *>(m_window->page(id));
+    }
     // Opens the journal of pending changes at each login and keeps it in step.
     void keepJournal(SoapClient &HTTPRIO1);
 
@@ -148,7 +156,6 @@ private:
     IrsPage *m_irs = nullptr;
     LoginPage *m_loginPage = nullptr;
     ConfiguracaoPage *m_configuracao = nullptr;
-    ConclusaoPage *m_conclusao = nullptr;
     AccountPages *m_accountPages = nullptr;
     WindowFrame *m_frame = nullptr;
     MonitorWindow *m_monitor = nullptr;        // a child window of the main window

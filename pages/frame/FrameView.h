@@ -5,8 +5,13 @@ class FrameView
 {
 public:
     virtual ~FrameView() = default;
-    // The index of the page shown.
+    // The id of the page shown.
     virtual int currentPage() const = 0;
+    // The place of the page shown in the window's order of pages, how many pages there
+    // are, and the id of the page at a place.
+    virtual int currentIndex() const = 0;
+    virtual int pageCount() const = 0;
+    virtual int pageIdAt(int index) const = 0;
     // Rebuilds of the pages' lists.
     virtual void rebuildCentrais() = 0;
     virtual void rebuildDispositivos() = 0;

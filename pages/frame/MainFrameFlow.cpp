@@ -66,13 +66,13 @@ void MainFrameFlow::GoToPage(int index)
 
 void MainFrameFlow::tab_next()
 {
-    GoToPage((m_view.currentPage() + 1) % MainPages::Count);
+    GoToPage(m_view.pageIdAt((m_view.currentIndex() + 1) % m_view.pageCount()));
 }
 
 void MainFrameFlow::tab_prev()
 {
-    if (m_view.currentPage() > 0)
-        GoToPage(m_view.currentPage() - 1);
+    if (m_view.currentIndex() > 0)
+        GoToPage(m_view.pageIdAt(m_view.currentIndex() - 1));
 }
 
 void MainFrameFlow::leaveBrowserAndGo(int index)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The pages of the main window's page control, in index order.
+// The ids of the desktop program's pages; the table of pages puts them in this order.
 namespace MainPages {
 enum : int {
     TabSheetLogin = 0,
@@ -15,6 +15,5 @@ enum : int {
     TabSheetConclusao = 9,
     TabCadastro = 10,
     tsAtualizarCadastro = 11,
-    Count = 12
 };
 } // namespace MainPages

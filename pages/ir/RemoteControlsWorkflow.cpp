@@ -7,7 +7,6 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/devices/DevicesWorkflow.h"
-#include "pages/frame/PageEntry.h"
 #include "pages/ir/IrLimits.h"
 #include "pages/ir/IrPageViews.h"
 #include "pages/ir/IrRecordRemoval.h"
@@ -25,7 +24,19 @@ Tiavs *RemoteControlsWorkflow::blaster() const
 
 QString RemoteControlsWorkflow::title() const
 {
-    return controlesTitle(blaster());
+    // The IR codes of every remote control of the blaster not marked for deletion (new
+    // codes count).
+    int codes = 0;
+    if (const Tiavs *iav = blaster()) {
+        for (int i = 0; i < iav->liavscanais.Count(); ++i) {
+            const auto &irs = iav->liavscanais.Items(i)->liavsirs;
+            for (int j = 0; j < irs.Count(); ++j) {
+                if (irs.Items(j)->id >= 0)
+                    ++codes;
+            }
+        }
+    }
+    return LB_CONTROLES_REMOTOS + u" - "_s + LB_CODIGOS_IR + QString::number(codes);
 }
 
 int RemoteControlsWorkflow::liveRemoteCount() const

@@ -106,7 +106,11 @@ protected:
             db.addDevice(central)->modificado = true;
     }
 
+    // The shipped pages' ids are their places.
     int currentPage() const override { return ui.pages.isEmpty() ? page : ui.pages.last(); }
+    int currentIndex() const override { return currentPage(); }
+    int pageCount() const override { return 12; }
+    int pageIdAt(int index) const override { return index; }
     void rebuildCentrais() override { calls << u"rebuild centrals"_s; }
     void rebuildDispositivos() override { calls << u"rebuild devices"_s; }
     void rebuildCameras() override { calls << u"rebuild cameras"_s; }

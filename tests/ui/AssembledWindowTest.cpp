@@ -8,6 +8,7 @@
 #include "pages/frame/MainPages.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "ui/MainPageTable.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/WindowFrame.h"
 
@@ -25,6 +26,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const int kShippedPages = int(mainPageTable().size());
+
 
 // Whether anything is connected to a signal of an object (QObject keeps that to itself
 // and its subclasses).
@@ -70,7 +74,7 @@ protected:
 TEST_F(AssembledWindowTest, EveryShownControlHasAReceiver)
 {
     QStringList dead;
-    for (int page = 0; page < MainPages::Count; ++page) {
+    for (int page = 0; page < kShippedPages; ++page) {
         window->goToPage(page);
         QApplication::processEvents();
         QWidget *sheet = window->pgcBody->widget(page);

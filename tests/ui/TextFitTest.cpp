@@ -6,6 +6,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/BrandedWindowTest.h"
 #include "tests/ui/EveryDialog.h"
+#include "ui/MainPageTable.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/pages/CortinasPage.h"
 #include "ui/pages/Torvin_wizard.h"
@@ -30,6 +31,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const int kShippedPages = int(mainPageTable().size());
+
 
 // The assembled window in a brand (its software type) and a language of the message
 // table: every page and the dialogs opened from them show their texts whole, and are
@@ -102,7 +106,7 @@ protected:
 
 TEST_P(TextFitTest, EveryPageShowsItsTextsWhole)
 {
-    for (int page = 0; page < MainPages::Count; ++page) {
+    for (int page = 0; page < kShippedPages; ++page) {
         show(page);
         check(window, u"%1-%2"_s.arg(page, 2, 10, QLatin1Char('0'))
                           .arg(window->pgcBody->widget(page)->objectName()));

@@ -1,6 +1,7 @@
 #include "pages/frame/MainPages.h"
 #include "tests/ui/BrandedWindowTest.h"
 #include "tests/ui/TextFit.h"
+#include "ui/MainPageTable.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -32,6 +33,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const int kShippedPages = int(mainPageTable().size());
+
 
 struct Look
 {
@@ -105,7 +109,7 @@ TEST_P(CaptionsTest, EveryPageShowsEveryCaptionWhole)
     openBranded(look.sistema, lang, true);
     const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
     QDir().mkpath(folder);
-    for (int page = 0; page < MainPages::Count; ++page) {
+    for (int page = 0; page < kShippedPages; ++page) {
         show(page);
         const QString name = pageName(window, page);
         const QString file = u"%1/look-%2-%3-%4-%5-%6.png"_s

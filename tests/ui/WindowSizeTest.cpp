@@ -2,6 +2,7 @@
 #include "tests/ui/BrandedWindowTest.h"
 #include "tests/ui/EveryDialog.h"
 #include "tests/ui/TextFit.h"
+#include "ui/MainPageTable.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TFormDimBase.h"
 #include "ui/pages/PageBuilder.h"
@@ -21,6 +22,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const int kShippedPages = int(mainPageTable().size());
+
 
 // Where a widget lies in the window.
 QRect inWindow(const QWidget *widget, const QWidget *window)
@@ -141,7 +145,7 @@ TEST_P(WindowSizeTest, BannerSpansAndPagesStayWholeAndCentred)
             window->screen()->grabWindow(0).save(file.chopped(4) + u"-screen.png"_s);
         }
 
-        for (int index = 0; index < MainPages::Count; ++index) {
+        for (int index = 0; index < kShippedPages; ++index) {
             show(index);
             const QStringList outside = outsideWindow(body->widget(index), window);
             EXPECT_TRUE(outside.isEmpty()) << body->widget(index)->objectName().toStdString()

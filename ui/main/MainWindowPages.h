@@ -1,10 +1,33 @@
 #pragma once
 
+#include "ui/main/PageTable.h"
+
+#include <vector>
+
+class PictureBox;
+class QLabel;
 class QMainWindow;
 class QTabWidget;
 
-// Builds the banner, the bar of step pictures and the page control with its twelve pages,
-// empty: each page area fills its own page with the controls it names. The window is
-// never smaller than the pages' design size; when larger, the banner and the bar span its
-// width and the pages stay centred below them.
-QTabWidget *buildMainWindowPages(QMainWindow *window);
+// The widgets of one step of the step bar.
+struct StepBarPictures
+{
+    PictureBox *step = nullptr;    // the whole bar with this step highlighted
+    PictureBox *visited = nullptr; // the step's tick
+    QLabel *caption = nullptr;     // shown when the brand has no step pictures
+};
+
+// The window's own widgets.
+struct MainWindowWidgets
+{
+    QTabWidget *body = nullptr;
+    std::vector<StepBarPictures> steps;
+    PictureBox *logo = nullptr;
+    QLabel *syncProgress = nullptr;
+};
+
+// Builds the banner, the bar of the table's steps and the page control with a sheet for
+// each row of the table, empty: each page fills its own sheet. The window is never
+// smaller than the pages' design size; when larger, the banner and the bar span its width
+// and the pages stay centred below them.
+MainWindowWidgets buildMainWindowPages(QMainWindow *window, const PageTable &table);

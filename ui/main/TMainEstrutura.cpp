@@ -3,15 +3,10 @@
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
-#include "model/Session.h"
-#include "pages/frame/MainPages.h"
-#include "pages/frame/PageEntry.h"
 #include "ui/InterfaceImage.h"
 #include "ui/controls/MessageBoxLook.h"
 #include "ui/controls/PictureBox.h"
-#include "ui/controls/TPanelCarrossel.h"
-#include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/MainWindowPages.h"
+#include "ui/main/Page.h"
 #include "ui/main/TfrmAbout.h"
 
 #include <QDir>
@@ -19,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -77,13 +71,19 @@ MessageAnswer answerOf(int button)
 
 } // namespace
 
-TMainEstrutura::TMainEstrutura(RunState &state, Session &session, MessageBoxFunction messageBox,
+TMainEstrutura::TMainEstrutura(RunState &state, PageTable pages, MessageBoxFunction messageBox,
                                QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_session(session), m_messageBox(std::move(messageBox))
+    : QMainWindow(parent), m_state(state), m_table(std::move(pages)),
+      m_messageBox(std::move(messageBox))
 {
     setObjectName(u"TMainEstrutura"_s);
     setWindowTitle(u"Software de Configuração"_s);
-    pgcBody = buildMainWindowPages(this);
+    const MainWindowWidgets widgets = buildMainWindowPages(this, m_table);
+    pgcBody = widgets.body;
+    m_steps = widgets.steps;
+    m_logo = widgets.logo;
+    m_syncProgress = widgets.syncProgress;
+    m_visitedSteps.assign(m_steps.size(), false);
     // Opens at the pages' design size, the smallest it can be; it may grow or be maximised.
     resize(centralWidget()->minimumSize());
 
@@ -97,8 +97,10 @@ TMainEstrutura::TMainEstrutura(RunState &state, Session &session, MessageBoxFunc
     connect(pgcBody, &QTabWidget::currentChanged, this, &TMainEstrutura::pageEntered);
 }
 
-void TMainEstrutura::pagesBuilt()
+void TMainEstrutura::makePages(PageKit &kit)
 {
+    for (size_t i = 0; i < m_table.size(); ++i)
+        m_pages.push_back(m_table[i].make(*pgcBody->widget(int(i)), kit));
     EditUsuario = findChild<QLineEdit *>(u"EditUsuario"_s);
     EditSenha = findChild<QLineEdit *>(u"EditSenha"_s);
     TextEnvioGeral = findChild<QLabel *>(u"TextEnvioGeral"_s);
@@ -116,9 +118,9 @@ void TMainEstrutura::FormCreate()
     HideTabs();
     caminho_exe = QDir::currentPath();
     m_state.bSyncVoltar = false;
-    DefineImageInterface(findChild<PictureBox *>(u"ImageLogoKivo"_s), u"img_logotop.png"_s);
+    DefineImageInterface(m_logo, u"img_logotop.png"_s);
     m_state.bCanClose = true;
-    pgcBody->setCurrentIndex(MainPages::TabSheetLogin);
+    pgcBody->setCurrentIndex(0);
 }
 
 void TMainEstrutura::HideTabs()
@@ -127,13 +129,33 @@ void TMainEstrutura::HideTabs()
     pgcBody->repaint();
 }
 
-int TMainEstrutura::currentPage() const
+Page *TMainEstrutura::page(int id) const
 {
-    return pgcBody->currentIndex();
+    const int index = rowIndexOf(m_table, id);
+    return index >= 0 && index < int(m_pages.size()) ? m_pages[index] : nullptr;
 }
 
-void TMainEstrutura::goToPage(int index)
+QWidget &TMainEstrutura::sheet(int id) const
 {
+    return *pgcBody->widget(rowIndexOf(m_table, id));
+}
+
+int TMainEstrutura::currentPageId() const
+{
+    const int index = pgcBody->currentIndex();
+    return index >= 0 ? m_table.at(index).id : -1;
+}
+
+void TMainEstrutura::goToPage(int id)
+{
+    showPage(id);
+}
+
+void TMainEstrutura::showPage(int id)
+{
+    const int index = rowIndexOf(m_table, id);
+    if (index < 0)
+        return;
     if (index == pgcBody->currentIndex())
         pageEntered(index);
     else
@@ -142,71 +164,33 @@ void TMainEstrutura::goToPage(int index)
 
 void TMainEstrutura::pageEntered(int index)
 {
-    PageEntryContext context;
-    context.VersaoFull = m_state.settings.VersaoFull;
-    context.limit_channel_mvx = m_state.settings.limit_channel_mvx;
-    context.use_pre_wizard_mvx = m_state.settings.use_pre_wizard_mvx;
-    context.current_central = m_session.current_central;
-    context.current_dispositivo = m_session.current_dispositivo;
-    context.current_iav = m_session.current_iav;
-    const PageEntry entry = pageEntry(index, context);
-
-    QWidget *page = pgcBody->widget(index);
-    for (const auto &[name, shown] : entry.visible) {
-        if (auto *control = findChild<QWidget *>(name))
-            control->setVisible(shown);
-    }
-    auto *strip = page->findChild<TPanelCarrossel *>();
-    if (strip && entry.carouselToStart)
-        strip->ScrollBoxCarrossel->horizontalScrollBar()->setValue(0);
-    if (strip && entry.leftArrow)
-        strip->ImageSetaEsquerda->setVisible(*entry.leftArrow);
-    if (strip && entry.rightArrow)
-        strip->ImageSetaDireita->setVisible(*entry.rightArrow);
-    if (entry.focusUserName)
-        EditUsuario->setFocus();
-    if (entry.restoreCaption && !appTitle.isEmpty())
-        setWindowTitle(appTitle);
-    if (entry.controlesTitle)
-        findChild<QLabel *>(u"LabelTituloControles"_s)->setText(*entry.controlesTitle);
-    if (index == MainPages::TabSheetControles) {
-        if (auto *irs = findChild<TPanelCarrossel *>(u"PanelCarrosselIRs"_s)) {
-            const auto tiles = irs->ScrollBoxCarrossel->widget()->findChildren<QWidget *>(
-                Qt::FindDirectChildrenOnly);
-            qDeleteAll(tiles);
-        }
-    }
-    if (entry.clearStatusText)
-        TextoGeral({});
+    if (m_shown != index && m_shown >= 0 && m_shown < int(m_pages.size()))
+        m_pages[m_shown]->left();
+    m_shown = index;
+    if (index < int(m_pages.size()))
+        m_pages[index]->entered();
     markStep(index);
-    emit pageShown(index);
+    emit pageShown(m_table.at(index).id);
 }
 
 void TMainEstrutura::markStep(int index)
 {
-    static const char *const steps[kNavigationSteps] = {
-        "ImageNavLogin",     "ImageNavCentrais", "ImageNavDispositivos", "ImageNavCortinas",
-        "ImageNavControles", "ImageNavIRs",      "ImageNavCameras",      "ImageNavConclusao"};
-    // The step each page belongs to; the configuration page has none of its own.
-    static constexpr int stepOfPage[MainPages::Count] = {0, 1, 2, 3, 4, 4, 5, 6, -1, 7, 0, 0};
-    const int current = stepOfPage[index];
-    // Back on the login page the installer starts over.
-    if (index == MainPages::TabSheetLogin)
-        m_visitedSteps.reset();
+    const int current = stepIndexOf(m_table, index);
+    // Back on the first page the installer starts over.
+    if (index == 0)
+        m_visitedSteps.assign(m_steps.size(), false);
     if (current >= 0)
-        m_visitedSteps.set(current);
+        m_visitedSteps[current] = true;
 
     bool pictures = false;
-    for (int i = 0; i < kNavigationSteps; ++i) {
-        const QString name = QLatin1String(steps[i]);
-        auto *image = findChild<PictureBox *>(name);
-        image->setVisible(i == current);
-        pictures = pictures || !image->picture().isNull();
-        findChild<PictureBox *>(name + u"Visitado"_s)
-            ->setVisible(m_visitedSteps.test(i) && i != current);
+    for (int i = 0; i < int(m_steps.size()); ++i) {
+        const StepBarPictures &step = m_steps[i];
+        step.step->setVisible(i == current);
+        pictures = pictures || !step.step->picture().isNull();
+        step.visited->setVisible(m_visitedSteps[i] && i != current);
     }
-    for (int i = 0; i < kNavigationSteps; ++i) {
-        auto *caption = findChild<QLabel *>(QLatin1String(steps[i]) + u"Caption"_s);
+    for (int i = 0; i < int(m_steps.size()); ++i) {
+        QLabel *caption = m_steps[i].caption;
         caption->setVisible(!pictures);
         caption->setProperty("active", i == current);
         caption->style()->unpolish(caption);
@@ -315,7 +299,7 @@ bool TMainEstrutura::waitCancelled() const
 
 void TMainEstrutura::setSyncProgressVisible(bool visible)
 {
-    findChild<QLabel *>(u"lblSincronizando"_s)->setVisible(visible);
+    m_syncProgress->setVisible(visible);
     if (visible)
         tmrSincronizando->start();
     else

@@ -3,18 +3,22 @@
 #include "app/UserInteraction.h"
 #include "cloud/UploadSync.h"
 #include "ui/TImageListIcon.h"
+#include "ui/main/PageHost.h"
+#include "ui/main/MainWindowPages.h"
+#include "ui/main/PageTable.h"
 
 #include <QMainWindow>
 #include <QString>
 
-#include <bitset>
 #include <functional>
+#include <vector>
 
+class Page;
+class PictureBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTimer;
-class Session;
 class TfrmAbout;
 struct RunState;
 
@@ -22,18 +26,21 @@ struct RunState;
 using MessageBoxFunction =
     std::function<MessageAnswer(const QString &, MessageIcon, MessageButtons, const QString &)>;
 
-// The main window: a page control with one page per step of the installer's work, its
-// tabs hidden, under a banner with the brand's logo and a bar of step pictures. It
-// implements the user interaction of the workflows with real widgets and shows what a
-// page needs on entering it. The pages' behaviour is bound to it by assembleMainWindow().
-class TMainEstrutura : public QMainWindow, public UserInteraction, public SyncWindow
+// The main window: a page control with a sheet for each row of its table of pages, its
+// tabs hidden, under a banner with the brand's logo and a bar of the table's steps. It
+// implements the user interaction of the workflows with real widgets, hosts the pages and
+// tells each when it is shown. assembleMainWindow() makes the pages.
+class TMainEstrutura : public QMainWindow,
+                       public UserInteraction,
+                       public SyncWindow,
+                       public PageHost
 {
     Q_OBJECT
 public:
-    // Builds the banner and the page control with its pages still empty. messageBox
+    // Builds the banner and the page control with its sheets still empty. messageBox
     // replaces the real message boxes when set (tests answer them).
-    TMainEstrutura(RunState &state, Session &session, MessageBoxFunction messageBox = {},
-                   QWidget *parent = nullptr);
+    TMainEstrutura(RunState &state, PageTable pages,
+                   MessageBoxFunction messageBox = {}, QWidget *parent = nullptr);
     ~TMainEstrutura() override;
 
     // UserInteraction
@@ -47,26 +54,36 @@ public:
     void setWaitDetail(const QString &text) override;
     void showCancellableWait(const QString &text) override;
     bool waitCancelled() const override;
-    void goToPage(int index) override;
+    void goToPage(int id) override;
     void setStatusText(const QString &text) override;
 
-    // Every page has filled its page of the page control: the window finds the controls
-    // it uses itself and shows the login page.
-    void pagesBuilt();
+    // PageHost
+    void showPage(int id) override;
+    int currentPageId() const override;
+    void clearFocus() override { ActiveControlNil(); }
+
+    // Makes every row's page on its sheet, then shows the first page.
+    void makePages(PageKit &kit);
+    // The page of this id, or null.
+    Page *page(int id) const;
+    // The sheet of the page of this id.
+    QWidget &sheet(int id) const;
+    const PageTable &pageTable() const { return m_table; }
 
     // SyncWindow
     void setSyncProgressVisible(bool visible) override;
 
     TfrmAbout *frmAbout() const { return m_about; }
-    int currentPage() const;
+    // The id of the page shown.
+    int currentPage() const { return currentPageId(); }
 
     void TextoGeral(const QString &text);
     void TextoEspecifico(const QString &) {}
     void ActiveControlNil();
     void HideTabs();
 
-    // Highlights the navigation step of the page shown and ticks the steps visited since
-    // the login page.
+    // Highlights the step of the page at this place of the table and ticks the steps
+    // visited since the first page.
     void markStep(int index);
 
     QString appTitle;
@@ -85,8 +102,8 @@ public:
 signals:
     // A key released anywhere in the window, edit boxes included (Qt::Key values).
     void keyReleased(int key);
-    // A page was entered, after the window has shown what it shows on entering it.
-    void pageShown(int index);
+    // A page was entered, after the page itself.
+    void pageShown(int id);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,11 +114,14 @@ private:
     void pageEntered(int index);
     QString boxTitle(const QString &caption) const;
 
-    static constexpr int kNavigationSteps = 8;
-
     RunState &m_state;
-    Session &m_session;
+    const PageTable m_table;
     MessageBoxFunction m_messageBox;
-    std::bitset<kNavigationSteps> m_visitedSteps;
+    std::vector<Page *> m_pages; // by place in the table
+    int m_shown = -1;            // the place of the page shown
+    std::vector<StepBarPictures> m_steps;
+    PictureBox *m_logo = nullptr;
+    QLabel *m_syncProgress = nullptr;
+    std::vector<bool> m_visitedSteps;
     TfrmAbout *m_about = nullptr;
 };

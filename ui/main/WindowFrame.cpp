@@ -35,7 +35,6 @@ WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSy
     traceIrAndReplacementAnswers();
     connect(&window, &TMainEstrutura::keyReleased, this,
             [this](int key) { m_flow.keyReleased(key); });
-    connect(&window, &TMainEstrutura::pageShown, this, &WindowFrame::pageShown);
     connect(window.tmrSincronizando, &QTimer::timeout, this, [this] {
         m_window.findChild<QLabel *>(u"lblSincronizando"_s)
             ->setText(m_upload.tmrSincronizandoTimer());
@@ -60,11 +59,6 @@ void WindowFrame::connectButtons()
         connect(m_window.findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked,
                 &m_window, &QWidget::close);
     }
-    // The IR blaster tiles' menu leads to the page of the central's IR blasters.
-    connect(m_pages.dispositivos.pmiIAVs, &QAction::triggered, this, [this] {
-        m_window.ActiveControlNil();
-        m_flow.goToIAV();
-    });
     // Clicks on the backgrounds and the step pictures only take the focus away.
     const auto pictures = m_window.findChildren<PictureBox *>();
     for (PictureBox *picture : pictures) {
@@ -112,14 +106,6 @@ void WindowFrame::createTimers()
     oneShot(u"tmrReconhecerCentrais"_s, 1000, [this] { m_pages.centrais.reconhecerSemEspera(); });
 }
 
-void WindowFrame::pageShown(int index)
-{
-    if (index != MainPages::TabSheetConfiguracoes)
-        return;
-    // The configuration page opens the web site itself (and marks the central).
-    m_services.traceLine(u"opening webpart"_s);
-}
-
 bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_window && event->type() == QEvent::Close && !m_flow.FormCloseQuery()) {
@@ -131,22 +117,37 @@ bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
 
 void WindowFrame::SetParametros()
 {
-    m_pages.centrais.applySettings();
+    emit m_services.session.changes.parametersChanged();
 }
 
 int WindowFrame::currentPage() const
 {
-    return m_window.currentPage();
+    return m_window.currentPageId();
+}
+
+int WindowFrame::currentIndex() const
+{
+    return m_window.pgcBody->currentIndex();
+}
+
+int WindowFrame::pageCount() const
+{
+    return int(m_window.pageTable().size());
+}
+
+int WindowFrame::pageIdAt(int index) const
+{
+    return m_window.pageTable().at(index).id;
 }
 
 void WindowFrame::rebuildCentrais()
 {
-    m_pages.centrais.makeScrollBoxCentrais();
+    emit m_services.session.changes.centralsChanged();
 }
 
 void WindowFrame::rebuildDispositivos()
 {
-    m_pages.dispositivos.makeScrollBoxDispositivos();
+    emit m_services.session.changes.devicesChanged();
 }
 
 void WindowFrame::rebuildCameras()

@@ -43,6 +43,9 @@ public:
 
     // FrameView
     int currentPage() const override;
+    int currentIndex() const override;
+    int pageCount() const override;
+    int pageIdAt(int index) const override;
     void rebuildCentrais() override;
     void rebuildDispositivos() override;
     void rebuildCameras() override;
@@ -61,7 +64,6 @@ private:
     void connectButtons();
     void traceIrAndReplacementAnswers();
     void createTimers();
-    void pageShown(int index);
 
     TMainEstrutura &m_window;
     PageServices m_services;

@@ -77,12 +77,15 @@ void buildAtualizacaoSheet(QWidget *p)
 
 } // namespace
 
-AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
+AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEstrutura &window,
+                           Settings settings)
     : QObject(&window), m_window(window),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
-    buildCadastroSheet(window.pgcBody->widget(MainPages::TabCadastro));
-    buildAtualizacaoSheet(window.pgcBody->widget(MainPages::tsAtualizarCadastro));
+    buildCadastroSheet(&cadastroSheet);
+    buildAtualizacaoSheet(&updateSheet);
+    m_update.information = updateSheet.findChild<QWidget *>(u"pnlAtualizacaoInformacoes"_s);
+    m_update.updateButton = updateSheet.findChild<QWidget *>(u"btnAtualizacaoAtualizar"_s);
     AccountRegistrationServices services;
     services.HTTPRIO1 = settings.HTTPRIO1;
     services.ui = &window;
@@ -101,7 +104,7 @@ AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
     services.setLoginPassword = [&window](const QString &text) {
         window.findChild<QLineEdit *>(u"EditSenha"_s)->setText(text);
     };
-    services.Home = [&window] { window.goToPage(MainPages::TabSheetLogin); };
+    services.Home = [&window] { window.showPage(MainPages::TabSheetLogin); };
     m_account = std::make_unique<AccountRegistration>(std::move(services));
 
     CadastroPage::Services pageServices;
@@ -116,6 +119,12 @@ AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
 
 AccountPages::~AccountPages() = default;
 
+void AccountPages::UpdatePage::entered()
+{
+    information->hide();
+    updateButton->hide();
+}
+
 void AccountPages::RecuperarSenhaClick()
 {
     TfrmRecuperarSenha dialog(
@@ -123,7 +132,8 @@ void AccountPages::RecuperarSenhaClick()
     dialog.exec();
 }
 
-AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,
+AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &updateSheet,
+                                            TMainEstrutura &window, const RunState &state,
                                             Session &session, SoapClient &HTTPRIO1)
 {
     AccountPages::Settings settings;
@@ -132,5 +142,5 @@ AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunSta
     settings.language = state.settings.lang;
     settings.postalCodeService = QUrl(readServerBases().postalCode);
     settings.session = &session;
-    return new AccountPages(window, std::move(settings));
+    return new AccountPages(cadastroSheet, updateSheet, window, std::move(settings));
 }

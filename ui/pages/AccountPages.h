@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -19,7 +21,7 @@ struct RunState;
 // The account operations of the main window: builds them over the account service and
 // wires the registration page, the update page, their back buttons and the recovery
 // dialog. Lives as long as the window (it is the window's child).
-class AccountPages : public QObject
+class AccountPages : public QObject, public Page
 {
     Q_OBJECT
 public:
@@ -36,8 +38,15 @@ public:
     // How long leaving a postal-code box may wait for the lookup.
     static constexpr int postalCodeTimeoutMs = 5000;
 
-    AccountPages(TMainEstrutura &window, Settings settings);
+    // Builds the registration page on its sheet and the update page on its own.
+    AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEstrutura &window,
+                 Settings settings);
     ~AccountPages() override;
+
+    // Page: the registration page.
+    void entered() override {}
+    // The update page.
+    Page &updatePage() { return m_update; }
 
     AccountRegistration &account() const { return *m_account; }
     CadastroPage &page() const { return *m_page; }
@@ -46,7 +55,17 @@ public:
     void RecuperarSenhaClick();
 
 private:
+    // The update page starts without the account's information and its button.
+    class UpdatePage : public Page
+    {
+    public:
+        void entered() override;
+        QWidget *information = nullptr;
+        QWidget *updateButton = nullptr;
+    };
+
     TMainEstrutura &m_window;
+    UpdatePage m_update;
     std::shared_ptr<HttpClient> m_postalHttp;
     std::unique_ptr<AccountRegistration> m_account;
     CadastroPage *m_page = nullptr;
@@ -56,5 +75,6 @@ private:
 // language, the postal-code service of section "SERVERS" of Sistema.ncs, and the
 // session, whose account database a registration replaces by a new one. Main thread;
 // the window owns the result.
-AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,
+AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &updateSheet,
+                                            TMainEstrutura &window, const RunState &state,
                                             Session &session, SoapClient &HTTPRIO1);

@@ -43,10 +43,11 @@ constexpr int kScrollStep = 80;
 
 } // namespace
 
-CamerasPage::CamerasPage(TMainEstrutura &window, PageServices services, CameraLink &cameras)
+CamerasPage::CamerasPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                         CameraLink &cameras)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, cameras, *this)
 {
-    buildCamerasSheet(window.pgcBody->widget(MainPages::TabCameras));
+    buildCamerasSheet(&sheet);
     PanelCarrosselCameras = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCameras"_s);
 
     connect(window.findChild<QPushButton *>(u"btnCameraReconhecer"_s), &QPushButton::clicked, this,
@@ -152,4 +153,12 @@ void CamerasPage::ScrollBoxCamerasOnDblClick(TCameraJSONRecognized *camera)
 Tconfirmboxcamerafrm *CamerasPage::addressDialog() const
 {
     return m_dialog;
+}
+
+void CamerasPage::entered()
+{
+    PanelCarrosselCameras->ScrollBoxCarrossel->setPosition(0);
+    PanelCarrosselCameras->ImageSetaEsquerda->hide();
+    PanelCarrosselCameras->ImageSetaDireita->setVisible(m_workflow.liveCameraCount() >
+                                                        kTilesWithoutArrow);
 }

@@ -3,6 +3,8 @@
 #include "pages/cameras/CamerasView.h"
 #include "pages/cameras/CamerasWorkflow.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -16,11 +18,15 @@ class Tconfirmboxcamerafrm;
 // The cameras page of the main window: tiles of the opened central's cameras bound to
 // the cameras workflow, "RECONHECER" (the search on the LAN), "APAGAR" with the tiles'
 // delete markers, the address dialog on a double click, and the cameras' answers.
-class CamerasPage : public QObject, public CamerasView
+class CamerasPage : public QObject, public CamerasView, public Page
 {
     Q_OBJECT
 public:
-    CamerasPage(TMainEstrutura &window, PageServices services, CameraLink &cameras);
+    CamerasPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                CameraLink &cameras);
+
+    // Page
+    void entered() override;
 
     CamerasWorkflow &workflow() { return m_workflow; }
 

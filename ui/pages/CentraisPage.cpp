@@ -16,7 +16,6 @@
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/main/TMainEstrutura.h"
-#include "ui/pages/DispositivosPage.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmAlterarIDCentral.h"
@@ -53,12 +52,12 @@ constexpr int kTilesWithoutArrow = 4;
 
 } // namespace
 
-CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, CentralsCloud &cloud,
-                           DispositivosPage &devices, SoapClient &HTTPRIO1)
-    : QObject(&window), m_window(window), m_services(services), m_devices(devices),
+CentraisPage::CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                           CentralsCloud &cloud, SoapClient &HTTPRIO1)
+    : QObject(&window), m_window(window), m_services(services),
       m_workflow(services, *this, cloud), m_HTTPRIO1(HTTPRIO1)
 {
-    buildCentraisSheet(window.pgcBody->widget(MainPages::TabSheetCentrais));
+    buildCentraisSheet(&sheet);
     PanelCarrosselCentrais = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCentrais"_s);
     m_apagar = window.findChild<QPushButton *>(u"btnCentraisApagar"_s);
     m_reconhecer = window.findChild<QPushButton *>(u"btnCentraisReconhecer"_s);
@@ -96,13 +95,13 @@ CentraisPage::CentraisPage(TMainEstrutura &window, PageServices services, Centra
                 m_search->clear();
                 makeScrollBoxCentrais();
             });
+    connect(&services.session.changes, &SessionChanges::centralsChanged, this,
+            &CentraisPage::makeScrollBoxCentrais);
+    connect(&services.session.changes, &SessionChanges::parametersChanged, this,
+            &CentraisPage::applySettings);
     connect(&services.link, &CentralLink::centralAnswered, this,
             [this](const QString &mac, const QString &ip, const QString &versao,
                    const QString &nome) { m_workflow.add_New_Central(mac, ip, versao, nome); });
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabSheetCentrais)
-            TabSheetCentraisShow();
-    });
 }
 
 void CentraisPage::applySettings()
@@ -143,13 +142,13 @@ void CentraisPage::destroyTiles()
 
 void CentraisPage::openDevicesPage()
 {
-    m_devices.makeScrollBoxDispositivos();
-    m_window.goToPage(MainPages::TabSheetDispositivos);
+    emit m_services.session.changes.devicesChanged();
+    m_window.showPage(MainPages::TabSheetDispositivos);
 }
 
 void CentraisPage::openConfigurationPage()
 {
-    m_window.goToPage(MainPages::TabSheetConfiguracoes);
+    m_window.showPage(MainPages::TabSheetConfiguracoes);
 }
 
 QString CentraisPage::caption() const
@@ -278,4 +277,13 @@ void CentraisPage::pmiAlterarIDCentralClick()
     if (dialog.exec() == QDialog::Accepted)
         m_workflow.setOrdem(central, dialog.ordem());
     makeScrollBoxCentrais();
+}
+
+void CentraisPage::entered()
+{
+    // Back on the centrals the window shows the program's own caption again, unless the
+    // page keeps one of its own.
+    if (!m_window.appTitle.isEmpty())
+        m_window.setWindowTitle(m_window.appTitle);
+    TabSheetCentraisShow();
 }

@@ -3,10 +3,11 @@
 #include "pages/centrals/CentralsView.h"
 #include "pages/centrals/CentralsWorkflow.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 
 class CentralsCloud;
-class DispositivosPage;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -19,12 +20,15 @@ class TPanelCarrossel;
 // centrals workflow, the buttons "RECONHECER", "APAGAR" and "IMPORTAR CONFIGURAÇÕES", the
 // tile context menu, the order and import dialogs, and the discovery answers of the
 // central link.
-class CentraisPage : public QObject, public CentralsView
+class CentraisPage : public QObject, public CentralsView, public Page
 {
     Q_OBJECT
 public:
-    CentraisPage(TMainEstrutura &window, PageServices services, CentralsCloud &cloud,
-                 DispositivosPage &devices, SoapClient &HTTPRIO1);
+    CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                 CentralsCloud &cloud, SoapClient &HTTPRIO1);
+
+    // Page
+    void entered() override;
 
     CentralsWorkflow &workflow() { return m_workflow; }
 
@@ -67,7 +71,6 @@ private:
 
     TMainEstrutura &m_window;
     PageServices m_services;
-    DispositivosPage &m_devices;
     CentralsWorkflow m_workflow;
     QPushButton *m_apagar = nullptr;
     QPushButton *m_reconhecer = nullptr;

@@ -30,13 +30,19 @@ void buildConclusaoSheet(QWidget *p)
 
 } // namespace
 
-ConclusaoPage::ConclusaoPage(TMainEstrutura &window, Session &session,
+ConclusaoPage::ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
                              ConfigurationSendPage &sending)
-    : QObject(&window)
+    : QObject(&window), m_window(window)
 {
-    buildConclusaoSheet(window.pgcBody->widget(MainPages::TabSheetConclusao));
+    buildConclusaoSheet(&sheet);
     connect(window.findChild<QPushButton *>(u"btnConclusaoEnviarConfiguracoes"_s),
             &QPushButton::clicked, this, [&session, &sending] {
                 sending.EnviarConfiguracoesClick(session.current_bancodados());
             });
+}
+
+void ConclusaoPage::entered()
+{
+    // A new visit starts without the status of the last sending.
+    m_window.TextoGeral({});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 
 class ConfigurationSendPage;
@@ -9,9 +11,16 @@ class TMainEstrutura;
 // The conclusion page of the main window: "ENVIAR CONFIGURAÇÕES" sends every marked
 // central of the session's account its configuration; the transfer's status texts
 // reach the page's status line through the window.
-class ConclusaoPage : public QObject
+class ConclusaoPage : public QObject, public Page
 {
     Q_OBJECT
 public:
-    ConclusaoPage(TMainEstrutura &window, Session &session, ConfigurationSendPage &sending);
+    ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
+                  ConfigurationSendPage &sending);
+
+    // Page
+    void entered() override;
+
+private:
+    TMainEstrutura &m_window;
 };

@@ -1,10 +1,9 @@
 #include "ui/pages/ConfiguracaoPage.h"
 
+#include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/main/TMainEstrutura.h"
-#include "ui/pages/CentraisPage.h"
 #include "ui/pages/ConfigurationBrowser.h"
-#include "ui/pages/DispositivosPage.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QFrame>
@@ -34,13 +33,12 @@ void buildConfiguracoesSheet(QWidget *p)
 
 } // namespace
 
-ConfiguracaoPage::ConfiguracaoPage(TMainEstrutura &window, PageServices services,
-                                   CentralDownload &downloads, LocalBackup &backup,
-                                   CentraisPage &centrais, DispositivosPage &dispositivos)
-    : QObject(&window), m_window(window), m_centrais(centrais), m_dispositivos(dispositivos),
+ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                                   CentralDownload &downloads, LocalBackup &backup)
+    : QObject(&window), m_window(window), m_services(services),
       m_workflow(services, downloads, backup, *this)
 {
-    buildConfiguracoesSheet(window.pgcBody->widget(MainPages::TabSheetConfiguracoes));
+    buildConfiguracoesSheet(&sheet);
     const auto onClick = [&window, this](const QString &name, auto action) {
         connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, [this, action] {
             m_window.ActiveControlNil();
@@ -59,16 +57,6 @@ ConfiguracaoPage::ConfiguracaoPage(TMainEstrutura &window, PageServices services
     m_tmrPageLoaded->setSingleShot(true);
     connect(m_tmrPageLoaded, &QTimer::timeout, this, [this] { m_workflow.tmrPageLoadedTimer(); });
 
-    // The browser lives only while the page is shown: entering the page opens a new one,
-    // any change to another page closes it.
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabSheetConfiguracoes)
-            m_workflow.AcessaConfiguracao();
-    });
-    connect(window.pgcBody, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index != MainPages::TabSheetConfiguracoes)
-            m_workflow.destroyBrowser();
-    });
 }
 
 std::unique_ptr<EmbeddedBrowser> ConfiguracaoPage::createBrowser(EmbeddedBrowser::Events events)
@@ -89,22 +77,35 @@ void ConfiguracaoPage::stopWatchdog()
 
 void ConfiguracaoPage::backToDevices()
 {
-    m_dispositivos.makeScrollBoxDispositivos();
-    m_window.goToPage(MainPages::TabSheetDispositivos);
+    emit m_services.session.changes.devicesChanged();
+    m_window.showPage(MainPages::TabSheetDispositivos);
 }
 
 void ConfiguracaoPage::backToCentrals()
 {
-    m_centrais.makeScrollBoxCentrais();
-    m_window.goToPage(MainPages::TabSheetCentrais);
+    emit m_services.session.changes.centralsChanged();
+    m_window.showPage(MainPages::TabSheetCentrais);
 }
 
 void ConfiguracaoPage::goToConclusion()
 {
-    m_window.goToPage(MainPages::TabSheetConclusao);
+    m_window.showPage(MainPages::TabSheetConclusao);
 }
 
 void ConfiguracaoPage::setSendButtonVisible(bool visible)
 {
     m_window.findChild<QWidget *>(u"btnConclusaoEnviarConfiguracoes"_s)->setVisible(visible);
+}
+
+void ConfiguracaoPage::entered()
+{
+    // The browser lives only while the page is shown: entering the page opens a new one,
+    // leaving it closes it.
+    m_workflow.AcessaConfiguracao();
+    m_services.traceLine(u"opening webpart"_s);
+}
+
+void ConfiguracaoPage::left()
+{
+    m_workflow.destroyBrowser();
 }

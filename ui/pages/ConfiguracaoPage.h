@@ -3,22 +3,26 @@
 #include "pages/configuration/ConfigurationView.h"
 #include "pages/configuration/ConfigurationWorkflow.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 
-class CentraisPage;
 class QTimer;
-class DispositivosPage;
 class TMainEstrutura;
 
 // The configuration page of the main window: the account's web site in an embedded
 // browser, its reload, back, start and next buttons, and the load watchdog
 // "tmrPageLoaded".
-class ConfiguracaoPage : public QObject, public ConfigurationView
+class ConfiguracaoPage : public QObject, public ConfigurationView, public Page
 {
     Q_OBJECT
 public:
-    ConfiguracaoPage(TMainEstrutura &window, PageServices services, CentralDownload &downloads,
-                     LocalBackup &backup, CentraisPage &centrais, DispositivosPage &dispositivos);
+    ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                     CentralDownload &downloads, LocalBackup &backup);
+
+    // Page
+    void entered() override;
+    void left() override;
 
     ConfigurationWorkflow &workflow() { return m_workflow; }
 
@@ -33,8 +37,7 @@ public:
 
 private:
     TMainEstrutura &m_window;
-    CentraisPage &m_centrais;
-    DispositivosPage &m_dispositivos;
+    PageServices m_services;
     ConfigurationWorkflow m_workflow;
     QTimer *m_tmrPageLoaded = nullptr;
 };

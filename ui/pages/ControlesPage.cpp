@@ -47,10 +47,10 @@ void buildControlesSheet(QWidget *p)
 
 } // namespace
 
-ControlesPage::ControlesPage(TMainEstrutura &window, PageServices services)
+ControlesPage::ControlesPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
-    buildControlesSheet(window.pgcBody->widget(MainPages::TabSheetControles));
+    buildControlesSheet(&sheet);
     PanelCarrosselControles = window.findChild<TPanelCarrossel *>(u"PanelCarrosselControles"_s);
     m_title = window.findChild<QLabel *>(u"LabelTituloControles"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarControles"_s);
@@ -70,10 +70,6 @@ ControlesPage::ControlesPage(TMainEstrutura &window, PageServices services)
         btnPesquisarControlesClick();
     });
     connect(m_search, &QLineEdit::returnPressed, this, &ControlesPage::btnPesquisarControlesClick);
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabSheetControles)
-            TabSheetControlesShow();
-    });
     connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
         if (key == Qt::Key_Escape)
             hideSelectedCanal();
@@ -153,7 +149,7 @@ void ControlesPage::openIrCodes()
 {
     if (const Tiavscanais *remote = m_services.session.current_canal)
         m_window.findChild<QLabel *>(u"TextNameControle"_s)->setText(remote->nome);
-    m_window.goToPage(MainPages::TabSheetIR);
+    m_window.showPage(MainPages::TabSheetIR);
 }
 
 void ControlesPage::RemoveSelectedCanalClick()
@@ -191,4 +187,9 @@ void ControlesPage::btnPesquisarControlesClick()
 {
     m_window.ActiveControlNil();
     makeTiles();
+}
+
+void ControlesPage::entered()
+{
+    TabSheetControlesShow();
 }

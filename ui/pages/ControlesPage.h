@@ -4,6 +4,8 @@
 #include "pages/ir/RemoteControlsWorkflow.h"
 #include "ui/pages/Tconfirmirboxdeletartudo.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -15,11 +17,14 @@ class TPanelCarrossel;
 // The remote controls page: the tiles of the current IR blaster's remote controls,
 // "ADICIONAR", "APAGAR" with the tiles' delete markers, "APAGAR TUDO" (delete-all dialog)
 // and the name filter. Opening a tile shows its IR codes.
-class ControlesPage : public QObject, public RemoteControlsView
+class ControlesPage : public QObject, public RemoteControlsView, public Page
 {
     Q_OBJECT
 public:
-    ControlesPage(TMainEstrutura &window, PageServices services);
+    ControlesPage(QWidget &sheet, TMainEstrutura &window, PageServices services);
+
+    // Page
+    void entered() override;
 
     RemoteControlsWorkflow &workflow() { return m_workflow; }
 

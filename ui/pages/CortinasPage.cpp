@@ -112,10 +112,10 @@ private:
 
 } // namespace
 
-CortinasPage::CortinasPage(TMainEstrutura &window, PageServices services)
+CortinasPage::CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
-    buildCortinasSheet(window.pgcBody->widget(MainPages::TabCortinas));
+    buildCortinasSheet(&sheet);
     PanelCarrosselCortinas = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCortinas"_s);
     m_title = window.findChild<QLabel *>(u"LabelTituloCortinas"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarCortinas"_s);
@@ -138,10 +138,6 @@ CortinasPage::CortinasPage(TMainEstrutura &window, PageServices services)
         btnPesquisarCortinasClick();
     });
     connect(m_search, &QLineEdit::returnPressed, this, &CortinasPage::btnPesquisarCortinasClick);
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabCortinas)
-            TabCortinasShow();
-    });
     connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
         if (key == Qt::Key_Escape)
             hideSelectedCortina();
@@ -382,4 +378,9 @@ void CortinasPage::painelIconesCortina(QWidget *tile)
     auto *cortina = static_cast<TCortinaPanel *>(tile);
     TfrmSelectIconCortina chooser(cortina->ImageListIcon(), cortina, &m_window);
     chooser.exec();
+}
+
+void CortinasPage::entered()
+{
+    TabCortinasShow();
 }

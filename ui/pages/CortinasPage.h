@@ -7,6 +7,8 @@
 #include "ui/pages/Torvin_escolher_mvx.h"
 #include "ui/pages/Torvin_wizard.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -25,11 +27,14 @@ class TPanelCarrossel;
 // "ADICIONAR VÁRIOS" (bulk dialog), "APAGAR" with the tiles' delete markers (unpair
 // wizard), the tiles' test buttons and icon chooser, the name filter, and the central's
 // answer to "REGISTER MVX".
-class CortinasPage : public QObject, public RadioMotorsView
+class CortinasPage : public QObject, public RadioMotorsView, public Page
 {
     Q_OBJECT
 public:
-    CortinasPage(TMainEstrutura &window, PageServices services);
+    CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices services);
+
+    // Page
+    void entered() override;
 
     RadioMotorsWorkflow &workflow() { return m_workflow; }
 

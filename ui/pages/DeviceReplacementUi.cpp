@@ -6,6 +6,7 @@
 #include "pages/devices/DevicesWorkflow.h"
 #include "pages/ir/IrCodeExchange.h"
 #include "ui/pages/DispositivosPage.h"
+#include "ui/pages/IrsPage.h"
 #include "ui/pages/TfrmListaErrosSubstituicao.h"
 #include "ui/pages/Twaitdevices.h"
 
@@ -17,9 +18,10 @@
 using namespace Qt::StringLiterals;
 
 DeviceReplacementUi::DeviceReplacementUi(QWidget &window, PageServices services,
-                                         DispositivosPage &devices, SoapClient &HTTPRIO1,
-                                         Pacer &workerPacer)
+                                         DispositivosPage &devices, IrsPage &irCodes,
+                                         SoapClient &HTTPRIO1, Pacer &workerPacer)
     : QObject(&window), m_window(window), m_services(std::move(services)), m_devices(devices),
+      m_irCodes(irCodes),
       m_keypads(HTTPRIO1), m_workflow(m_services, *this, m_keypads)
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
@@ -103,8 +105,7 @@ void DeviceReplacementUi::showIrErrorList(const QList<IrResendItem> &items)
         items,
         [this](Tiavsirs *code) {
             m_services.session.current_ir = code;
-            if (editIrCode)
-                editIrCode(code);
+            m_irCodes.bancodadosCodigoIr(code);
         },
         &m_window);
     m_errors->open();

@@ -11,11 +11,11 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class DispositivosPage;
 class IrCodeExchange;
+class IrsPage;
 class Pacer;
 class QProgressBar;
 class SoapClient;
@@ -27,14 +27,13 @@ class DeviceReplacementUi : public QObject, public ReplacementView
 {
     Q_OBJECT
 public:
+    // The IR codes page opens a code of the error list for a new try.
     DeviceReplacementUi(QWidget &window, PageServices services, DispositivosPage &devices,
-                        SoapClient &HTTPRIO1, Pacer &workerPacer);
+                        IrsPage &irCodes, SoapClient &HTTPRIO1, Pacer &workerPacer);
     ~DeviceReplacementUi() override;
 
     DeviceReplacement &workflow() { return m_workflow; }
     IrResendRunner &irResend() { return *m_runner; }
-    // "EDITAR" of the error list: opens the IR code for a new try.
-    std::function<void(Tiavsirs *)> editIrCode;
 
     // The dialogs while they are shown (for tests).
     Twaitdevices *waitDialog() const { return m_wait; }
@@ -58,6 +57,7 @@ private:
     QWidget &m_window;
     PageServices m_services;
     DispositivosPage &m_devices;
+    IrsPage &m_irCodes;
     ServiceKeypadTable m_keypads;
     DeviceReplacement m_workflow;
     std::unique_ptr<IrCodeExchange> m_exchange;

@@ -13,6 +13,7 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
+#include "ui/pages/Tconfirmboxkeypadfrm.h"
 #include "ui/pages/Twaitdevices.h"
 
 #include <QEvent>
@@ -55,10 +56,12 @@ constexpr int kTileStep = 200;
 
 } // namespace
 
-DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services)
-    : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
+DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                                   const std::vector<DimmerCatalogueRow> &dimmers)
+    : QObject(&window), m_window(window), m_services(services), m_dimmers(dimmers),
+      m_workflow(services, *this)
 {
-    buildDispositivosSheet(window.pgcBody->widget(MainPages::TabSheetDispositivos));
+    buildDispositivosSheet(&sheet);
     PanelCarrosselDispositivos =
         window.findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
@@ -73,6 +76,11 @@ DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services
     pmiIAVs = pmDispositivos->addAction(u"IR BLASTERS DISPONÍVEIS"_s);
     pmiIAVs->setObjectName(u"pmiIAVs"_s);
     pmiIAVs->setVisible(false);
+    // The IR blaster tiles' menu leads to the page of the central's IR blasters.
+    connect(pmiIAVs, &QAction::triggered, this, [this] {
+        m_window.clearFocus();
+        m_window.showPage(MainPages::TabSheetIAV);
+    });
 
     const auto onClick = [&window, this](const QString &name, auto slot) {
         connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, slot);
@@ -90,14 +98,12 @@ DispositivosPage::DispositivosPage(TMainEstrutura &window, PageServices services
     });
     connect(m_search, &QLineEdit::returnPressed, this,
             &DispositivosPage::btnPesquisarDispositivosClick);
+    connect(&services.session.changes, &SessionChanges::devicesChanged, this,
+            qOverload<>(&DispositivosPage::makeScrollBoxDispositivos));
     connect(&services.link, &CentralLink::deviceRegistered, this,
             [this](int tipo, const QString &versao, int mac) {
                 m_workflow.registrationReceived(tipo, versao, mac);
             });
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabSheetDispositivos)
-            TabSheetDispositivosShow();
-    });
     window.installEventFilter(this);
 }
 
@@ -132,20 +138,18 @@ void DispositivosPage::makeScrollBoxDispositivos(bool scrollToEnd)
 
 void DispositivosPage::openKeypadDialog(TDispositivos *device)
 {
-    if (openKeypad)
-        openKeypad(device);
+    Tconfirmboxkeypadfrm dialog(m_services, m_dimmers, device, &m_window);
+    dialog.exec();
 }
 
 void DispositivosPage::openRemoteControls(Tiavs *)
 {
-    m_window.goToPage(MainPages::TabSheetControles);
+    m_window.showPage(MainPages::TabSheetControles);
 }
 
-void DispositivosPage::openRadioMotors(TDispositivos *device)
+void DispositivosPage::openRadioMotors(TDispositivos *)
 {
-    if (auto *name = m_window.findChild<QLabel *>(u"TextNameCortinas"_s))
-        name->setText(device->nome);
-    m_window.goToPage(MainPages::TabCortinas);
+    m_window.showPage(MainPages::TabCortinas);
 }
 
 void DispositivosPage::makeScrollBoxDispositivos()
@@ -289,4 +293,9 @@ void DispositivosPage::closeDeviceWaitDialog()
 {
     if (m_dialog)
         m_dialog->accept();
+}
+
+void DispositivosPage::entered()
+{
+    TabSheetDispositivosShow();
 }

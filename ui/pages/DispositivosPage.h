@@ -1,7 +1,10 @@
 #pragma once
 
 #include "pages/devices/DevicesView.h"
+#include "model/DimmerCatalogue.h"
 #include "pages/devices/DevicesWorkflow.h"
+
+#include "ui/main/Page.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,11 +23,15 @@ class Twaitdevices;
 // The devices page of the main window: tiles of the opened central's devices bound to the
 // devices workflow, "ADICIONAR" with the device wait dialog, "APAGAR", "REGISTRAR NA
 // CENTRAL", the name filter, and the registrations the central link reports.
-class DispositivosPage : public QObject, public DevicesView
+class DispositivosPage : public QObject, public DevicesView, public Page
 {
     Q_OBJECT
 public:
-    DispositivosPage(TMainEstrutura &window, PageServices services);
+    DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                     const std::vector<DimmerCatalogueRow> &dimmers);
+
+    // Page
+    void entered() override;
 
     DevicesWorkflow &workflow() { return m_workflow; }
 
@@ -53,8 +60,6 @@ public:
     QMenu *pmDispositivos = nullptr;
     QAction *pmiSubstituirdispositivo = nullptr;
     QAction *pmiIAVs = nullptr;
-    // Opens the keypad dimmer dialog for a keypad device.
-    std::function<void(TDispositivos *)> openKeypad;
 
 protected:
     // A close request of the window while the device wait dialog is shown ends the wait.
@@ -65,6 +70,7 @@ private:
 
     TMainEstrutura &m_window;
     PageServices m_services;
+    const std::vector<DimmerCatalogueRow> &m_dimmers;
     DevicesWorkflow m_workflow;
     QPointer<Twaitdevices> m_dialog;
     QLineEdit *m_search = nullptr;

@@ -33,15 +33,11 @@ void buildIavSheet(QWidget *p)
 
 } // namespace
 
-IavPage::IavPage(TMainEstrutura &window, PageServices services)
+IavPage::IavPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
-    buildIavSheet(window.pgcBody->widget(MainPages::TabSheetIAV));
+    buildIavSheet(&sheet);
     PanelCarrosselIAVs = window.findChild<TPanelCarrossel *>(u"PanelCarrosselIAVs"_s);
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabSheetIAV)
-            makeScrollBoxIAVs();
-    });
 }
 
 void IavPage::makeScrollBoxIAVs()
@@ -80,5 +76,10 @@ void IavPage::makeScrollBoxIAVs()
 
 void IavPage::openRemoteControls()
 {
-    m_window.goToPage(MainPages::TabSheetControles);
+    m_window.showPage(MainPages::TabSheetControles);
+}
+
+void IavPage::entered()
+{
+    makeScrollBoxIAVs();
 }

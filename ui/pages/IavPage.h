@@ -3,6 +3,8 @@
 #include "pages/ir/IrBlastersWorkflow.h"
 #include "pages/ir/IrPageViews.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 
 class TMainEstrutura;
@@ -10,11 +12,14 @@ class TPanelCarrossel;
 
 // The IR blasters page: one tile per live IR blaster of the central; opening one shows
 // its remote controls.
-class IavPage : public QObject, public IrBlastersView
+class IavPage : public QObject, public IrBlastersView, public Page
 {
     Q_OBJECT
 public:
-    IavPage(TMainEstrutura &window, PageServices services);
+    IavPage(QWidget &sheet, TMainEstrutura &window, PageServices services);
+
+    // Page
+    void entered() override;
 
     IrBlastersWorkflow &workflow() { return m_workflow; }
 

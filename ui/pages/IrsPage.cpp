@@ -61,13 +61,14 @@ public:
 
 } // namespace
 
-IrsPage::IrsPage(TMainEstrutura &window, PageServices services, IrCatalogueSource catalogue)
+IrsPage::IrsPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+                 IrCatalogueSource catalogue)
     : QObject(&window), m_window(window), m_services(services), m_catalogue(catalogue),
       m_workflow(services, *this), m_bell(std::make_unique<BellSound>())
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_sound = m_bell.get();
-    buildIrsSheet(window.pgcBody->widget(MainPages::TabSheetIR));
+    buildIrsSheet(&sheet);
     PanelCarrosselIRs = window.findChild<TPanelCarrossel *>(u"PanelCarrosselIRs"_s);
     m_search = window.findChild<QLineEdit *>(u"edtPesquisarBotoesControles"_s);
 
@@ -83,10 +84,6 @@ IrsPage::IrsPage(TMainEstrutura &window, PageServices services, IrCatalogueSourc
         btnPesquisarBotoesControlesClick();
     });
     connect(m_search, &QLineEdit::returnPressed, this, &IrsPage::btnPesquisarBotoesControlesClick);
-    connect(&window, &TMainEstrutura::pageShown, this, [this](int index) {
-        if (index == MainPages::TabSheetIR)
-            TabSheetIRShow();
-    });
     connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
         if (key == Qt::Key_Escape)
             hideSelectedIR();
@@ -243,4 +240,16 @@ void IrsPage::aprenderCodigoIr(Tiavsirs *code)
                                   MessageButtons::Ok, {});
     });
     wait->open();
+}
+
+void IrsPage::entered()
+{
+    TabSheetIRShow();
+}
+
+void IrsPage::left()
+{
+    // The tiles point at the codes of the remote control shown; the page makes them anew
+    // each time it is shown.
+    ::destroyTiles(PanelCarrosselIRs->ScrollBoxCarrossel);
 }

@@ -7,6 +7,8 @@
 #include "ui/pages/Tconfirmirdbbotoes.h"
 #include "ui/pages/Tconfirmirdbnew.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -21,11 +23,16 @@ class Tiavsirs;
 // The IR codes page: the tiles of the current remote control's codes, "ADICIONAR",
 // "ADICIONAR VÁRIOS" (bulk import), "APAGAR" with the delete markers, the name filter,
 // and on each tile the icon chooser, the IR code dialog and learning.
-class IrsPage : public QObject, public IrCodesView
+class IrsPage : public QObject, public IrCodesView, public Page
 {
     Q_OBJECT
 public:
-    IrsPage(TMainEstrutura &window, PageServices services, IrCatalogueSource catalogue);
+    IrsPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+            IrCatalogueSource catalogue);
+
+    // Page
+    void entered() override;
+    void left() override;
     ~IrsPage() override;
 
     IrCodesWorkflow &workflow() { return m_workflow; }

@@ -6,7 +6,7 @@
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
-#include "ui/pages/CentraisPage.h"
+#include "model/Session.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QCheckBox>
@@ -87,11 +87,11 @@ void fillPictureList(TImageListIcon &list, const QList<LoginPictureItem> &items)
 
 } // namespace
 
-LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
-                     SoapClient &HTTPRIO1, CentraisPage &centrais, TraceFunction trace)
-    : QObject(&window), m_window(window), m_state(state), m_centrais(centrais)
+LoginPage::LoginPage(QWidget &sheet, TMainEstrutura &window, RunState &state, Session &session,
+                     SoapClient &HTTPRIO1, TraceFunction trace)
+    : QObject(&window), m_window(window), m_state(state), m_session(session)
 {
-    buildLoginSheet(window.pgcBody->widget(MainPages::TabSheetLogin));
+    buildLoginSheet(&sheet);
     LoginServices services;
     services.HTTPRIO1 = &HTTPRIO1;
     services.ui = &window;
@@ -102,6 +102,8 @@ LoginPage::LoginPage(TMainEstrutura &window, RunState &state, Session &session,
     services.cloudConnections = state.settings.cloud_connections;
 
     m_login = std::make_unique<AccountLogin>(services, *this, session);
+    m_userName = sheet.findChild<QLineEdit *>(u"EditUsuario"_s);
+    m_signUp = sheet.findChild<QWidget *>(u"btnLoginCadastrese"_s);
 
     connect(window.findChild<PictureBox *>(u"btnLogin"_s), &PictureBox::clicked, this,
             &LoginPage::LoginClick);
@@ -183,7 +185,7 @@ void LoginPage::ActiveControlNil()
 
 void LoginPage::SetParametros(const TParametros &)
 {
-    m_centrais.applySettings();
+    emit m_session.changes.parametersChanged();
 }
 
 void LoginPage::setValidaLogin(const QString &text)
@@ -201,15 +203,21 @@ void LoginPage::pictureListsChanged(const LoginPictureLists &lists)
 
 void LoginPage::goToCentral()
 {
-    m_window.goToPage(MainPages::TabSheetCentrais);
+    m_window.showPage(MainPages::TabSheetCentrais);
 }
 
 void LoginPage::makeScrollBoxCentrais()
 {
-    m_centrais.makeScrollBoxCentrais();
+    emit m_session.changes.centralsChanged();
 }
 
 void LoginPage::startCentralSearch()
 {
     m_window.findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->start();
+}
+
+void LoginPage::entered()
+{
+    m_signUp->setVisible(m_state.settings.VersaoFull);
+    m_userName->setFocus();
 }

@@ -2,9 +2,10 @@
 
 #include "cloud/Login.h"
 
+#include "ui/main/Page.h"
+
 #include <QObject>
 
-class CentraisPage;
 class QKeyEvent;
 class QLineEdit;
 class SoapClient;
@@ -15,12 +16,15 @@ struct RunState;
 // password boxes (with their key rules), "remember me", the validation label and the
 // login button; a login fills the session, the icon picture lists and the centrals page
 // and starts the search for the centrals on the LAN.
-class LoginPage : public QObject, public LoginView
+class LoginPage : public QObject, public LoginView, public Page
 {
     Q_OBJECT
 public:
-    LoginPage(TMainEstrutura &window, RunState &state, Session &session, SoapClient &HTTPRIO1,
-              CentraisPage &centrais, TraceFunction trace);
+    LoginPage(QWidget &sheet, TMainEstrutura &window, RunState &state, Session &session,
+              SoapClient &HTTPRIO1, TraceFunction trace);
+
+    // Page
+    void entered() override;
     ~LoginPage() override;
 
     AccountLogin &login() { return *m_login; }
@@ -50,6 +54,8 @@ private:
 
     TMainEstrutura &m_window;
     RunState &m_state;
-    CentraisPage &m_centrais;
+    Session &m_session;
+    QLineEdit *m_userName = nullptr;
+    QWidget *m_signUp = nullptr;
     std::unique_ptr<AccountLogin> m_login;
 };

@@ -12,6 +12,8 @@
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/CortinasPage.h"
 #include "ui/pages/DeviceReplacementUi.h"
+#include "ui/pages/IrsPage.h"
+#include "ui/pages/Tconfirmirdbnew.h"
 #include "ui/pages/DispositivosPage.h"
 #include "ui/pages/Tconfirmboxkeypadfrm.h"
 #include "ui/pages/TfrmEscolherCentralASubstituir.h"
@@ -262,8 +264,14 @@ TEST_F(ReplacementGuiTest, ErrorListShowsTheFailedCodesAndEditsOne)
     Tiavsirs *mute = db->create<Tiavsirs>();
     mute->nome = u"Mute"_s;
     DeviceReplacementUi &replacement = program->deviceReplacement();
+    // "EDITAR" opens the IR code dialog of the code picked.
     Tiavsirs *edited = nullptr;
-    replacement.editIrCode = [&](Tiavsirs *code) { edited = code; };
+    QTimer::singleShot(0, [&] {
+        Tconfirmirdbnew *codeDialog = program->irsPage().codeDialog();
+        ASSERT_TRUE(codeDialog);
+        edited = program->session().current_ir;
+        codeDialog->reject();
+    });
     replacement.showIrErrorList({{power, u"TV"_s, u"Power"_s}, {mute, u"Som"_s, u"Mute"_s}});
     TfrmListaErrosSubstituicao *dialog = replacement.errorList();
     ASSERT_TRUE(dialog);

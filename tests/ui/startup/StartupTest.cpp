@@ -15,6 +15,7 @@
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
+#include "ui/MainPageTable.h"
 #include "ui/ScreenshotOnStart.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
@@ -52,6 +53,9 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
+
+const int kShippedPages = int(mainPageTable().size());
+
 
 void wait(int ms)
 {
@@ -511,7 +515,7 @@ void savePages(TMainEstrutura *window, const QString &brand, bool everyPage)
         << brand.toStdString();
     const QString folder = TestPaths::buildDir() + u"/screenshots"_s;
     QDir().mkpath(folder);
-    const int pages = everyPage ? MainPages::Count : 1;
+    const int pages = everyPage ? kShippedPages : 1;
     for (int i = 0; i < pages; ++i) {
         window->goToPage(i);
         QApplication::processEvents();

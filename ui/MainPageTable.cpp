@@ -1,0 +1,89 @@
+#include "ui/MainPageTable.h"
+
+#include "lan/LanCameraLink.h"
+#include "pages/centrals/ServiceCentralsCloud.h"
+#include "pages/frame/MainPages.h"
+#include "ui/PageKit.h"
+#include "ui/main/TMainEstrutura.h"
+#include "ui/pages/AccountPages.h"
+#include "ui/pages/CamerasPage.h"
+#include "ui/pages/CentraisPage.h"
+#include "ui/pages/ConclusaoPage.h"
+#include "ui/pages/ConfiguracaoPage.h"
+#include "ui/pages/ControlesPage.h"
+#include "ui/pages/CortinasPage.h"
+#include "ui/pages/DispositivosPage.h"
+#include "ui/pages/IavPage.h"
+#include "ui/pages/IrsPage.h"
+#include "ui/pages/LoginPage.h"
+
+using namespace Qt::StringLiterals;
+
+PageTable mainPageTable()
+{
+    using namespace MainPages;
+    const QString login = u"ImageNavLogin"_s;
+    const QString controles = u"ImageNavControles"_s;
+    return {
+        {TabSheetLogin, u"TabSheetLogin"_s, u"Login"_s, login, u"LOGIN"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new LoginPage(sheet, kit.window, kit.state, kit.session, kit.account,
+                                  kit.services.trace);
+         }},
+        {TabSheetCentrais, u"TabSheetCentrais"_s, u"Centrais"_s, u"ImageNavCentrais"_s,
+         u"CENTRAIS"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new CentraisPage(sheet, kit.window, kit.services, kit.centralsCloud,
+                                     kit.account);
+         }},
+        {TabSheetDispositivos, u"TabSheetDispositivos"_s, u"Dispositivos"_s,
+         u"ImageNavDispositivos"_s, u"DISPOSITIVOS"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new DispositivosPage(sheet, kit.window, kit.services, kit.dimmers);
+         }},
+        {TabCortinas, u"TabCortinas"_s, u"Cortinas"_s, u"ImageNavCortinas"_s, u"CORTINAS"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new CortinasPage(sheet, kit.window, kit.services);
+         }},
+        // The IR blasters belong to the step of the remote controls.
+        {TabSheetIAV, u"TabSheetIAV"_s, u"IAVs"_s, controles, u"CONTROLES"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new IavPage(sheet, kit.window, kit.services);
+         }},
+        {TabSheetControles, u"TabSheetControles"_s, u"Controles"_s, controles, u"CONTROLES"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new ControlesPage(sheet, kit.window, kit.services);
+         }},
+        {TabSheetIR, u"TabSheetIR"_s, u"IRs"_s, u"ImageNavIRs"_s, u"IRS"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new IrsPage(sheet, kit.window, kit.services, kit.irCatalogue);
+         }},
+        {TabCameras, u"TabCameras"_s, {}, u"ImageNavCameras"_s, u"CÂMERAS"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new CamerasPage(sheet, kit.window, kit.services, kit.cameraLink);
+         }},
+        // The web configuration is a detour of the centrals page, without a step.
+        {TabSheetConfiguracoes, u"TabSheetConfiguracoes"_s, u"Configurações"_s, {}, {},
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new ConfiguracaoPage(sheet, kit.window, kit.services, kit.downloads,
+                                         kit.backup);
+         }},
+        {TabSheetConclusao, u"TabSheetConclusao"_s, u"Conclusão"_s, u"ImageNavConclusao"_s,
+         u"CONCLUSÃO"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return new ConclusaoPage(sheet, kit.window, kit.session, kit.configurationSend);
+         }},
+        // Registration and update are reached from the login page and belong to its step;
+        // one account area makes both.
+        {TabCadastro, u"TabCadastro"_s, u"Cadastro"_s, login, u"LOGIN"_s,
+         [](QWidget &sheet, PageKit &kit) -> Page * {
+             return connectMainWindowAccountPages(sheet, kit.window.sheet(tsAtualizarCadastro),
+                                                  kit.window, kit.state, kit.session,
+                                                  kit.account);
+         }},
+        {tsAtualizarCadastro, u"tsAtualizarCadastro"_s, u"Atualização"_s, login, u"LOGIN"_s,
+         [](QWidget &, PageKit &kit) -> Page * {
+             return &static_cast<AccountPages *>(kit.window.page(TabCadastro))->updatePage();
+         }},
+    };
+}

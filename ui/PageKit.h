@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/DimmerCatalogue.h"
+#include "pages/PageServices.h"
+#include "ui/pages/IrCatalogueSource.h"
+
+#include <vector>
+
+class CentralDownload;
+class ConfigurationSendPage;
+class LanCameraLink;
+class LocalBackup;
+class ServiceCentralsCloud;
+class Session;
+class SoapClient;
+class TMainEstrutura;
+struct RunState;
+
+// What the pages of the main window are made with: everything the assembled program owns
+// and a page may take. Each row of the table of pages takes what its page needs.
+struct PageKit
+{
+    TMainEstrutura &window;
+    RunState &state;
+    Session &session;
+    PageServices services;
+    SoapClient &account;
+    CentralDownload &downloads;
+    ServiceCentralsCloud &centralsCloud;
+    LocalBackup &backup;
+    LanCameraLink &cameraLink;
+    ConfigurationSendPage &configurationSend;
+    IrCatalogueSource irCatalogue;
+    const std::vector<DimmerCatalogueRow> &dimmers;
+};

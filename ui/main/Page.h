@@ -1,0 +1,13 @@
+#pragma once
+
+// A page of the main window. It builds and holds its own widgets on the sheet the window
+// gives it, and shows or hides its own controls each time it is shown.
+class Page
+{
+public:
+    virtual ~Page() = default;
+    // The page has just been shown.
+    virtual void entered() = 0;
+    // Another page is about to be shown instead of this one.
+    virtual void left() {}
+};
