@@ -9,6 +9,7 @@
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/VirtualPacer.h"
+#include "ui/MainPageTable.h"
 #include "ui/MainWindowAssembly.h"
 
 #include <QStringList>
@@ -83,6 +84,7 @@ protected:
         options.irDatabase = irDatabase;
         options.dimmers = dimmers;
         options.journalFolder = journalFolder;
+        options.pages = pages;
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -115,6 +117,8 @@ protected:
     bool recordMessages = true;
     // Where the journals of pending changes go, when a test gives one before openWindow.
     QString journalFolder;
+    // The window's pages.
+    PageTable pages = mainPageTable();
 
 private:
     QString m_previousFolder;
