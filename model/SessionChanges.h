@@ -8,10 +8,15 @@ class SessionChanges : public QObject
 {
     Q_OBJECT
 signals:
+    // An account was logged in and downloaded.
+    void accountLoggedIn();
     // The account's parameters or the full mode changed.
     void parametersChanged();
     // The account's centrals or their state on the LAN changed.
     void centralsChanged();
     // The devices of the current central changed, or another central was opened.
     void devicesChanged();
+    // The configurations of the centrals marked for it were read for sending: whether any
+    // of those centrals is on the LAN to take its configuration.
+    void configurationsReadyToSend(bool anyOnLan);
 };

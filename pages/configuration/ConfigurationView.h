@@ -19,6 +19,4 @@ public:
     virtual void backToCentrals() = 0;
     // On to the conclusion page.
     virtual void goToConclusion() = 0;
-    // Shows "ENVIAR CONFIGURAÇÕES" exactly when some central may receive its configuration.
-    virtual void setSendButtonVisible(bool visible) = 0;
 };

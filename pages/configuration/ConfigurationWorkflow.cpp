@@ -203,7 +203,7 @@ void ConfigurationWorkflow::btnConfiguracaoAvancarClick()
         startBackup();
         m_view.goToConclusion();
     }
-    m_view.setSendButtonVisible(anyToSend);
+    emit m_services.session.changes.configurationsReadyToSend(anyToSend);
 }
 
 void ConfigurationWorkflow::startBackup()

@@ -13,6 +13,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
@@ -193,8 +194,8 @@ protected:
     {
         ASSERT_TRUE(onPage(MainPages::TabSheetLogin, 2000));
         screenshot(u"login"_s);
-        type(window->EditUsuario, u"demo"_s);
-        type(window->EditSenha, u"demo1234"_s);
+        type(program->loginPage().userNameBox(), u"demo"_s);
+        type(program->loginPage().passwordBox(), u"demo1234"_s);
         click(widget(u"btnLogin"_s));
         ASSERT_TRUE(onPage(MainPages::TabSheetCentrais)) << window->currentPage();
     }

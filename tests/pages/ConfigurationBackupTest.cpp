@@ -25,7 +25,6 @@ public:
     void backToDevices() override {}
     void backToCentrals() override {}
     void goToConclusion() override { ++conclusions; }
-    void setSendButtonVisible(bool) override {}
 
     int conclusions = 0;
 };

@@ -131,7 +131,6 @@ public:
     void backToDevices() override {}
     void backToCentrals() override {}
     void goToConclusion() override {}
-    void setSendButtonVisible(bool) override {}
 
     BrowserLog log;
     bool watchdog = false;

@@ -33,6 +33,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
@@ -132,8 +133,8 @@ public:
     bool logIn()
     {
         m_window->goToPage(MainPages::TabSheetLogin);
-        m_window->EditUsuario->setText(u"demo"_s);
-        m_window->EditSenha->setText(u"demo1234"_s);
+        m_program->loginPage().userNameBox()->setText(u"demo"_s);
+        m_program->loginPage().passwordBox()->setText(u"demo1234"_s);
         click(m_window->findChild<PictureBox *>(u"btnLogin"_s));
         if (!waitFor([this] { return m_window->currentPage() == MainPages::TabSheetCentrais; }))
             return false;

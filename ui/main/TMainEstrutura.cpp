@@ -101,9 +101,6 @@ void TMainEstrutura::makePages(PageKit &kit)
 {
     for (size_t i = 0; i < m_table.size(); ++i)
         m_pages.push_back(m_table[i].make(*pgcBody->widget(int(i)), kit));
-    EditUsuario = findChild<QLineEdit *>(u"EditUsuario"_s);
-    EditSenha = findChild<QLineEdit *>(u"EditSenha"_s);
-    TextEnvioGeral = findChild<QLabel *>(u"TextEnvioGeral"_s);
     // Edit boxes keep their key releases to themselves, so the window watches them.
     const auto boxes = findChildren<QLineEdit *>();
     for (QLineEdit *box : boxes)
@@ -198,15 +195,9 @@ void TMainEstrutura::markStep(int index)
     }
 }
 
-void TMainEstrutura::TextoGeral(const QString &text)
-{
-    TextEnvioGeral->setText(text);
-    TextEnvioGeral->repaint();
-}
-
 void TMainEstrutura::setStatusText(const QString &text)
 {
-    TextoGeral(text);
+    emit statusTextChanged(text);
 }
 
 void TMainEstrutura::ActiveControlNil()

@@ -77,7 +77,6 @@ public:
     // The id of the page shown.
     int currentPage() const { return currentPageId(); }
 
-    void TextoGeral(const QString &text);
     void TextoEspecifico(const QString &) {}
     void ActiveControlNil();
     void HideTabs();
@@ -94,9 +93,6 @@ public:
     TImageListIcon imageListOnOff;
 
     QTabWidget *pgcBody = nullptr;
-    QLineEdit *EditUsuario = nullptr;
-    QLineEdit *EditSenha = nullptr;
-    QLabel *TextEnvioGeral = nullptr;
     QTimer *tmrSincronizando = nullptr;
 
 signals:
@@ -104,6 +100,8 @@ signals:
     void keyReleased(int key);
     // A page was entered, after the page itself.
     void pageShown(int id);
+    // A status text of the configuration sending.
+    void statusTextChanged(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -97,13 +97,6 @@ void WindowFrame::createTimers()
         return timer;
     };
     oneShot(u"TimerInicioLogin"_s, 1, [this] { m_flow.goToLogin(); })->start();
-    // The search after a login runs behind the page, which stays usable: the tiles take
-    // their marks as the answers come, as on a return to the page.
-    oneShot(u"TimerReconhecerCentrais"_s, 1000, [this] {
-        m_pages.centrais.workflow().bExisteFirmwareNovo = false;
-        m_pages.centrais.reconhecerSemEspera();
-    });
-    oneShot(u"tmrReconhecerCentrais"_s, 1000, [this] { m_pages.centrais.reconhecerSemEspera(); });
 }
 
 bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
@@ -162,7 +155,7 @@ void WindowFrame::searchCentrals()
 
 void WindowFrame::startCentralSearchTimer()
 {
-    m_window.findChild<QTimer *>(u"tmrReconhecerCentrais"_s)->start();
+    m_pages.centrais.startSearchTimer();
 }
 
 void WindowFrame::clearSelections()

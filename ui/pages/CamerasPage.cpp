@@ -24,16 +24,25 @@ namespace {
 
 using namespace PageBuilder;
 
-void buildCamerasSheet(QWidget *p)
+// The controls the page uses itself.
+struct CamerasSheet
+{
+    TPanelCarrossel *carousel;
+    QPushButton *apagar;
+    QPushButton *reconhecer;
+};
+
+CamerasSheet buildCamerasSheet(QWidget *p)
 {
     background(p, u"imgFundoCameras"_s);
     title(p, u"LabelTituloCameras"_s, u"CÂMERAS"_s);
-    carousel(p, u"PanelCarrosselCameras"_s, u"ImageCarrosselCameras"_s, 90, 300);
-    buttonRow(p, {{u"btnCameraVoltar"_s, u"VOLTAR"_s},
-                  {u"btnCameraInicio"_s, u"INÍCIO"_s},
-                  {u"btnCameraApagar"_s, u"APAGAR"_s},
-                  {u"btnCameraReconhecer"_s, u"RECONHECER"_s},
-                  {u"btnCameraAvancar"_s, u"AVANÇAR"_s}});
+    auto *strip = carousel(p, u"PanelCarrosselCameras"_s, u"ImageCarrosselCameras"_s, 90, 300);
+    const auto buttons = buttonRow(p, {{u"btnCameraVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnCameraInicio"_s, u"INÍCIO"_s},
+                                       {u"btnCameraApagar"_s, u"APAGAR"_s},
+                                       {u"btnCameraReconhecer"_s, u"RECONHECER"_s},
+                                       {u"btnCameraAvancar"_s, u"AVANÇAR"_s}});
+    return {strip, buttons[2], buttons[3]};
 }
 
 constexpr int kTileTop = 57;
@@ -47,13 +56,10 @@ CamerasPage::CamerasPage(QWidget &sheet, TMainEstrutura &window, PageServices se
                          CameraLink &cameras)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, cameras, *this)
 {
-    buildCamerasSheet(&sheet);
-    PanelCarrosselCameras = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCameras"_s);
-
-    connect(window.findChild<QPushButton *>(u"btnCameraReconhecer"_s), &QPushButton::clicked, this,
-            &CamerasPage::btnCameraReconhecerClick);
-    connect(window.findChild<QPushButton *>(u"btnCameraApagar"_s), &QPushButton::clicked, this,
-            &CamerasPage::btnCameraApagarClick);
+    const CamerasSheet built = buildCamerasSheet(&sheet);
+    PanelCarrosselCameras = built.carousel;
+    connect(built.reconhecer, &QPushButton::clicked, this, &CamerasPage::btnCameraReconhecerClick);
+    connect(built.apagar, &QPushButton::clicked, this, &CamerasPage::btnCameraApagarClick);
     // Answers count wherever the user is: they are added to the opened central.
     connect(&cameras, &CameraLink::cameraAnswered, this,
             [this](const CameraAnswer &answer) { m_workflow.add_new_camera(answer); });

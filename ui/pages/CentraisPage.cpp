@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -35,16 +36,28 @@ namespace {
 
 using namespace PageBuilder;
 
-void buildCentraisSheet(QWidget *p)
+// The controls the page uses itself.
+struct CentraisSheet
+{
+    TPanelCarrossel *carousel;
+    SearchBox search;
+    QPushButton *apagar;
+    QPushButton *reconhecer;
+    QPushButton *importar;
+};
+
+CentraisSheet buildCentraisSheet(QWidget *p)
 {
     background(p, u"imgFundoCentrais"_s);
     title(p, u"LabelTituloCentrais"_s, u"CENTRAIS DISPONÍVEIS"_s);
-    searchBox(p, u"Centrais"_s);
-    carousel(p, u"PanelCarrosselCentrais"_s, u"ImageCarrosselCentrais"_s, 90, 300);
-    buttonRow(p, {{u"btnCentraisVoltar"_s, u"VOLTAR"_s},
-                  {u"btnCentraisApagar"_s, u"APAGAR"_s},
-                  {u"btnCentraisReconhecer"_s, u"RECONHECER"_s},
-                  {u"btnCentraisImportarConfiguracoesUsuario"_s, u"IMPORTAR CONFIGURAÇÕES"_s}});
+    const SearchBox search = searchBox(p, u"Centrais"_s);
+    auto *strip = carousel(p, u"PanelCarrosselCentrais"_s, u"ImageCarrosselCentrais"_s, 90, 300);
+    const auto buttons =
+        buttonRow(p, {{u"btnCentraisVoltar"_s, u"VOLTAR"_s},
+                      {u"btnCentraisApagar"_s, u"APAGAR"_s},
+                      {u"btnCentraisReconhecer"_s, u"RECONHECER"_s},
+                      {u"btnCentraisImportarConfiguracoesUsuario"_s, u"IMPORTAR CONFIGURAÇÕES"_s}});
+    return {strip, search, buttons[1], buttons[2], buttons[3]};
 }
 
 constexpr int kTileTop = 57;
@@ -57,12 +70,12 @@ CentraisPage::CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices 
     : QObject(&window), m_window(window), m_services(services),
       m_workflow(services, *this, cloud), m_HTTPRIO1(HTTPRIO1)
 {
-    buildCentraisSheet(&sheet);
-    PanelCarrosselCentrais = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCentrais"_s);
-    m_apagar = window.findChild<QPushButton *>(u"btnCentraisApagar"_s);
-    m_reconhecer = window.findChild<QPushButton *>(u"btnCentraisReconhecer"_s);
-    m_importar = window.findChild<QPushButton *>(u"btnCentraisImportarConfiguracoesUsuario"_s);
-    m_search = window.findChild<QLineEdit *>(u"edtPesquisarCentrais"_s);
+    const CentraisSheet built = buildCentraisSheet(&sheet);
+    PanelCarrosselCentrais = built.carousel;
+    m_apagar = built.apagar;
+    m_reconhecer = built.reconhecer;
+    m_importar = built.importar;
+    m_search = built.search.edit;
 
     pmCentral = new QMenu(&window);
     pmCentral->setObjectName(u"pmCentral"_s);
@@ -87,14 +100,23 @@ CentraisPage::CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices 
     connect(m_importar, &QPushButton::clicked, this,
             &CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick);
     // The search keeps applying while discovery answers rebuild the tiles.
-    connect(window.findChild<QPushButton *>(u"btnPesquisarCentrais"_s), &QPushButton::clicked, this,
-            &CentraisPage::makeScrollBoxCentrais);
+    connect(built.search.search, &QPushButton::clicked, this, &CentraisPage::makeScrollBoxCentrais);
     connect(m_search, &QLineEdit::returnPressed, this, &CentraisPage::makeScrollBoxCentrais);
-    connect(window.findChild<QPushButton *>(u"btnLimparCentrais"_s), &QPushButton::clicked, this,
-            [this] {
-                m_search->clear();
-                makeScrollBoxCentrais();
-            });
+    connect(built.search.clear, &QPushButton::clicked, this, [this] {
+        m_search->clear();
+        makeScrollBoxCentrais();
+    });
+    // The search after a login runs behind the page, which stays usable: the tiles take
+    // their marks as the answers come, as on a return to the page.
+    auto *afterLogin = searchTimer(u"TimerReconhecerCentrais"_s);
+    connect(afterLogin, &QTimer::timeout, this, [this] {
+        m_workflow.bExisteFirmwareNovo = false;
+        reconhecerSemEspera();
+    });
+    connect(&services.session.changes, &SessionChanges::accountLoggedIn, afterLogin,
+            qOverload<>(&QTimer::start));
+    m_searchTimer = searchTimer(u"tmrReconhecerCentrais"_s);
+    connect(m_searchTimer, &QTimer::timeout, this, &CentraisPage::reconhecerSemEspera);
     connect(&services.session.changes, &SessionChanges::centralsChanged, this,
             &CentraisPage::makeScrollBoxCentrais);
     connect(&services.session.changes, &SessionChanges::parametersChanged, this,
@@ -102,6 +124,21 @@ CentraisPage::CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices 
     connect(&services.link, &CentralLink::centralAnswered, this,
             [this](const QString &mac, const QString &ip, const QString &versao,
                    const QString &nome) { m_workflow.add_New_Central(mac, ip, versao, nome); });
+}
+
+QTimer *CentraisPage::searchTimer(const QString &name)
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(name);
+    timer->setInterval(1000);
+    // Firing disables the timer before the handler runs.
+    timer->setSingleShot(true);
+    return timer;
+}
+
+void CentraisPage::startSearchTimer()
+{
+    m_searchTimer->start();
 }
 
 void CentraisPage::applySettings()

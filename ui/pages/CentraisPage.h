@@ -12,6 +12,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 class SoapClient;
 class TMainEstrutura;
 class TPanelCarrossel;
@@ -47,6 +48,8 @@ public:
     void reconhecerSemEspera();
     void removeSelectedCentral();
     void hideSelectedCentral();
+    // A search for centrals one second later, without the searching pop-up.
+    void startSearchTimer();
     // Shows the context-menu items that full mode and the parameters allow.
     void applySettings();
     // Shows the buttons of full mode only; called whenever the page is shown.
@@ -64,6 +67,7 @@ public:
     QAction *pmiSubstituircentral = nullptr;
 
 private:
+    QTimer *searchTimer(const QString &name);
     void OnCentralMouseDown(TCentral *central, Qt::MouseButton button);
     void pmiAlterarIDCentralClick();
     // "Substituir central": the chooser dialog, then a discovery pass.
@@ -78,4 +82,5 @@ private:
     // The search box: only the centrals whose name or MAC holds its text get a tile.
     QLineEdit *m_search = nullptr;
     SoapClient &m_HTTPRIO1;
+    QTimer *m_searchTimer = nullptr;
 };

@@ -16,33 +16,46 @@ namespace {
 
 using namespace PageBuilder;
 
-void buildConclusaoSheet(QWidget *p)
+// The status line and the send button.
+QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p)
 {
     auto *animation = picture(p, u"ImageEnvioConclusao"_s, (kWidth - 240) / 2, 60, 240, 240);
     animation->setCenter(true);
     auto *status = label(p, u"TextEnvioGeral"_s, {}, 40, 330, kWidth - 80, 40);
     status->setAlignment(Qt::AlignCenter);
     status->setProperty("role", u"title"_s);
-    buttonRow(p, {{u"btnConclusaoVoltar"_s, u"VOLTAR"_s},
-                  {u"btnConclusaoInicio"_s, u"INÍCIO"_s},
-                  {u"btnConclusaoEnviarConfiguracoes"_s, u"ENVIAR CONFIGURAÇÕES"_s}});
+    const auto buttons = buttonRow(p, {{u"btnConclusaoVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnConclusaoInicio"_s, u"INÍCIO"_s},
+                                       {u"btnConclusaoEnviarConfiguracoes"_s,
+                                        u"ENVIAR CONFIGURAÇÕES"_s}});
+    return {status, buttons[2]};
 }
 
 } // namespace
 
 ConclusaoPage::ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
                              ConfigurationSendPage &sending)
-    : QObject(&window), m_window(window)
+    : QObject(&window)
 {
-    buildConclusaoSheet(&sheet);
-    connect(window.findChild<QPushButton *>(u"btnConclusaoEnviarConfiguracoes"_s),
-            &QPushButton::clicked, this, [&session, &sending] {
-                sending.EnviarConfiguracoesClick(session.current_bancodados());
-            });
+    const auto [status, send] = buildConclusaoSheet(&sheet);
+    m_status = status;
+    connect(&session.changes, &SessionChanges::configurationsReadyToSend, send,
+            &QWidget::setVisible);
+    connect(send, &QPushButton::clicked, this, [&session, &sending] {
+        sending.EnviarConfiguracoesClick(session.current_bancodados());
+    });
+    // The sending's status texts.
+    connect(&window, &TMainEstrutura::statusTextChanged, this, &ConclusaoPage::setStatus);
 }
 
 void ConclusaoPage::entered()
 {
     // A new visit starts without the status of the last sending.
-    m_window.TextoGeral({});
+    setStatus({});
+}
+
+void ConclusaoPage::setStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->repaint();
 }

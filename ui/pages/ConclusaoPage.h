@@ -5,6 +5,7 @@
 #include <QObject>
 
 class ConfigurationSendPage;
+class QLabel;
 class Session;
 class TMainEstrutura;
 
@@ -22,5 +23,7 @@ public:
     void entered() override;
 
 private:
-    TMainEstrutura &m_window;
+    void setStatus(const QString &text);
+
+    QLabel *m_status = nullptr;
 };

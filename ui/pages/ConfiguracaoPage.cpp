@@ -20,15 +20,18 @@ using namespace PageBuilder;
 // How long a supervised load of the site may take before the error page replaces it.
 constexpr int kPageLoadedMs = 10000;
 
-void buildConfiguracoesSheet(QWidget *p)
+// The area of the web site, and the buttons in the order voltar, início, recarregar,
+// avançar.
+QFrame *buildConfiguracoesSheet(QWidget *p, QList<QPushButton *> &buttons)
 {
     auto *area = named(new QFrame(p), u"pnlConfiguracao"_s);
     area->setGeometry(20, 10, kWidth - 40, 470);
     area->setFrameShape(QFrame::StyledPanel);
-    buttonRow(p, {{u"btnConfiguracaoVoltar"_s, u"VOLTAR"_s},
-                  {u"btnConfiguracaoInicio"_s, u"INÍCIO"_s},
-                  {u"btnConfiguracaoRecarregar"_s, u"RECARREGAR"_s},
-                  {u"btnConfiguracaoAvancar"_s, u"AVANÇAR"_s}});
+    buttons = buttonRow(p, {{u"btnConfiguracaoVoltar"_s, u"VOLTAR"_s},
+                            {u"btnConfiguracaoInicio"_s, u"INÍCIO"_s},
+                            {u"btnConfiguracaoRecarregar"_s, u"RECARREGAR"_s},
+                            {u"btnConfiguracaoAvancar"_s, u"AVANÇAR"_s}});
+    return area;
 }
 
 } // namespace
@@ -38,18 +41,18 @@ ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageS
     : QObject(&window), m_window(window), m_services(services),
       m_workflow(services, downloads, backup, *this)
 {
-    buildConfiguracoesSheet(&sheet);
-    const auto onClick = [&window, this](const QString &name, auto action) {
-        connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, [this, action] {
+    QList<QPushButton *> buttons;
+    m_area = buildConfiguracoesSheet(&sheet, buttons);
+    const auto onClick = [this](QPushButton *button, auto action) {
+        connect(button, &QPushButton::clicked, this, [this, action] {
             m_window.ActiveControlNil();
             action();
         });
     };
-    onClick(u"btnConfiguracaoVoltar"_s, [this] { m_workflow.btnConfiguracaoVoltarClick(true); });
-    onClick(u"btnConfiguracaoInicio"_s, [this] { m_workflow.btnConfiguracaoVoltarClick(false); });
-    onClick(u"btnConfiguracaoAvancar"_s, [this] { m_workflow.btnConfiguracaoAvancarClick(); });
-    onClick(u"btnConfiguracaoRecarregar"_s,
-            [this] { m_workflow.btnConfiguracaoRecarregarClick(); });
+    onClick(buttons[0], [this] { m_workflow.btnConfiguracaoVoltarClick(true); });
+    onClick(buttons[1], [this] { m_workflow.btnConfiguracaoVoltarClick(false); });
+    onClick(buttons[3], [this] { m_workflow.btnConfiguracaoAvancarClick(); });
+    onClick(buttons[2], [this] { m_workflow.btnConfiguracaoRecarregarClick(); });
 
     m_tmrPageLoaded = new QTimer(&window);
     m_tmrPageLoaded->setObjectName(u"tmrPageLoaded"_s);
@@ -61,8 +64,7 @@ ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageS
 
 std::unique_ptr<EmbeddedBrowser> ConfiguracaoPage::createBrowser(EmbeddedBrowser::Events events)
 {
-    return std::make_unique<ConfigurationBrowser>(
-        m_window.findChild<QWidget *>(u"pnlConfiguracao"_s), std::move(events));
+    return std::make_unique<ConfigurationBrowser>(m_area, std::move(events));
 }
 
 void ConfiguracaoPage::startWatchdog()
@@ -90,11 +92,6 @@ void ConfiguracaoPage::backToCentrals()
 void ConfiguracaoPage::goToConclusion()
 {
     m_window.showPage(MainPages::TabSheetConclusao);
-}
-
-void ConfiguracaoPage::setSendButtonVisible(bool visible)
-{
-    m_window.findChild<QWidget *>(u"btnConclusaoEnviarConfiguracoes"_s)->setVisible(visible);
 }
 
 void ConfiguracaoPage::entered()

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class QFrame;
 class QTimer;
 class TMainEstrutura;
 
@@ -33,11 +34,11 @@ public:
     void backToDevices() override;
     void backToCentrals() override;
     void goToConclusion() override;
-    void setSendButtonVisible(bool visible) override;
 
 private:
     TMainEstrutura &m_window;
     PageServices m_services;
+    QFrame *m_area = nullptr; // where the web site is shown
     ConfigurationWorkflow m_workflow;
     QTimer *m_tmrPageLoaded = nullptr;
 };

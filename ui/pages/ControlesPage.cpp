@@ -30,19 +30,33 @@ using W = RemoteControlsWorkflow;
 constexpr int kTileTop = 57;
 constexpr int kScrollStep = 160;
 
-void buildControlesSheet(QWidget *p)
+// The controls the page uses itself.
+struct ControlesSheet
+{
+    TPanelCarrossel *carousel;
+    QLabel *title;
+    QLabel *blasterName;
+    SearchBox search;
+    QPushButton *apagar;
+    QPushButton *apagarTudo;
+    QPushButton *adicionar;
+};
+
+ControlesSheet buildControlesSheet(QWidget *p)
 {
     background(p, u"imgFundoControles"_s);
-    title(p, u"LabelTituloControles"_s, u"CONTROLES REMOTOS"_s);
-    label(p, u"TextNameIAV"_s, {}, 40, 58, 400, 24);
-    searchBox(p, u"Controles"_s);
-    carousel(p, u"PanelCarrosselControles"_s, u"ImageCarrosselControles"_s, 90, 300);
-    buttonRow(p, {{u"btnControlesVoltar"_s, u"VOLTAR"_s},
-                  {u"btnControlesSync"_s, u"SYNC"_s},
-                  {u"btnControlesApagar"_s, u"APAGAR"_s},
-                  {u"btnControlesApagarTudo"_s, u"APAGAR TUDO"_s},
-                  {u"btnControlesAdicionar"_s, u"ADICIONAR"_s},
-                  {u"btnControlesAvancar"_s, u"AVANÇAR"_s}});
+    QLabel *heading = title(p, u"LabelTituloControles"_s, u"CONTROLES REMOTOS"_s);
+    QLabel *name = label(p, u"TextNameIAV"_s, {}, 40, 58, 400, 24);
+    const SearchBox search = searchBox(p, u"Controles"_s);
+    auto *strip =
+        carousel(p, u"PanelCarrosselControles"_s, u"ImageCarrosselControles"_s, 90, 300);
+    const auto buttons = buttonRow(p, {{u"btnControlesVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnControlesSync"_s, u"SYNC"_s},
+                                       {u"btnControlesApagar"_s, u"APAGAR"_s},
+                                       {u"btnControlesApagarTudo"_s, u"APAGAR TUDO"_s},
+                                       {u"btnControlesAdicionar"_s, u"ADICIONAR"_s},
+                                       {u"btnControlesAvancar"_s, u"AVANÇAR"_s}});
+    return {strip, heading, name, search, buttons[2], buttons[3], buttons[4]};
 }
 
 } // namespace
@@ -50,22 +64,23 @@ void buildControlesSheet(QWidget *p)
 ControlesPage::ControlesPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
-    buildControlesSheet(&sheet);
-    PanelCarrosselControles = window.findChild<TPanelCarrossel *>(u"PanelCarrosselControles"_s);
-    m_title = window.findChild<QLabel *>(u"LabelTituloControles"_s);
-    m_search = window.findChild<QLineEdit *>(u"edtPesquisarControles"_s);
+    const ControlesSheet built = buildControlesSheet(&sheet);
+    PanelCarrosselControles = built.carousel;
+    m_title = built.title;
+    m_blasterName = built.blasterName;
+    m_search = built.search.edit;
 
-    const auto onClick = [this](const QString &name, auto action) {
-        connect(m_window.findChild<QPushButton *>(name), &QPushButton::clicked, this, action);
+    const auto onClick = [this](QPushButton *button, auto action) {
+        connect(button, &QPushButton::clicked, this, action);
     };
-    onClick(u"btnControlesAdicionar"_s, [this] {
+    onClick(built.adicionar, [this] {
         m_window.ActiveControlNil();
         m_workflow.addNewCanal();
     });
-    onClick(u"btnControlesApagar"_s, [this] { RemoveSelectedCanalClick(); });
-    onClick(u"btnControlesApagarTudo"_s, [this] { btnControlesApagarTudoClick(); });
-    onClick(u"btnPesquisarControles"_s, [this] { btnPesquisarControlesClick(); });
-    onClick(u"btnLimparControles"_s, [this] {
+    onClick(built.apagar, [this] { RemoveSelectedCanalClick(); });
+    onClick(built.apagarTudo, [this] { btnControlesApagarTudoClick(); });
+    onClick(built.search.search, [this] { btnPesquisarControlesClick(); });
+    onClick(built.search.clear, [this] {
         m_search->clear();
         btnPesquisarControlesClick();
     });
@@ -103,7 +118,7 @@ void ControlesPage::makeTiles()
     m_services.traceLine(u"making iavs channels"_s);
     m_title->setText(m_workflow.title());
     if (const Tiavs *iav = m_workflow.blaster())
-        m_window.findChild<QLabel *>(u"TextNameIAV"_s)->setText(iav->nome);
+        m_blasterName->setText(iav->nome);
     TVexAdvScrollBox *strip = PanelCarrosselControles->ScrollBoxCarrossel;
     destroyTiles(strip);
     PanelCarrosselControles->ImageSetaEsquerda->hide();
@@ -147,8 +162,6 @@ void ControlesPage::makeTiles()
 
 void ControlesPage::openIrCodes()
 {
-    if (const Tiavscanais *remote = m_services.session.current_canal)
-        m_window.findChild<QLabel *>(u"TextNameControle"_s)->setText(remote->nome);
     m_window.showPage(MainPages::TabSheetIR);
 }
 

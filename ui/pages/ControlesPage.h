@@ -50,6 +50,7 @@ private:
     PageServices m_services;
     RemoteControlsWorkflow m_workflow;
     QLabel *m_title = nullptr;
+    QLabel *m_blasterName = nullptr;
     QLineEdit *m_search = nullptr;
     QPointer<Tconfirmirboxdeletartudo> m_deleteAll;
 };

@@ -52,19 +52,20 @@ void placeNameAfterTitle(QLabel *title, QLabel *name, const QWidget *search)
 }
 using W = RadioMotorsWorkflow;
 
-void buildCortinasSheet(QWidget *p)
+CortinasSheet buildCortinasSheet(QWidget *p)
 {
     background(p, u"imgFundoCortinas"_s);
-    title(p, u"LabelTituloCortinas"_s, u"CORTINAS CADASTRADAS"_s);
-    label(p, u"TextNameCortinas"_s, {}, 40, 58, 400, 24);
-    searchBox(p, u"Cortinas"_s);
-    carousel(p, u"PanelCarrosselCortinas"_s, u"ImageCarrosselCortinas"_s, 90, 300);
-    buttonRow(p, {{u"btnCortinaVoltar"_s, u"VOLTAR"_s},
-                  {u"btnCortinasSync"_s, u"SYNC"_s},
-                  {u"btnCortinaApagar"_s, u"APAGAR"_s},
-                  {u"btnCortinaAdicionar"_s, u"ADICIONAR"_s},
-                  {u"btnCortinaAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
-                  {u"btnCortinaAvancar"_s, u"AVANÇAR"_s}});
+    QLabel *heading = title(p, u"LabelTituloCortinas"_s, u"CORTINAS CADASTRADAS"_s);
+    QLabel *name = label(p, u"TextNameCortinas"_s, {}, 40, 58, 400, 24);
+    const SearchBox search = searchBox(p, u"Cortinas"_s);
+    auto *strip = carousel(p, u"PanelCarrosselCortinas"_s, u"ImageCarrosselCortinas"_s, 90, 300);
+    const auto buttons = buttonRow(p, {{u"btnCortinaVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnCortinasSync"_s, u"SYNC"_s},
+                                       {u"btnCortinaApagar"_s, u"APAGAR"_s},
+                                       {u"btnCortinaAdicionar"_s, u"ADICIONAR"_s},
+                                       {u"btnCortinaAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
+                                       {u"btnCortinaAvancar"_s, u"AVANÇAR"_s}});
+    return {strip, heading, name, search, buttons[2], buttons[3], buttons[4]};
 }
 
 constexpr int kTileTop = 18;
@@ -115,10 +116,10 @@ private:
 CortinasPage::CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
-    buildCortinasSheet(&sheet);
-    PanelCarrosselCortinas = window.findChild<TPanelCarrossel *>(u"PanelCarrosselCortinas"_s);
-    m_title = window.findChild<QLabel *>(u"LabelTituloCortinas"_s);
-    m_search = window.findChild<QLineEdit *>(u"edtPesquisarCortinas"_s);
+    m_sheet = buildCortinasSheet(&sheet);
+    PanelCarrosselCortinas = m_sheet.carousel;
+    m_title = m_sheet.title;
+    m_search = m_sheet.search.edit;
     pmMVX = new QMenu(&window);
     pmMVX->setObjectName(u"pmMVX"_s);
     pmiSubstituirMVX = pmMVX->addAction(u"&Substituir dispositivo"_s);
@@ -126,14 +127,14 @@ CortinasPage::CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices 
     pmiSubstituirMVX->setVisible(false);
     connect(pmiSubstituirMVX, &QAction::triggered, this, &CortinasPage::pmiSubstituirMVXClick);
 
-    const auto onClick = [this](const QString &name, auto action) {
-        connect(m_window.findChild<QPushButton *>(name), &QPushButton::clicked, this, action);
+    const auto onClick = [this](QPushButton *button, auto action) {
+        connect(button, &QPushButton::clicked, this, action);
     };
-    onClick(u"btnCortinaAdicionar"_s, [this] { AdicionarCortinaClick(); });
-    onClick(u"btnCortinaAdicionarVarios"_s, [this] { btnCortinaAdicionarVariosClick(); });
-    onClick(u"btnCortinaApagar"_s, [this] { RemoveSelectedCortinasClick(); });
-    onClick(u"btnPesquisarCortinas"_s, [this] { btnPesquisarCortinasClick(); });
-    onClick(u"btnLimparCortinas"_s, [this] {
+    onClick(m_sheet.adicionar, [this] { AdicionarCortinaClick(); });
+    onClick(m_sheet.adicionarVarios, [this] { btnCortinaAdicionarVariosClick(); });
+    onClick(m_sheet.apagar, [this] { RemoveSelectedCortinasClick(); });
+    onClick(m_sheet.search.search, [this] { btnPesquisarCortinasClick(); });
+    onClick(m_sheet.search.clear, [this] {
         m_search->clear();
         btnPesquisarCortinasClick();
     });
@@ -152,7 +153,7 @@ void CortinasPage::TabCortinasShow()
 
 void CortinasPage::radioMotorAnswer(bool ok)
 {
-    m_window.findChild<QPushButton *>(u"btnCortinaAdicionar"_s)->setVisible(ok);
+    m_sheet.adicionar->setVisible(ok);
 }
 
 TImageListIcon *CortinasPage::iconListFor(int tipo) const
@@ -190,14 +191,14 @@ void CortinasPage::makeScrollBoxCortinas()
     m_title->setText(
         (LB_CORTINAS_CADASTRADAS.isEmpty() ? u"CORTINAS CADASTRADAS "_s : LB_CORTINAS_CADASTRADAS) +
         u"("_s + QString::number(n) + u") -"_s);
-    auto *name = m_window.findChild<QLabel *>(u"TextNameCortinas"_s);
+    QLabel *name = m_sheet.name;
     if (TDispositivos *device = m_workflow.transmitter())
         name->setProperty("wholeText", device->nome);
-    placeNameAfterTitle(m_title, name, m_window.findChild<QWidget *>(u"edtPesquisarCortinas"_s));
-    m_window.findChild<QPushButton *>(u"btnCortinaApagar"_s)
+    placeNameAfterTitle(m_title, name, m_search);
+    m_sheet.apagar
         ->setVisible(m_workflow.centralActive());
-    m_window.findChild<QPushButton *>(u"btnCortinaAdicionar"_s)->setVisible(m_workflow.canAdd());
-    m_window.findChild<QPushButton *>(u"btnCortinaAdicionarVarios"_s)
+    m_sheet.adicionar->setVisible(m_workflow.canAdd());
+    m_sheet.adicionarVarios
         ->setVisible(m_workflow.canAddMany());
     PanelCarrosselCortinas->ImageSetaEsquerda->hide();
     PanelCarrosselCortinas->ImageSetaDireita->setVisible(n > kTilesWithoutArrow);

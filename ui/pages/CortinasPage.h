@@ -8,6 +8,7 @@
 #include "ui/pages/Torvin_wizard.h"
 
 #include "ui/main/Page.h"
+#include "ui/pages/PageBuilder.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,18 @@ class TCargas;
 class TImageListIcon;
 class TMainEstrutura;
 class TPanelCarrossel;
+
+// The controls of the radio motors page that the page uses itself.
+struct CortinasSheet
+{
+    TPanelCarrossel *carousel = nullptr;
+    QLabel *title = nullptr;
+    QLabel *name = nullptr; // the transmitter's name after the title
+    PageBuilder::SearchBox search;
+    QPushButton *apagar = nullptr;
+    QPushButton *adicionar = nullptr;
+    QPushButton *adicionarVarios = nullptr;
+};
 
 // The radio motors page of the main window: the tiles of the opened transmitter's
 // channels bound to the radio motors workflow, "ADICIONAR" (chooser and wizard),
@@ -79,6 +92,7 @@ private:
     TMainEstrutura &m_window;
     PageServices m_services;
     RadioMotorsWorkflow m_workflow;
+    CortinasSheet m_sheet;
     QLabel *m_title = nullptr;
     QLineEdit *m_search = nullptr;
     QPointer<Torvin_wizard> m_wizard;

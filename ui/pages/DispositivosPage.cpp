@@ -29,18 +29,30 @@ namespace {
 
 using namespace PageBuilder;
 
-void buildDispositivosSheet(QWidget *p)
+// The controls the page uses itself.
+struct DispositivosSheet
+{
+    TPanelCarrossel *carousel;
+    SearchBox search;
+    QPushButton *apagar;
+    QPushButton *registrar;
+    QPushButton *adicionar;
+    QLabel *offline;
+};
+
+DispositivosSheet buildDispositivosSheet(QWidget *p)
 {
     background(p, u"imgFundoDispositivos"_s);
     title(p, u"LabelTituloDispositivos"_s, u"DISPOSITIVOS DISPONÍVEIS"_s);
-    searchBox(p, u"Dispositivos"_s);
-    carousel(p, u"PanelCarrosselDispositivos"_s, u"ImageCarrosselDispositivos"_s, 90, 300);
-    buttonRow(p, {{u"btnDispositivosVoltar"_s, u"VOLTAR"_s},
-                  {u"btnDispositivosApagar"_s, u"APAGAR"_s},
-                  {u"btnDispositivosRegistrarCentral"_s, u"REGISTRAR NA CENTRAL"_s},
-                  {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
-                  {u"btnDispositivosSync"_s, u"SYNC"_s},
-                  {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
+    const SearchBox search = searchBox(p, u"Dispositivos"_s);
+    auto *strip =
+        carousel(p, u"PanelCarrosselDispositivos"_s, u"ImageCarrosselDispositivos"_s, 90, 300);
+    const auto buttons = buttonRow(p, {{u"btnDispositivosVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnDispositivosApagar"_s, u"APAGAR"_s},
+                                       {u"btnDispositivosRegistrarCentral"_s, u"REGISTRAR NA CENTRAL"_s},
+                                       {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
+                                       {u"btnDispositivosSync"_s, u"SYNC"_s},
+                                       {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
     // Shown instead of ADICIONAR and REGISTRAR NA CENTRAL when the central is not on the LAN.
     QLabel *offline = label(p, u"lblDispositivosForaDaRede"_s, {}, 60, 400, kWidth - 120, 80);
     offline->setAlignment(Qt::AlignCenter);
@@ -48,6 +60,7 @@ void buildDispositivosSheet(QWidget *p)
     offline->setStyleSheet(
         u"QLabel { background: #fff4d6; color: #7a4b00; border: 1px solid #e0b54a; padding: 6px; }"_s);
     offline->hide();
+    return {strip, search, buttons[1], buttons[2], buttons[3], offline};
 }
 
 constexpr int kTileTop = 57;
@@ -61,13 +74,12 @@ DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageS
     : QObject(&window), m_window(window), m_services(services), m_dimmers(dimmers),
       m_workflow(services, *this)
 {
-    buildDispositivosSheet(&sheet);
-    PanelCarrosselDispositivos =
-        window.findChild<TPanelCarrossel *>(u"PanelCarrosselDispositivos"_s);
-    m_search = window.findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
-    m_registrar = window.findChild<QPushButton *>(u"btnDispositivosRegistrarCentral"_s);
-    m_adicionar = window.findChild<QPushButton *>(u"btnDispositivosAdicionar"_s);
-    m_foraDaRede = window.findChild<QLabel *>(u"lblDispositivosForaDaRede"_s);
+    const DispositivosSheet built = buildDispositivosSheet(&sheet);
+    PanelCarrosselDispositivos = built.carousel;
+    m_search = built.search.edit;
+    m_registrar = built.registrar;
+    m_adicionar = built.adicionar;
+    m_foraDaRede = built.offline;
     pmDispositivos = new QMenu(&window);
     pmDispositivos->setObjectName(u"pmDispositivos"_s);
     pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
@@ -82,17 +94,17 @@ DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageS
         m_window.showPage(MainPages::TabSheetIAV);
     });
 
-    const auto onClick = [&window, this](const QString &name, auto slot) {
-        connect(window.findChild<QPushButton *>(name), &QPushButton::clicked, this, slot);
+    const auto onClick = [this](QPushButton *button, auto slot) {
+        connect(button, &QPushButton::clicked, this, slot);
     };
-    onClick(u"btnDispositivosAdicionar"_s, [this] {
+    onClick(m_adicionar, [this] {
         m_window.ActiveControlNil();
         m_workflow.AdicionarDispositivosClick();
     });
-    onClick(u"btnDispositivosRegistrarCentral"_s, [this] { m_workflow.SalvarDispositivosClick(); });
-    onClick(u"btnDispositivosApagar"_s, [this] { removeSelectedDispositivo(); });
-    onClick(u"btnPesquisarDispositivos"_s, [this] { btnPesquisarDispositivosClick(); });
-    onClick(u"btnLimparDispositivos"_s, [this] {
+    onClick(m_registrar, [this] { m_workflow.SalvarDispositivosClick(); });
+    onClick(built.apagar, [this] { removeSelectedDispositivo(); });
+    onClick(built.search.search, [this] { btnPesquisarDispositivosClick(); });
+    onClick(built.search.clear, [this] {
         m_search->clear();
         btnPesquisarDispositivosClick();
     });

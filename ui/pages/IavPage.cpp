@@ -21,14 +21,15 @@ using namespace PageBuilder;
 
 constexpr int kTileTop = 57;
 
-void buildIavSheet(QWidget *p)
+TPanelCarrossel *buildIavSheet(QWidget *p)
 {
     background(p, u"imgFundoIAVS"_s);
     title(p, u"LabelTituloIAVs"_s, u"IR BLASTERS DISPONÍVEIS"_s);
-    carousel(p, u"PanelCarrosselIAVs"_s, {}, 90, 300);
+    auto *strip = carousel(p, u"PanelCarrosselIAVs"_s, {}, 90, 300);
     buttonRow(p, {{u"btnIAVVoltar"_s, u"VOLTAR"_s},
                   {u"btnIAVInicio"_s, u"INÍCIO"_s},
                   {u"btnIAVAvancar"_s, u"AVANÇAR"_s}});
+    return strip;
 }
 
 } // namespace
@@ -36,8 +37,7 @@ void buildIavSheet(QWidget *p)
 IavPage::IavPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
     : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
 {
-    buildIavSheet(&sheet);
-    PanelCarrosselIAVs = window.findChild<TPanelCarrossel *>(u"PanelCarrosselIAVs"_s);
+    PanelCarrosselIAVs = buildIavSheet(&sheet);
 }
 
 void IavPage::makeScrollBoxIAVs()

@@ -37,19 +37,31 @@ using W = IrCodesWorkflow;
 constexpr int kTileTop = 18;
 constexpr int kScrollStep = 160;
 
-void buildIrsSheet(QWidget *p)
+// The controls the page uses itself.
+struct IrsSheet
+{
+    TPanelCarrossel *carousel;
+    QLabel *remoteName;
+    SearchBox search;
+    QPushButton *apagar;
+    QPushButton *adicionar;
+    QPushButton *adicionarVarios;
+};
+
+IrsSheet buildIrsSheet(QWidget *p)
 {
     background(p, u"imgFundoIRs"_s);
     title(p, u"LabelTituloIRs"_s, u"BOTÕES DE CONTROLE REMOTO"_s);
-    label(p, u"TextNameControle"_s, {}, 40, 58, 400, 24);
-    searchBox(p, u"BotoesControles"_s);
-    carousel(p, u"PanelCarrosselIRs"_s, u"ImageCarrosselIRs"_s, 90, 300);
-    buttonRow(p, {{u"btnIRsVoltar"_s, u"VOLTAR"_s},
-                  {u"btnIRSSync"_s, u"SYNC"_s},
-                  {u"btnIRsApagar"_s, u"APAGAR"_s},
-                  {u"btnIRsAdicionar"_s, u"ADICIONAR"_s},
-                  {u"btnIRsAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
-                  {u"btnIRsAvancar"_s, u"AVANÇAR"_s}});
+    QLabel *name = label(p, u"TextNameControle"_s, {}, 40, 58, 400, 24);
+    const SearchBox search = searchBox(p, u"BotoesControles"_s);
+    auto *strip = carousel(p, u"PanelCarrosselIRs"_s, u"ImageCarrosselIRs"_s, 90, 300);
+    const auto buttons = buttonRow(p, {{u"btnIRsVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnIRSSync"_s, u"SYNC"_s},
+                                       {u"btnIRsApagar"_s, u"APAGAR"_s},
+                                       {u"btnIRsAdicionar"_s, u"ADICIONAR"_s},
+                                       {u"btnIRsAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
+                                       {u"btnIRsAvancar"_s, u"AVANÇAR"_s}});
+    return {strip, name, search, buttons[2], buttons[3], buttons[4]};
 }
 
 // The desktop's bell: it has no pitch or length of its own.
@@ -68,18 +80,21 @@ IrsPage::IrsPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_sound = m_bell.get();
-    buildIrsSheet(&sheet);
-    PanelCarrosselIRs = window.findChild<TPanelCarrossel *>(u"PanelCarrosselIRs"_s);
-    m_search = window.findChild<QLineEdit *>(u"edtPesquisarBotoesControles"_s);
+    const IrsSheet built = buildIrsSheet(&sheet);
+    PanelCarrosselIRs = built.carousel;
+    m_search = built.search.edit;
+    m_remoteName = built.remoteName;
+    m_adicionar = built.adicionar;
+    m_adicionarVarios = built.adicionarVarios;
 
-    const auto onClick = [this](const QString &name, auto action) {
-        connect(m_window.findChild<QPushButton *>(name), &QPushButton::clicked, this, action);
+    const auto onClick = [this](QPushButton *button, auto action) {
+        connect(button, &QPushButton::clicked, this, action);
     };
-    onClick(u"btnIRsAdicionar"_s, [this] { AdicionarIRClick(); });
-    onClick(u"btnIRsAdicionarVarios"_s, [this] { btnIRsAdicionarVariosClick(); });
-    onClick(u"btnIRsApagar"_s, [this] { RemoveSelectedIRClick(); });
-    onClick(u"btnPesquisarBotoesControles"_s, [this] { btnPesquisarBotoesControlesClick(); });
-    onClick(u"btnLimparBotoesControles"_s, [this] {
+    onClick(m_adicionar, [this] { AdicionarIRClick(); });
+    onClick(m_adicionarVarios, [this] { btnIRsAdicionarVariosClick(); });
+    onClick(built.apagar, [this] { RemoveSelectedIRClick(); });
+    onClick(built.search.search, [this] { btnPesquisarBotoesControlesClick(); });
+    onClick(built.search.clear, [this] {
         m_search->clear();
         btnPesquisarBotoesControlesClick();
     });
@@ -119,8 +134,8 @@ void IrsPage::makeTiles(bool filtered)
 {
     m_services.traceLine(u"making irs"_s);
     const bool add = m_workflow.addButtonsShown();
-    m_window.findChild<QPushButton *>(u"btnIRsAdicionar"_s)->setVisible(add);
-    m_window.findChild<QPushButton *>(u"btnIRsAdicionarVarios"_s)->setVisible(add);
+    m_adicionar->setVisible(add);
+    m_adicionarVarios->setVisible(add);
     TVexAdvScrollBox *strip = PanelCarrosselIRs->ScrollBoxCarrossel;
     destroyTiles(strip);
     PanelCarrosselIRs->ImageSetaEsquerda->hide();
@@ -244,6 +259,8 @@ void IrsPage::aprenderCodigoIr(Tiavsirs *code)
 
 void IrsPage::entered()
 {
+    if (const Tiavscanais *remote = m_services.session.current_canal)
+        m_remoteName->setText(remote->nome);
     TabSheetIRShow();
 }
 

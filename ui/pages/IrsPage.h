@@ -15,7 +15,9 @@
 #include <memory>
 
 class IrCodeExchange;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class TMainEstrutura;
 class TPanelCarrossel;
 class Tiavsirs;
@@ -69,6 +71,9 @@ private:
     std::unique_ptr<IrSignalSound> m_bell;
     IrSignalSound *m_sound = nullptr;
     QLineEdit *m_search = nullptr;
+    QLabel *m_remoteName = nullptr;
+    QPushButton *m_adicionar = nullptr;
+    QPushButton *m_adicionarVarios = nullptr;
     QPointer<Tconfirmirdbnew> m_codeDialog;
     QPointer<Tconfirmirdbbotoes> m_bulk;
 };

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -22,8 +23,9 @@ namespace {
 
 using namespace PageBuilder;
 
-void buildLoginSheet(QWidget *p)
+LoginSheet buildLoginSheet(QWidget *p)
 {
+    LoginSheet built;
     background(p, u"imgFundoLogin"_s);
     // The login box: its picture, the two boxes with their labels and the button.
     auto *box = named(new QWidget(p), u"pnlLogin"_s);
@@ -34,10 +36,12 @@ void buildLoginSheet(QWidget *p)
     // Each label stands right above its box, on the box's left edge, with a small gap.
     // The boxes are far enough apart for the Kivo look, which draws them closer.
     label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 100, 260, 16);
-    edit(box, u"EditUsuario"_s, 30, 118);
+    built.userName = edit(box, u"EditUsuario"_s, 30, 118);
     label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 168, 260, 16);
-    edit(box, u"EditSenha"_s, 30, 186)->setEchoMode(QLineEdit::Password);
+    built.password = edit(box, u"EditSenha"_s, 30, 186);
+    built.password->setEchoMode(QLineEdit::Password);
     auto *remember = named(new QCheckBox(box), u"chkLembrarUsuario"_s);
+    built.remember = remember;
     remember->setGeometry(30, 184, 20, 20);
     remember->hide();
     label(box, u"lblLembrarSenha"_s, u"Lembrar-me"_s, 54, 182, 200)->hide();
@@ -45,6 +49,7 @@ void buildLoginSheet(QWidget *p)
     login->setStretch(true);
     login->setCursor(Qt::PointingHandCursor);
     login->setKeyboardButton(true);
+    built.login = login;
     auto *caption = label(login, u"lblBtnLogin"_s, u"LOGIN"_s, 0, 0, 260, 36);
     caption->setAlignment(Qt::AlignCenter);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,18 +57,22 @@ void buildLoginSheet(QWidget *p)
     auto *valida = label(p, u"lblValidaLogin"_s, {}, box->x(), box->geometry().bottom() + 8, 320);
     valida->setAlignment(Qt::AlignCenter);
     valida->setProperty("role", u"error"_s);
+    built.refusal = valida;
 
-    buttonRow(p,
-              {{u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s},
-               {u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s},
-               {u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s}},
-              {400, 170, 30, 15});
+    built.signUp = buttonRow(p,
+                             {{u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s},
+                              {u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s},
+                              {u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s}},
+                             {400, 170, 30, 15})
+                       .first();
     auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
     servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
     servers->setCurrentIndex(0);
     servers->setGeometry(kWidth - 100, 520, 80, 26);
     servers->hide();
+    built.servers = servers;
     label(p, u"lblWindowsXP"_s, {}, 20, 530, 600)->hide();
+    return built;
 }
 
 // Characters the user-name box refuses.
@@ -91,7 +100,7 @@ LoginPage::LoginPage(QWidget &sheet, TMainEstrutura &window, RunState &state, Se
                      SoapClient &HTTPRIO1, TraceFunction trace)
     : QObject(&window), m_window(window), m_state(state), m_session(session)
 {
-    buildLoginSheet(&sheet);
+    m_sheet = buildLoginSheet(&sheet);
     LoginServices services;
     services.HTTPRIO1 = &HTTPRIO1;
     services.ui = &window;
@@ -102,13 +111,9 @@ LoginPage::LoginPage(QWidget &sheet, TMainEstrutura &window, RunState &state, Se
     services.cloudConnections = state.settings.cloud_connections;
 
     m_login = std::make_unique<AccountLogin>(services, *this, session);
-    m_userName = sheet.findChild<QLineEdit *>(u"EditUsuario"_s);
-    m_signUp = sheet.findChild<QWidget *>(u"btnLoginCadastrese"_s);
 
-    connect(window.findChild<PictureBox *>(u"btnLogin"_s), &PictureBox::clicked, this,
-            &LoginPage::LoginClick);
-    for (const QString &name : {u"EditUsuario"_s, u"EditSenha"_s}) {
-        auto *box = window.findChild<QLineEdit *>(name);
+    connect(m_sheet.login, &PictureBox::clicked, this, &LoginPage::LoginClick);
+    for (QLineEdit *box : {m_sheet.userName, m_sheet.password}) {
         box->installEventFilter(this);
         box->setContextMenuPolicy(Qt::NoContextMenu);
     }
@@ -135,11 +140,11 @@ bool LoginPage::loginBoxKey(QLineEdit *box, QKeyEvent *event)
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy))
         return true;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (box == m_window.findChild<QLineEdit *>(u"EditUsuario"_s)) {
+    if (box == m_sheet.userName) {
         if (enter && event->modifiers().testFlag(Qt::ControlModifier))
             return true; // a line feed
         if (enter) {
-            m_window.findChild<QLineEdit *>(u"EditSenha"_s)->setFocus();
+            m_sheet.password->setFocus();
             return true;
         }
         const QString text = event->text();
@@ -154,12 +159,12 @@ bool LoginPage::loginBoxKey(QLineEdit *box, QKeyEvent *event)
 
 QString LoginPage::userNameText() const
 {
-    return m_window.findChild<QLineEdit *>(u"EditUsuario"_s)->text();
+    return m_sheet.userName->text();
 }
 
 QString LoginPage::passwordText() const
 {
-    return m_window.findChild<QLineEdit *>(u"EditSenha"_s)->text();
+    return m_sheet.password->text();
 }
 
 bool LoginPage::savedUserInUse() const
@@ -169,7 +174,7 @@ bool LoginPage::savedUserInUse() const
 
 bool LoginPage::rememberLogin() const
 {
-    return m_window.findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->isChecked();
+    return m_sheet.remember->isChecked();
 }
 
 void LoginPage::storeRememberedLogin(bool remember, const QString &user, const QString &digest)
@@ -190,7 +195,7 @@ void LoginPage::SetParametros(const TParametros &)
 
 void LoginPage::setValidaLogin(const QString &text)
 {
-    m_window.findChild<QLabel *>(u"lblValidaLogin"_s)->setText(text);
+    m_sheet.refusal->setText(text);
 }
 
 void LoginPage::pictureListsChanged(const LoginPictureLists &lists)
@@ -213,11 +218,11 @@ void LoginPage::makeScrollBoxCentrais()
 
 void LoginPage::startCentralSearch()
 {
-    m_window.findChild<QTimer *>(u"TimerReconhecerCentrais"_s)->start();
+    emit m_session.changes.accountLoggedIn();
 }
 
 void LoginPage::entered()
 {
-    m_signUp->setVisible(m_state.settings.VersaoFull);
-    m_userName->setFocus();
+    m_sheet.signUp->setVisible(m_state.settings.VersaoFull);
+    m_sheet.userName->setFocus();
 }

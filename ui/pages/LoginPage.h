@@ -6,11 +6,28 @@
 
 #include <QObject>
 
+class PictureBox;
+class QCheckBox;
+class QComboBox;
 class QKeyEvent;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class SoapClient;
 class TMainEstrutura;
 struct RunState;
+
+// The controls of the login page that the page uses itself.
+struct LoginSheet
+{
+    QLineEdit *userName = nullptr;
+    QLineEdit *password = nullptr;
+    QCheckBox *remember = nullptr;
+    PictureBox *login = nullptr;
+    QLabel *refusal = nullptr; // why the last login was refused
+    QPushButton *signUp = nullptr;
+    QComboBox *servers = nullptr; // the hidden list of service regions
+};
 
 // The login page of the main window: the login workflow bound to the user-name and
 // password boxes (with their key rules), "remember me", the validation label and the
@@ -28,6 +45,11 @@ public:
     ~LoginPage() override;
 
     AccountLogin &login() { return *m_login; }
+    // The user-name and password boxes (start-up fills them with the remembered login).
+    QLineEdit *userNameBox() const { return m_sheet.userName; }
+    QLineEdit *passwordBox() const { return m_sheet.password; }
+    QCheckBox *rememberBox() const { return m_sheet.remember; }
+    QComboBox *serverList() const { return m_sheet.servers; }
 
     // The login button (and Enter in the password box).
     void LoginClick();
@@ -55,7 +77,6 @@ private:
     TMainEstrutura &m_window;
     RunState &m_state;
     Session &m_session;
-    QLineEdit *m_userName = nullptr;
-    QWidget *m_signUp = nullptr;
+    LoginSheet m_sheet;
     std::unique_ptr<AccountLogin> m_login;
 };

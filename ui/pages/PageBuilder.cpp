@@ -71,14 +71,15 @@ TPanelCarrossel *carousel(QWidget *parent, const QString &name, const QString &p
     return c;
 }
 
-void searchBox(QWidget *parent, const QString &suffix)
+SearchBox searchBox(QWidget *parent, const QString &suffix)
 {
-    edit(parent, u"edtPesquisar"_s + suffix, kWidth - 400, 22, 220, 28);
-    button(parent, u"btnPesquisar"_s + suffix, u"BUSCAR"_s, kWidth - 172, 20, 70, 32);
-    button(parent, u"btnLimpar"_s + suffix, u"LIMPAR"_s, kWidth - 96, 20, 70, 32);
+    return {edit(parent, u"edtPesquisar"_s + suffix, kWidth - 400, 22, 220, 28),
+            button(parent, u"btnPesquisar"_s + suffix, u"BUSCAR"_s, kWidth - 172, 20, 70, 32),
+            button(parent, u"btnLimpar"_s + suffix, u"LIMPAR"_s, kWidth - 96, 20, 70, 32)};
 }
 
-QWidget *buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons, RowPlace place)
+QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
+                               RowPlace place)
 {
     // A layout between two stretches skips hidden buttons and follows caption changes.
     auto *row = named(new QWidget(parent), u"buttonRow"_s);
@@ -87,15 +88,17 @@ QWidget *buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &button
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(place.gap);
     layout->addStretch();
+    QList<QPushButton *> made;
     for (const auto &[name, text] : buttons) {
         QPushButton *b = button(row, name, text, 0, 0, place.minWidth, place.height);
+        made.append(b);
         b->setMinimumWidth(place.minWidth);
         b->setFixedHeight(place.height);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         layout->addWidget(b);
     }
     layout->addStretch();
-    return row;
+    return made;
 }
 
 void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y)

@@ -40,7 +40,13 @@ QLabel *title(QWidget *parent, const QString &name, const QString &text);
 TPanelCarrossel *carousel(QWidget *parent, const QString &name, const QString &pictureName, int y,
                           int h);
 // Search box with its search and clear buttons, at the top right of a list page.
-void searchBox(QWidget *parent, const QString &suffix);
+struct SearchBox
+{
+    QLineEdit *edit = nullptr;
+    QPushButton *search = nullptr;
+    QPushButton *clear = nullptr;
+};
+SearchBox searchBox(QWidget *parent, const QString &suffix);
 // Where a row of buttons sits and how large its buttons are at least.
 struct RowPlace
 {
@@ -50,9 +56,10 @@ struct RowPlace
     int gap = 8;
 };
 // A row of buttons across the page, by default at its bottom. The shown buttons stay
-// centred when some are hidden, and each button is as wide as its caption needs.
-QWidget *buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
-                   RowPlace place = {});
+// centred when some are hidden, and each button is as wide as its caption needs. Returns
+// the buttons in the order given.
+QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
+                               RowPlace place = {});
 // Label and box pairs in a column; a pair without a label name has only its box.
 void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y);
 

@@ -177,17 +177,18 @@ bool KivoStartup::run()
         startUpdater();
     window->appTitle = window->windowTitle();
 
-    window->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->setChecked(m_state.settings.bSavedUser);
+    LoginPage &loginPage = m_program->loginPage();
+    loginPage.rememberBox()->setChecked(m_state.settings.bSavedUser);
     m_splash.reset();
 
     window->show();
     if (m_state.settings.bSavedUser) {
-        window->EditUsuario->setText(m_state.settings.Nome_Usuario);
-        window->EditSenha->setText(m_state.settings.Senha_Usuario);
+        loginPage.userNameBox()->setText(m_state.settings.Nome_Usuario);
+        loginPage.passwordBox()->setText(m_state.settings.Senha_Usuario);
         LoginSession &login = m_program->session().login;
         login.Nome_Usuario = m_state.settings.Nome_Usuario;
         login.Senha_Usuario = m_state.settings.Senha_Usuario;
-        m_program->loginPage().LoginClick();
+        loginPage.LoginClick();
     }
     return true;
 }
@@ -217,9 +218,7 @@ void KivoStartup::chooseRegion()
 // changes neither the country nor the window title.
 void KivoStartup::connectServerList()
 {
-    auto *servers = m_program->window().findChild<QComboBox *>(u"cbbServidor"_s);
-    if (!servers)
-        return;
+    QComboBox *servers = m_program->loginPage().serverList();
     QObject::connect(servers, &QComboBox::currentIndexChanged, servers, [this](int index) {
         applyManualServerChoice(index, m_region, *m_account, *m_firmware, m_state.sigla_server,
                                 [this](const QString &line) { trace(line); });

@@ -113,8 +113,8 @@ protected:
 
 TEST_F(LoginPageTest, LoginFillsTheWindowAndOpensTheCentralsPage)
 {
-    window->EditUsuario->setText(u"ana"_s);
-    window->EditSenha->setText(u"segredo"_s);
+    program->loginPage().userNameBox()->setText(u"ana"_s);
+    program->loginPage().passwordBox()->setText(u"segredo"_s);
     clickLoginAndWait([this] { return centralTiles() > 0; });
 
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -144,8 +144,8 @@ TEST_F(LoginPageTest, LoginFillsTheWindowAndOpensTheCentralsPage)
 TEST_F(LoginPageTest, WrongPasswordStaysOnTheLoginPageAndRemembersNothing)
 {
     window->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->setChecked(false);
-    window->EditUsuario->setText(u"ana"_s);
-    window->EditSenha->setText(u"errada"_s);
+    program->loginPage().userNameBox()->setText(u"ana"_s);
+    program->loginPage().passwordBox()->setText(u"errada"_s);
     QLabel *valida = window->findChild<QLabel *>(u"lblValidaLogin"_s);
     clickLoginAndWait([valida] { return !valida->text().isEmpty(); });
 
@@ -178,8 +178,8 @@ protected:
 // and stays there when the program ends without uploading it.
 TEST_F(JournalLoginTest, ChangesAreJournaledAsSoonAsTheEventLoopIsIdle)
 {
-    window->EditUsuario->setText(u"ana"_s);
-    window->EditSenha->setText(u"segredo"_s);
+    program->loginPage().userNameBox()->setText(u"ana"_s);
+    program->loginPage().passwordBox()->setText(u"segredo"_s);
     clickLoginAndWait([this] { return centralTiles() > 0; });
     ASSERT_NE(program->journal(), nullptr);
     ChangeJournal *journal = program->journal()->journal();
@@ -272,8 +272,8 @@ TEST_F(JournalLoginTest, ALoginWithChangesLeftAsksWhatToDo)
         leaveChange(journals.path(), client->serviceAddress());
         messages.clear();
         answers = c.answers;
-        window->EditUsuario->setText(u"ana"_s);
-        window->EditSenha->setText(u"segredo"_s);
+        program->loginPage().userNameBox()->setText(u"ana"_s);
+        program->loginPage().passwordBox()->setText(u"segredo"_s);
         clickLoginAndWait([this] { return centralTiles() > 0; });
         ASSERT_EQ(messages.size(), c.questions) << messages.join(u'|').toStdString();
         EXPECT_TRUE(messages[0].startsWith(u"MSG_ALTERACOES_PENDENTES"_s));
@@ -303,8 +303,8 @@ TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
             leaveImport(journals.path(), client->serviceAddress());
             messages.clear();
             answers = {MessageAnswer::No};
-            window->EditUsuario->setText(u"ana"_s);
-            window->EditSenha->setText(u"segredo"_s);
+            program->loginPage().userNameBox()->setText(u"ana"_s);
+            program->loginPage().passwordBox()->setText(u"segredo"_s);
             clickLoginAndWait([this] { return centralTiles() > 0; });
             ASSERT_EQ(messages.size(), 1);
             EXPECT_TRUE(messages[0].contains(u"Plug sala"_s));

@@ -15,6 +15,7 @@
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/MainPageTable.h"
 #include "ui/ScreenshotOnStart.h"
 #include "ui/controls/PictureBox.h"
@@ -428,14 +429,14 @@ TEST_F(StartupTest, AdministratorCodeTogglesTheFullMode)
 
     bool opened = false;
     for (const auto key : {Qt::Key_F11, Qt::Key_F11, Qt::Key_F7})
-        keyRelease(window->EditUsuario, key);
+        keyRelease(startup->program()->loginPage().userNameBox(), key);
     MainFrameFlow &flow = startup->program()->frame().flow();
     EXPECT_FALSE(flow.bF11);
     EXPECT_TRUE(flow.bF7);
 
     adminId = 7;
     answerAdminDialog(u" secret "_s, &opened);
-    keyRelease(window->EditUsuario, Qt::Key_F11);
+    keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F11);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(startup->state().settings.VersaoFull);
     EXPECT_FALSE(register_->isHidden());
@@ -447,15 +448,15 @@ TEST_F(StartupTest, AdministratorCodeTogglesTheFullMode)
 
     adminId = 0;
     answerAdminDialog(u"wrong"_s, &opened);
-    keyRelease(window->EditUsuario, Qt::Key_F11);
-    keyRelease(window->EditUsuario, Qt::Key_F7);
+    keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F11);
+    keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F7);
     EXPECT_EQ(boxes.messages.last().text, MSG_ADMIN_NAO_LIBERADO);
     EXPECT_TRUE(startup->state().settings.VersaoFull);
 
     adminStatus = 500;
     answerAdminDialog(u"any"_s, &opened);
-    keyRelease(window->EditUsuario, Qt::Key_F11);
-    keyRelease(window->EditUsuario, Qt::Key_F7);
+    keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F11);
+    keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F7);
     EXPECT_EQ(boxes.messages.last().text, SISTEMA_MENSAGEM_ERRO_SYNC);
     EXPECT_EQ(boxes.messages.last().icon, MessageIcon::Error);
 }
