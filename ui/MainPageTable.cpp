@@ -27,8 +27,8 @@ PageTable mainPageTable()
     return {
         {TabSheetLogin, u"TabSheetLogin"_s, u"Login"_s, login, u"LOGIN"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new LoginPage(sheet, kit.window, kit.state, kit.session, kit.account,
-                                  kit.services.trace);
+             return new LoginPage(sheet, kit.window, kit.window, kit.state, kit.session,
+                                  kit.account, kit.services.trace, kit.pictures);
          }},
         {TabSheetCentrais, u"TabSheetCentrais"_s, u"Centrais"_s, u"ImageNavCentrais"_s,
          u"CENTRAIS"_s,
@@ -43,7 +43,7 @@ PageTable mainPageTable()
          }},
         {TabCortinas, u"TabCortinas"_s, u"Cortinas"_s, u"ImageNavCortinas"_s, u"CORTINAS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new CortinasPage(sheet, kit.window, kit.services);
+             return new CortinasPage(sheet, kit.window, kit.services, kit.pictures);
          }},
         // The IR blasters belong to the step of the remote controls.
         {TabSheetIAV, u"TabSheetIAV"_s, u"IAVs"_s, controles, u"CONTROLES"_s,
@@ -56,7 +56,7 @@ PageTable mainPageTable()
          }},
         {TabSheetIR, u"TabSheetIR"_s, u"IRs"_s, u"ImageNavIRs"_s, u"IRS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new IrsPage(sheet, kit.window, kit.services, kit.irCatalogue);
+             return new IrsPage(sheet, kit.window, kit.services, kit.irCatalogue, kit.pictures);
          }},
         {TabCameras, u"TabCameras"_s, {}, u"ImageNavCameras"_s, u"CÂMERAS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {

@@ -109,7 +109,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                 *m_cameraLink,
                 m_lan->page(),
                 {m_options.irDatabase, m_irBrands.get()},
-                m_options.dimmers};
+                m_options.dimmers,
+                m_pictures};
     window.makePages(kit);
     using namespace MainPages;
     m_loginPage = pageOf<LoginPage>(TabSheetLogin);

@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "pages/frame/AdminCode.h"
 #include "ui/MainPageTable.h"
+#include "ui/PictureLists.h"
 #include "ui/main/TMainEstrutura.h"
 
 #include <functional>
@@ -111,6 +112,8 @@ public:
     // The LAN monitor window, or null before it was first opened.
     MonitorWindow *monitorWindow() { return m_monitor; }
     IrBrandList &irBrands() { return *m_irBrands; }
+    // The icon pictures the last login read.
+    PictureLists &pictureLists() { return m_pictures; }
 
     // A trace line: to the observer and as a broadcast on the LAN.
     void trace(const QString &line) const;
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<Pacer> m_ownPacer;
     Pacer *m_pacer = nullptr;
     Session m_session;
+    PictureLists m_pictures;
     std::unique_ptr<IrBrandList> m_irBrands;
     std::unique_ptr<TMainEstrutura> m_window;
     std::unique_ptr<TMainKivo> m_kivo;

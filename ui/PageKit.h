@@ -14,6 +14,7 @@ class ServiceCentralsCloud;
 class Session;
 class SoapClient;
 class TMainEstrutura;
+struct PictureLists;
 struct RunState;
 
 // What the pages of the main window are made with: everything the assembled program owns
@@ -32,4 +33,5 @@ struct PageKit
     ConfigurationSendPage &configurationSend;
     IrCatalogueSource irCatalogue;
     const std::vector<DimmerCatalogueRow> &dimmers;
+    PictureLists &pictures;
 };

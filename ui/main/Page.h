@@ -10,4 +10,6 @@ public:
     virtual void entered() = 0;
     // Another page is about to be shown instead of this one.
     virtual void left() {}
+    // Escape: the page drops its selection highlight and delete markers.
+    virtual void clearSelection() {}
 };

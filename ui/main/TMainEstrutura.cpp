@@ -108,7 +108,13 @@ void TMainEstrutura::makePages(PageKit &kit)
     FormCreate();
 }
 
-TMainEstrutura::~TMainEstrutura() = default;
+TMainEstrutura::~TMainEstrutura()
+{
+    // The pages go with the window's children; the tab control must not tell them of the
+    // changes its own teardown makes.
+    disconnect(pgcBody, nullptr, this, nullptr);
+    m_pages.clear();
+}
 
 void TMainEstrutura::FormCreate()
 {
@@ -168,6 +174,12 @@ void TMainEstrutura::pageEntered(int index)
         m_pages[index]->entered();
     markStep(index);
     emit pageShown(m_table.at(index).id);
+}
+
+void TMainEstrutura::clearSelections()
+{
+    for (Page *page : m_pages)
+        page->clearSelection();
 }
 
 void TMainEstrutura::markStep(int index)

@@ -2,7 +2,6 @@
 
 #include "app/UserInteraction.h"
 #include "cloud/UploadSync.h"
-#include "ui/TImageListIcon.h"
 #include "ui/main/PageHost.h"
 #include "ui/main/MainWindowPages.h"
 #include "ui/main/PageTable.h"
@@ -61,6 +60,14 @@ public:
     void showPage(int id) override;
     int currentPageId() const override;
     void clearFocus() override { ActiveControlNil(); }
+    QString caption() const override { return windowTitle(); }
+    void setCaption(const QString &text) override { setWindowTitle(text); }
+    QString programCaption() const override { return appTitle; }
+    void setPagesEnabled(bool enabled) override { centralWidget()->setEnabled(enabled); }
+    QWidget &widget() override { return *this; }
+
+    // Every page drops its selection.
+    void clearSelections();
 
     // Makes every row's page on its sheet, then shows the first page.
     void makePages(PageKit &kit);
@@ -87,10 +94,6 @@ public:
 
     QString appTitle;
     QString caminho_exe;
-    TImageListIcon imageList;
-    TImageListIcon imageListCortina;
-    TImageListIcon imageListDimmer;
-    TImageListIcon imageListOnOff;
 
     QTabWidget *pgcBody = nullptr;
     QTimer *tmrSincronizando = nullptr;

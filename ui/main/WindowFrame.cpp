@@ -160,9 +160,7 @@ void WindowFrame::startCentralSearchTimer()
 
 void WindowFrame::clearSelections()
 {
-    m_pages.centrais.hideSelectedCentral();
-    m_pages.dispositivos.hideSelectedDispositivo();
-    m_pages.cameras.hideSelectedCamera();
+    m_window.clearSelections();
 }
 
 void WindowFrame::openAdminCodeDialog()

@@ -1,5 +1,6 @@
 #include "ui/pages/CamerasPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/RunState.h"
 #include "lan/CameraLink.h"
@@ -9,7 +10,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/CameraGatewayIconPanel.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
@@ -52,9 +53,9 @@ constexpr int kScrollStep = 80;
 
 } // namespace
 
-CamerasPage::CamerasPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services,
                          CameraLink &cameras)
-    : QObject(&window), m_window(window), m_services(services), m_workflow(services, cameras, *this)
+    : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, cameras, *this)
 {
     const CamerasSheet built = buildCamerasSheet(&sheet);
     PanelCarrosselCameras = built.carousel;
@@ -67,13 +68,13 @@ CamerasPage::CamerasPage(QWidget &sheet, TMainEstrutura &window, PageServices se
 
 void CamerasPage::btnCameraReconhecerClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     m_workflow.btnCameraReconhecerClick();
 }
 
 void CamerasPage::btnCameraApagarClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     removeSelectedCamera();
 }
 
@@ -150,7 +151,7 @@ void CamerasPage::ScrollBoxCamerasOnDblClick(TCameraJSONRecognized *camera)
         [this](TCameraJSONRecognized *c, const QString &ip) {
             return m_workflow.changeAddress(c, ip);
         },
-        &m_window);
+        &m_host.widget());
     m_dialog = &dialog;
     dialog.exec();
     m_dialog = nullptr;

@@ -11,7 +11,7 @@
 class CameraLink;
 class QPushButton;
 class TCameraJSONRecognized;
-class TMainEstrutura;
+class PageHost;
 class TPanelCarrossel;
 class Tconfirmboxcamerafrm;
 
@@ -22,11 +22,12 @@ class CamerasPage : public QObject, public CamerasView, public Page
 {
     Q_OBJECT
 public:
-    CamerasPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+    CamerasPage(QWidget &sheet, PageHost &host, PageServices services,
                 CameraLink &cameras);
 
     // Page
     void entered() override;
+    void clearSelection() override { hideSelectedCamera(); }
 
     CamerasWorkflow &workflow() { return m_workflow; }
 
@@ -49,7 +50,7 @@ public:
     TPanelCarrossel *PanelCarrosselCameras = nullptr;
 
 private:
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     CamerasWorkflow m_workflow;
     QPointer<Tconfirmboxcamerafrm> m_dialog;

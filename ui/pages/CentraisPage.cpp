@@ -15,7 +15,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmAlterarIDCentral.h"
@@ -65,9 +65,9 @@ constexpr int kTilesWithoutArrow = 4;
 
 } // namespace
 
-CentraisPage::CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services,
                            CentralsCloud &cloud, SoapClient &HTTPRIO1)
-    : QObject(&window), m_window(window), m_services(services),
+    : QObject(&host.widget()), m_host(host), m_services(services),
       m_workflow(services, *this, cloud), m_HTTPRIO1(HTTPRIO1)
 {
     const CentraisSheet built = buildCentraisSheet(&sheet);
@@ -77,7 +77,7 @@ CentraisPage::CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices 
     m_importar = built.importar;
     m_search = built.search.edit;
 
-    pmCentral = new QMenu(&window);
+    pmCentral = new QMenu(&host.widget());
     pmCentral->setObjectName(u"pmCentral"_s);
     pmiAlterarIDCentral = pmCentral->addAction(u"Alterar ID da central"_s);
     pmiAlterarIDCentral->setObjectName(u"pmiAlterarIDCentral"_s);
@@ -159,14 +159,14 @@ void CentraisPage::TabSheetCentraisShow()
     for (QPushButton *button : {m_apagar, m_reconhecer, m_importar})
         button->setVisible(m_services.state.settings.VersaoFull);
     if (!m_workflow.appTitle.isEmpty())
-        m_window.setWindowTitle(m_workflow.appTitle);
+        m_host.setCaption(m_workflow.appTitle);
 }
 
 void CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick()
 {
     TfrmImportarConfiguracaoUsuario dialog(m_HTTPRIO1, m_services.session.login,
                                            m_services.session.journal, m_services.ui,
-                                           m_services.trace, &m_window);
+                                           m_services.trace, &m_host.widget());
     dialog.exec();
     if (dialog.workflow().centralsAdded())
         m_workflow.addNewAccountCentrals();
@@ -180,22 +180,22 @@ void CentraisPage::destroyTiles()
 void CentraisPage::openDevicesPage()
 {
     emit m_services.session.changes.devicesChanged();
-    m_window.showPage(MainPages::TabSheetDispositivos);
+    m_host.showPage(MainPages::TabSheetDispositivos);
 }
 
 void CentraisPage::openConfigurationPage()
 {
-    m_window.showPage(MainPages::TabSheetConfiguracoes);
+    m_host.showPage(MainPages::TabSheetConfiguracoes);
 }
 
 QString CentraisPage::caption() const
 {
-    return m_window.windowTitle();
+    return m_host.caption();
 }
 
 void CentraisPage::setCaption(const QString &text)
 {
-    m_window.setWindowTitle(text);
+    m_host.setCaption(text);
 }
 
 void CentraisPage::makeScrollBoxCentrais()
@@ -255,7 +255,7 @@ void CentraisPage::makeScrollBoxCentrais()
 
 void CentraisPage::ReconhecerCentrais()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     m_workflow.reconhecer_central();
     m_services.ui.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
     makeScrollBoxCentrais();
@@ -300,7 +300,7 @@ void CentraisPage::pmiSubstituircentralClick()
     if (!central)
         return;
     CentralReplacement replacement(m_services, central, [this] { reconhecerSemEspera(); });
-    TfrmEscolherCentralASubstituir dialog(replacement, &m_window);
+    TfrmEscolherCentralASubstituir dialog(replacement, &m_host.widget());
     dialog.exec();
     replacement.fechar();
 }
@@ -310,7 +310,7 @@ void CentraisPage::pmiAlterarIDCentralClick()
     TCentral *central = m_workflow.central_update;
     if (!central)
         return;
-    TfrmAlterarIDCentral dialog(central->ordem, &m_window);
+    TfrmAlterarIDCentral dialog(central->ordem, &m_host.widget());
     if (dialog.exec() == QDialog::Accepted)
         m_workflow.setOrdem(central, dialog.ordem());
     makeScrollBoxCentrais();
@@ -320,7 +320,7 @@ void CentraisPage::entered()
 {
     // Back on the centrals the window shows the program's own caption again, unless the
     // page keeps one of its own.
-    if (!m_window.appTitle.isEmpty())
-        m_window.setWindowTitle(m_window.appTitle);
+    if (!m_host.programCaption().isEmpty())
+        m_host.setCaption(m_host.programCaption());
     TabSheetCentraisShow();
 }

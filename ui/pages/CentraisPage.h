@@ -14,7 +14,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class SoapClient;
-class TMainEstrutura;
+class PageHost;
 class TPanelCarrossel;
 
 // The centrals page of the main window: tiles of the account's centrals bound to the
@@ -25,11 +25,12 @@ class CentraisPage : public QObject, public CentralsView, public Page
 {
     Q_OBJECT
 public:
-    CentraisPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+    CentraisPage(QWidget &sheet, PageHost &host, PageServices services,
                  CentralsCloud &cloud, SoapClient &HTTPRIO1);
 
     // Page
     void entered() override;
+    void clearSelection() override { hideSelectedCentral(); }
 
     CentralsWorkflow &workflow() { return m_workflow; }
 
@@ -73,7 +74,7 @@ private:
     // "Substituir central": the chooser dialog, then a discovery pass.
     void pmiSubstituircentralClick();
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     CentralsWorkflow m_workflow;
     QPushButton *m_apagar = nullptr;

@@ -2,7 +2,7 @@
 
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/ConfigurationBrowser.h"
 #include "ui/pages/PageBuilder.h"
 
@@ -36,16 +36,16 @@ QFrame *buildConfiguracoesSheet(QWidget *p, QList<QPushButton *> &buttons)
 
 } // namespace
 
-ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, PageHost &host, PageServices services,
                                    CentralDownload &downloads, LocalBackup &backup)
-    : QObject(&window), m_window(window), m_services(services),
+    : QObject(&host.widget()), m_host(host), m_services(services),
       m_workflow(services, downloads, backup, *this)
 {
     QList<QPushButton *> buttons;
     m_area = buildConfiguracoesSheet(&sheet, buttons);
     const auto onClick = [this](QPushButton *button, auto action) {
         connect(button, &QPushButton::clicked, this, [this, action] {
-            m_window.ActiveControlNil();
+            m_host.clearFocus();
             action();
         });
     };
@@ -54,7 +54,7 @@ ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageS
     onClick(buttons[3], [this] { m_workflow.btnConfiguracaoAvancarClick(); });
     onClick(buttons[2], [this] { m_workflow.btnConfiguracaoRecarregarClick(); });
 
-    m_tmrPageLoaded = new QTimer(&window);
+    m_tmrPageLoaded = new QTimer(this);
     m_tmrPageLoaded->setObjectName(u"tmrPageLoaded"_s);
     m_tmrPageLoaded->setInterval(kPageLoadedMs);
     m_tmrPageLoaded->setSingleShot(true);
@@ -80,18 +80,18 @@ void ConfiguracaoPage::stopWatchdog()
 void ConfiguracaoPage::backToDevices()
 {
     emit m_services.session.changes.devicesChanged();
-    m_window.showPage(MainPages::TabSheetDispositivos);
+    m_host.showPage(MainPages::TabSheetDispositivos);
 }
 
 void ConfiguracaoPage::backToCentrals()
 {
     emit m_services.session.changes.centralsChanged();
-    m_window.showPage(MainPages::TabSheetCentrais);
+    m_host.showPage(MainPages::TabSheetCentrais);
 }
 
 void ConfiguracaoPage::goToConclusion()
 {
-    m_window.showPage(MainPages::TabSheetConclusao);
+    m_host.showPage(MainPages::TabSheetConclusao);
 }
 
 void ConfiguracaoPage::entered()

@@ -9,7 +9,7 @@
 
 class QFrame;
 class QTimer;
-class TMainEstrutura;
+class PageHost;
 
 // The configuration page of the main window: the account's web site in an embedded
 // browser, its reload, back, start and next buttons, and the load watchdog
@@ -18,7 +18,7 @@ class ConfiguracaoPage : public QObject, public ConfigurationView, public Page
 {
     Q_OBJECT
 public:
-    ConfiguracaoPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+    ConfiguracaoPage(QWidget &sheet, PageHost &host, PageServices services,
                      CentralDownload &downloads, LocalBackup &backup);
 
     // Page
@@ -36,7 +36,7 @@ public:
     void goToConclusion() override;
 
 private:
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     QFrame *m_area = nullptr; // where the web site is shown
     ConfigurationWorkflow m_workflow;

@@ -1,5 +1,6 @@
 #include "ui/pages/ControlesPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
@@ -10,7 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/IrTiles.h"
 #include "ui/pages/PageBuilder.h"
@@ -61,8 +62,8 @@ ControlesSheet buildControlesSheet(QWidget *p)
 
 } // namespace
 
-ControlesPage::ControlesPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
-    : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
+ControlesPage::ControlesPage(QWidget &sheet, PageHost &host, PageServices services)
+    : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, *this)
 {
     const ControlesSheet built = buildControlesSheet(&sheet);
     PanelCarrosselControles = built.carousel;
@@ -74,7 +75,7 @@ ControlesPage::ControlesPage(QWidget &sheet, TMainEstrutura &window, PageService
         connect(button, &QPushButton::clicked, this, action);
     };
     onClick(built.adicionar, [this] {
-        m_window.ActiveControlNil();
+        m_host.clearFocus();
         m_workflow.addNewCanal();
     });
     onClick(built.apagar, [this] { RemoveSelectedCanalClick(); });
@@ -85,10 +86,6 @@ ControlesPage::ControlesPage(QWidget &sheet, TMainEstrutura &window, PageService
         btnPesquisarControlesClick();
     });
     connect(m_search, &QLineEdit::returnPressed, this, &ControlesPage::btnPesquisarControlesClick);
-    connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
-        if (key == Qt::Key_Escape)
-            hideSelectedCanal();
-    });
     connect(&services.link, &CentralLink::deleteAllIrAnswer, this, [this](bool ok) {
         if (m_deleteAll)
             m_deleteAll->deleteAllAnswer(ok);
@@ -162,12 +159,12 @@ void ControlesPage::makeTiles()
 
 void ControlesPage::openIrCodes()
 {
-    m_window.showPage(MainPages::TabSheetIR);
+    m_host.showPage(MainPages::TabSheetIR);
 }
 
 void ControlesPage::RemoveSelectedCanalClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     for (QWidget *tile : PanelCarrosselControles->ScrollBoxCarrossel->tiles()) {
         if (auto *icon = qobject_cast<TPanelIcon *>(tile))
             icon->ShowExclude();
@@ -184,9 +181,9 @@ void ControlesPage::hideSelectedCanal()
 
 void ControlesPage::btnControlesApagarTudoClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     m_services.traceLine(u"erasing all"_s);
-    Tconfirmirboxdeletartudo dialog(m_workflow, m_services.session.current_dispositivo, &m_window);
+    Tconfirmirboxdeletartudo dialog(m_workflow, m_services.session.current_dispositivo, &m_host.widget());
     m_deleteAll = &dialog;
     dialog.exec();
     m_deleteAll = nullptr;
@@ -198,7 +195,7 @@ void ControlesPage::btnControlesApagarTudoClick()
 
 void ControlesPage::btnPesquisarControlesClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     makeTiles();
 }
 

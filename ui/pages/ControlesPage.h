@@ -11,7 +11,7 @@
 
 class QLabel;
 class QLineEdit;
-class TMainEstrutura;
+class PageHost;
 class TPanelCarrossel;
 
 // The remote controls page: the tiles of the current IR blaster's remote controls,
@@ -21,10 +21,11 @@ class ControlesPage : public QObject, public RemoteControlsView, public Page
 {
     Q_OBJECT
 public:
-    ControlesPage(QWidget &sheet, TMainEstrutura &window, PageServices services);
+    ControlesPage(QWidget &sheet, PageHost &host, PageServices services);
 
     // Page
     void entered() override;
+    void clearSelection() override { hideSelectedCanal(); }
 
     RemoteControlsWorkflow &workflow() { return m_workflow; }
 
@@ -46,7 +47,7 @@ public:
 private:
     void makeTiles();
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     RemoteControlsWorkflow m_workflow;
     QLabel *m_title = nullptr;

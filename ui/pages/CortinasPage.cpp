@@ -1,5 +1,6 @@
 #include "ui/pages/CortinasPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/Messages.h"
 #include "app/Pacer.h"
@@ -14,7 +15,8 @@
 #include "ui/controls/TPanelCortina.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/controls/TfrmSelectIconCortina.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/PictureLists.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmWizardSubstituicaoMVX.h"
@@ -113,14 +115,15 @@ private:
 
 } // namespace
 
-CortinasPage::CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
-    : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
+CortinasPage::CortinasPage(QWidget &sheet, PageHost &host, PageServices services,
+                           PictureLists &pictures)
+    : QObject(&host.widget()), m_host(host), m_services(services), m_pictures(pictures), m_workflow(services, *this)
 {
     m_sheet = buildCortinasSheet(&sheet);
     PanelCarrosselCortinas = m_sheet.carousel;
     m_title = m_sheet.title;
     m_search = m_sheet.search.edit;
-    pmMVX = new QMenu(&window);
+    pmMVX = new QMenu(&host.widget());
     pmMVX->setObjectName(u"pmMVX"_s);
     pmiSubstituirMVX = pmMVX->addAction(u"&Substituir dispositivo"_s);
     pmiSubstituirMVX->setObjectName(u"pmiSubstituirMVX"_s);
@@ -139,10 +142,6 @@ CortinasPage::CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices 
         btnPesquisarCortinasClick();
     });
     connect(m_search, &QLineEdit::returnPressed, this, &CortinasPage::btnPesquisarCortinasClick);
-    connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
-        if (key == Qt::Key_Escape)
-            hideSelectedCortina();
-    });
     connect(&services.link, &CentralLink::radioMotorAnswer, this, &CortinasPage::radioMotorAnswer);
 }
 
@@ -162,11 +161,11 @@ TImageListIcon *CortinasPage::iconListFor(int tipo) const
     case W::Plug:
     case W::Lamp:
     case W::Controller:
-        return &m_window.imageListOnOff;
+        return &m_pictures.imageListOnOff;
     case W::Dimmer:
-        return &m_window.imageListDimmer;
+        return &m_pictures.imageListDimmer;
     default:
-        return &m_window.imageListCortina;
+        return &m_pictures.imageListCortina;
     }
 }
 
@@ -280,14 +279,14 @@ void CortinasPage::pmiSubstituirMVXClick()
 {
     if (!objMVXSubstituicao)
         return;
-    m_replacementWizard = new TfrmWizardSubstituicaoMVX(m_services, objMVXSubstituicao, &m_window);
+    m_replacementWizard = new TfrmWizardSubstituicaoMVX(m_services, objMVXSubstituicao, &m_host.widget());
     m_replacementWizard->setAttribute(Qt::WA_DeleteOnClose);
     m_replacementWizard->exec();
 }
 
 void CortinasPage::AdicionarCortinaClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     m_services.traceLine(u"adding new MVX"_s);
     if (!m_workflow.usesChooser()) {
         m_workflow.TipoEquipamentoMVX = W::Curtain;
@@ -299,7 +298,7 @@ void CortinasPage::AdicionarCortinaClick()
 
 void CortinasPage::showChooser()
 {
-    Torvin_escolher_mvx chooser(&m_window);
+    Torvin_escolher_mvx chooser(&m_host.widget());
     m_chooser = &chooser;
     chooser.exec();
     m_chooser = nullptr;
@@ -312,7 +311,7 @@ void CortinasPage::showChooser()
 
 void CortinasPage::showPair()
 {
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_host.widget());
     wizard.reopenChooser = [this] {
         m_services.pacer.later(W::NextDialogMs, [this] { showChooser(); });
     };
@@ -323,8 +322,8 @@ void CortinasPage::showPair()
 
 void CortinasPage::btnCortinaAdicionarVariosClick()
 {
-    m_window.ActiveControlNil();
-    Torvin_cortina_adicionar_varios dialog(m_workflow, &m_window);
+    m_host.clearFocus();
+    Torvin_cortina_adicionar_varios dialog(m_workflow, &m_host.widget());
     m_bulk = &dialog;
     dialog.exec();
     m_bulk = nullptr;
@@ -333,7 +332,7 @@ void CortinasPage::btnCortinaAdicionarVariosClick()
 
 void CortinasPage::RemoveSelectedCortinasClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     m_services.traceLine(u"removing MVX"_s);
     for (QWidget *tile : PanelCarrosselCortinas->ScrollBoxCarrossel->tiles()) {
         if (auto *cortina = qobject_cast<TPanelCortina *>(tile))
@@ -351,14 +350,14 @@ void CortinasPage::hideSelectedCortina()
 
 void CortinasPage::btnPesquisarCortinasClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     makeScrollBoxCortinas();
 }
 
 void CortinasPage::CortinaAdicionarOutro(TCargas *channel)
 {
     m_workflow.prepareAddOther(channel);
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_host.widget());
     m_wizard = &wizard;
     wizard.ShowPair();
     m_wizard = nullptr;
@@ -368,7 +367,7 @@ void CortinasPage::ApagaItemCortina(TCargas *channel)
 {
     hideSelectedCortina();
     m_workflow.prepareUnpair(channel);
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_host.widget());
     m_wizard = &wizard;
     wizard.ShowUnPair();
     m_wizard = nullptr;
@@ -377,7 +376,7 @@ void CortinasPage::ApagaItemCortina(TCargas *channel)
 void CortinasPage::painelIconesCortina(QWidget *tile)
 {
     auto *cortina = static_cast<TCortinaPanel *>(tile);
-    TfrmSelectIconCortina chooser(cortina->ImageListIcon(), cortina, &m_window);
+    TfrmSelectIconCortina chooser(cortina->ImageListIcon(), cortina, &m_host.widget());
     chooser.exec();
 }
 

@@ -20,7 +20,8 @@ class QLineEdit;
 class QPushButton;
 class TCargas;
 class TImageListIcon;
-class TMainEstrutura;
+class PageHost;
+struct PictureLists;
 class TPanelCarrossel;
 
 // The controls of the radio motors page that the page uses itself.
@@ -44,10 +45,12 @@ class CortinasPage : public QObject, public RadioMotorsView, public Page
 {
     Q_OBJECT
 public:
-    CortinasPage(QWidget &sheet, TMainEstrutura &window, PageServices services);
+    CortinasPage(QWidget &sheet, PageHost &host, PageServices services,
+                 PictureLists &pictures);
 
     // Page
     void entered() override;
+    void clearSelection() override { hideSelectedCortina(); }
 
     RadioMotorsWorkflow &workflow() { return m_workflow; }
 
@@ -89,8 +92,9 @@ private:
     void showPair();
     TImageListIcon *iconListFor(int tipo) const;
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
+    PictureLists &m_pictures;
     RadioMotorsWorkflow m_workflow;
     CortinasSheet m_sheet;
     QLabel *m_title = nullptr;

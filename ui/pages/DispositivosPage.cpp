@@ -1,5 +1,6 @@
 #include "ui/pages/DispositivosPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/Messages.h"
 #include "app/RunState.h"
@@ -10,7 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/Tconfirmboxkeypadfrm.h"
@@ -69,9 +70,9 @@ constexpr int kTileStep = 200;
 
 } // namespace
 
-DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+DispositivosPage::DispositivosPage(QWidget &sheet, PageHost &host, PageServices services,
                                    const std::vector<DimmerCatalogueRow> &dimmers)
-    : QObject(&window), m_window(window), m_services(services), m_dimmers(dimmers),
+    : QObject(&host.widget()), m_host(host), m_services(services), m_dimmers(dimmers),
       m_workflow(services, *this)
 {
     const DispositivosSheet built = buildDispositivosSheet(&sheet);
@@ -80,7 +81,7 @@ DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageS
     m_registrar = built.registrar;
     m_adicionar = built.adicionar;
     m_foraDaRede = built.offline;
-    pmDispositivos = new QMenu(&window);
+    pmDispositivos = new QMenu(&host.widget());
     pmDispositivos->setObjectName(u"pmDispositivos"_s);
     pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
     pmiSubstituirdispositivo->setObjectName(u"pmiSubstituirdispositivo"_s);
@@ -90,15 +91,15 @@ DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageS
     pmiIAVs->setVisible(false);
     // The IR blaster tiles' menu leads to the page of the central's IR blasters.
     connect(pmiIAVs, &QAction::triggered, this, [this] {
-        m_window.clearFocus();
-        m_window.showPage(MainPages::TabSheetIAV);
+        m_host.clearFocus();
+        m_host.showPage(MainPages::TabSheetIAV);
     });
 
     const auto onClick = [this](QPushButton *button, auto slot) {
         connect(button, &QPushButton::clicked, this, slot);
     };
     onClick(m_adicionar, [this] {
-        m_window.ActiveControlNil();
+        m_host.clearFocus();
         m_workflow.AdicionarDispositivosClick();
     });
     onClick(m_registrar, [this] { m_workflow.SalvarDispositivosClick(); });
@@ -116,7 +117,7 @@ DispositivosPage::DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageS
             [this](int tipo, const QString &versao, int mac) {
                 m_workflow.registrationReceived(tipo, versao, mac);
             });
-    window.installEventFilter(this);
+    host.widget().installEventFilter(this);
 }
 
 void DispositivosPage::TabSheetDispositivosShow()
@@ -150,18 +151,18 @@ void DispositivosPage::makeScrollBoxDispositivos(bool scrollToEnd)
 
 void DispositivosPage::openKeypadDialog(TDispositivos *device)
 {
-    Tconfirmboxkeypadfrm dialog(m_services, m_dimmers, device, &m_window);
+    Tconfirmboxkeypadfrm dialog(m_services, m_dimmers, device, &m_host.widget());
     dialog.exec();
 }
 
 void DispositivosPage::openRemoteControls(Tiavs *)
 {
-    m_window.showPage(MainPages::TabSheetControles);
+    m_host.showPage(MainPages::TabSheetControles);
 }
 
 void DispositivosPage::openRadioMotors(TDispositivos *)
 {
-    m_window.showPage(MainPages::TabCortinas);
+    m_host.showPage(MainPages::TabCortinas);
 }
 
 void DispositivosPage::makeScrollBoxDispositivos()
@@ -274,18 +275,17 @@ Twaitdevices *DispositivosPage::waitDialog() const
 
 DeviceWaitEnd DispositivosPage::showDeviceWaitDialog()
 {
-    Twaitdevices dialog(m_services.state.settings.sistema, &m_window);
+    Twaitdevices dialog(m_services.state.settings.sistema, &m_host.widget());
     m_dialog = &dialog;
     // Not modal to the window system, which would drop a close request of the program's
     // window without a word: the window's controls are disabled instead, and a close
     // request ends the wait (eventFilter).
     QEventLoop loop;
     connect(&dialog, &QDialog::finished, &loop, &QEventLoop::exit);
-    QWidget *controls = m_window.centralWidget();
-    controls->setEnabled(false);
+    m_host.setPagesEnabled(false);
     dialog.show();
     const int result = loop.exec();
-    controls->setEnabled(true);
+    m_host.setPagesEnabled(true);
     m_dialog = nullptr;
     if (result == QDialog::Accepted)
         return DeviceWaitEnd::Registered;
@@ -294,7 +294,7 @@ DeviceWaitEnd DispositivosPage::showDeviceWaitDialog()
 
 bool DispositivosPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_window && event->type() == QEvent::Close && m_dialog) {
+    if (watched == parent() && event->type() == QEvent::Close && m_dialog) {
         m_services.traceLine(u"device wait ended by closing the window"_s);
         m_dialog->reject();
     }

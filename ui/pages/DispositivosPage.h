@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TMainEstrutura;
+class PageHost;
 class TPanelCarrossel;
 class Twaitdevices;
 
@@ -27,11 +27,12 @@ class DispositivosPage : public QObject, public DevicesView, public Page
 {
     Q_OBJECT
 public:
-    DispositivosPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
+    DispositivosPage(QWidget &sheet, PageHost &host, PageServices services,
                      const std::vector<DimmerCatalogueRow> &dimmers);
 
     // Page
     void entered() override;
+    void clearSelection() override { hideSelectedDispositivo(); }
 
     DevicesWorkflow &workflow() { return m_workflow; }
 
@@ -68,7 +69,7 @@ protected:
 private:
     void buildTiles(const QList<TDispositivos *> &devices, bool filtered);
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     const std::vector<DimmerCatalogueRow> &m_dimmers;
     DevicesWorkflow m_workflow;

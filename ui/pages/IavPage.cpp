@@ -1,12 +1,13 @@
 #include "ui/pages/IavPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/RunState.h"
 #include "model/IrBlasterRecords.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/IrTiles.h"
 #include "ui/pages/PageBuilder.h"
@@ -34,8 +35,8 @@ TPanelCarrossel *buildIavSheet(QWidget *p)
 
 } // namespace
 
-IavPage::IavPage(QWidget &sheet, TMainEstrutura &window, PageServices services)
-    : QObject(&window), m_window(window), m_services(services), m_workflow(services, *this)
+IavPage::IavPage(QWidget &sheet, PageHost &host, PageServices services)
+    : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, *this)
 {
     PanelCarrosselIAVs = buildIavSheet(&sheet);
 }
@@ -76,7 +77,7 @@ void IavPage::makeScrollBoxIAVs()
 
 void IavPage::openRemoteControls()
 {
-    m_window.showPage(MainPages::TabSheetControles);
+    m_host.showPage(MainPages::TabSheetControles);
 }
 
 void IavPage::entered()

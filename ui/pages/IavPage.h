@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-class TMainEstrutura;
+class PageHost;
 class TPanelCarrossel;
 
 // The IR blasters page: one tile per live IR blaster of the central; opening one shows
@@ -16,7 +16,7 @@ class IavPage : public QObject, public IrBlastersView, public Page
 {
     Q_OBJECT
 public:
-    IavPage(QWidget &sheet, TMainEstrutura &window, PageServices services);
+    IavPage(QWidget &sheet, PageHost &host, PageServices services);
 
     // Page
     void entered() override;
@@ -30,7 +30,7 @@ public:
     TPanelCarrossel *PanelCarrosselIAVs = nullptr;
 
 private:
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     IrBlastersWorkflow m_workflow;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/IrsPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/MainHelpers.h"
 #include "app/Messages.h"
@@ -15,7 +16,8 @@
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/controls/TfrmSelectIcon.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/PictureLists.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/IrTiles.h"
 #include "ui/pages/PageBuilder.h"
@@ -73,10 +75,10 @@ public:
 
 } // namespace
 
-IrsPage::IrsPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
-                 IrCatalogueSource catalogue)
-    : QObject(&window), m_window(window), m_services(services), m_catalogue(catalogue),
-      m_workflow(services, *this), m_bell(std::make_unique<BellSound>())
+IrsPage::IrsPage(QWidget &sheet, PageHost &host, PageServices services,
+                 IrCatalogueSource catalogue, PictureLists &pictures)
+    : QObject(&host.widget()), m_host(host), m_services(services), m_catalogue(catalogue),
+      m_pictures(pictures), m_workflow(services, *this), m_bell(std::make_unique<BellSound>())
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_sound = m_bell.get();
@@ -99,10 +101,6 @@ IrsPage::IrsPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
         btnPesquisarBotoesControlesClick();
     });
     connect(m_search, &QLineEdit::returnPressed, this, &IrsPage::btnPesquisarBotoesControlesClick);
-    connect(&window, &TMainEstrutura::keyReleased, this, [this](int key) {
-        if (key == Qt::Key_Escape)
-            hideSelectedIR();
-    });
 }
 
 IrsPage::~IrsPage() = default;
@@ -149,15 +147,15 @@ void IrsPage::makeTiles(bool filtered)
         tile->move(sumWidth, kTileTop);
         sumWidth += tile->width();
         tile->setText(code->nome);
-        tile->setImageListIcon(&m_window.imageList);
-        const int position = m_window.imageList.getIndexById(code->icones_id);
+        tile->setImageListIcon(&m_pictures.imageList);
+        const int position = m_pictures.imageList.getIndexById(code->icones_id);
         if (position >= 0)
             tile->setImageIndex(position);
         if (!BT_BANCO_DADOS.isEmpty())
             tile->ImageBotaoBanco->setText(BT_BANCO_DADOS);
         tile->ImageBotaoAprender->setVisible(filtered);
         tile->OnIconClick = [this, tile](QWidget *, TIdObject *) {
-            TfrmSelectIcon chooser(tile->ImageListIcon(), tile, &m_window);
+            TfrmSelectIcon chooser(tile->ImageListIcon(), tile, &m_host.widget());
             chooser.exec();
         };
         tile->excluirClick = [this](QWidget *, TIdObject *data) {
@@ -190,16 +188,16 @@ void IrsPage::makeTiles(bool filtered)
 
 void IrsPage::AdicionarIRClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     m_workflow.AdicionarIRClick();
 }
 
 void IrsPage::btnIRsAdicionarVariosClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     if (!m_workflow.bulkImportAllowed())
         return;
-    Tconfirmirdbbotoes dialog(m_workflow, m_catalogue, &m_window);
+    Tconfirmirdbbotoes dialog(m_workflow, m_catalogue, &m_host.widget());
     m_bulk = &dialog;
     dialog.exec();
     m_bulk = nullptr;
@@ -208,7 +206,7 @@ void IrsPage::btnIRsAdicionarVariosClick()
 
 void IrsPage::RemoveSelectedIRClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     for (QWidget *tile : PanelCarrosselIRs->ScrollBoxCarrossel->tiles()) {
         if (auto *ir = qobject_cast<TPanelIR *>(tile))
             ir->ShowExclude();
@@ -225,7 +223,7 @@ void IrsPage::hideSelectedIR()
 
 void IrsPage::btnPesquisarBotoesControlesClick()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
     makeTiles(!DevicesWorkflow::showsAll(m_search->text()));
 }
 
@@ -234,7 +232,7 @@ void IrsPage::bancodadosCodigoIr(Tiavsirs *code)
     m_services.session.current_ir = code;
     if (code->iav_canal && code->iav_canal->iav_pai)
         m_services.session.current_iav = code->iav_canal->iav_pai;
-    Tconfirmirdbnew dialog(m_services, *m_exchange, *m_sound, m_catalogue, &m_window);
+    Tconfirmirdbnew dialog(m_services, *m_exchange, *m_sound, m_catalogue, &m_host.widget());
     m_codeDialog = &dialog;
     dialog.exec();
     m_codeDialog = nullptr;
@@ -244,7 +242,7 @@ void IrsPage::aprenderCodigoIr(Tiavsirs *code)
 {
     m_services.session.current_ir = code;
     m_exchange->startLearning();
-    auto *wait = new Twaitlearningnew(&m_window);
+    auto *wait = new Twaitlearningnew(&m_host.widget());
     wait->setTimeoutMs(IrCodeDialogWorkflow::LearningTimeoutMs);
     connect(wait, &QDialog::finished, wait, &QObject::deleteLater);
     connect(m_exchange.get(), &IrCodeExchange::captureFailed, wait, &QDialog::reject);

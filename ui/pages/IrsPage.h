@@ -18,7 +18,8 @@ class IrCodeExchange;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainEstrutura;
+class PageHost;
+struct PictureLists;
 class TPanelCarrossel;
 class Tiavsirs;
 
@@ -29,11 +30,12 @@ class IrsPage : public QObject, public IrCodesView, public Page
 {
     Q_OBJECT
 public:
-    IrsPage(QWidget &sheet, TMainEstrutura &window, PageServices services,
-            IrCatalogueSource catalogue);
+    IrsPage(QWidget &sheet, PageHost &host, PageServices services, IrCatalogueSource catalogue,
+            PictureLists &pictures);
 
     // Page
     void entered() override;
+    void clearSelection() override { hideSelectedIR(); }
     void left() override;
     ~IrsPage() override;
 
@@ -63,9 +65,10 @@ public:
 private:
     void makeTiles(bool filtered);
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     PageServices m_services;
     IrCatalogueSource m_catalogue;
+    PictureLists &m_pictures;
     IrCodesWorkflow m_workflow;
     std::unique_ptr<IrCodeExchange> m_exchange;
     std::unique_ptr<IrSignalSound> m_bell;

@@ -1,11 +1,13 @@
 #include "ui/pages/LoginPage.h"
 
+#include "app/UserInteraction.h"
 #include "app/ProgramFolder.h"
 #include "app/RememberedLogin.h"
 #include "app/RunState.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/PictureLists.h"
+#include "ui/main/PageHost.h"
 #include "model/Session.h"
 #include "ui/pages/PageBuilder.h"
 
@@ -96,14 +98,16 @@ void fillPictureList(TImageListIcon &list, const QList<LoginPictureItem> &items)
 
 } // namespace
 
-LoginPage::LoginPage(QWidget &sheet, TMainEstrutura &window, RunState &state, Session &session,
-                     SoapClient &HTTPRIO1, TraceFunction trace)
-    : QObject(&window), m_window(window), m_state(state), m_session(session)
+LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunState &state,
+                     Session &session, SoapClient &HTTPRIO1, TraceFunction trace,
+                     PictureLists &pictures)
+    : QObject(&host.widget()), m_host(host), m_state(state), m_session(session),
+      m_pictures(pictures)
 {
     m_sheet = buildLoginSheet(&sheet);
     LoginServices services;
     services.HTTPRIO1 = &HTTPRIO1;
-    services.ui = &window;
+    services.ui = &ui;
     services.trace = std::move(trace);
     services.programFolder = programFolder();
     services.software_type = state.settings.sistema;
@@ -185,7 +189,7 @@ void LoginPage::storeRememberedLogin(bool remember, const QString &user, const Q
 
 void LoginPage::ActiveControlNil()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
 }
 
 void LoginPage::SetParametros(const TParametros &)
@@ -200,15 +204,15 @@ void LoginPage::setValidaLogin(const QString &text)
 
 void LoginPage::pictureListsChanged(const LoginPictureLists &lists)
 {
-    fillPictureList(m_window.imageList, lists.imageList);
-    fillPictureList(m_window.imageListCortina, lists.imageListCortina);
-    fillPictureList(m_window.imageListOnOff, lists.imageListOnOff);
-    fillPictureList(m_window.imageListDimmer, lists.imageListDimmer);
+    fillPictureList(m_pictures.imageList, lists.imageList);
+    fillPictureList(m_pictures.imageListCortina, lists.imageListCortina);
+    fillPictureList(m_pictures.imageListOnOff, lists.imageListOnOff);
+    fillPictureList(m_pictures.imageListDimmer, lists.imageListDimmer);
 }
 
 void LoginPage::goToCentral()
 {
-    m_window.showPage(MainPages::TabSheetCentrais);
+    m_host.showPage(MainPages::TabSheetCentrais);
 }
 
 void LoginPage::makeScrollBoxCentrais()

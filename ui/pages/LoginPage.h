@@ -14,7 +14,8 @@ class QLabel;
 class QPushButton;
 class QLineEdit;
 class SoapClient;
-class TMainEstrutura;
+class PageHost;
+struct PictureLists;
 struct RunState;
 
 // The controls of the login page that the page uses itself.
@@ -37,8 +38,8 @@ class LoginPage : public QObject, public LoginView, public Page
 {
     Q_OBJECT
 public:
-    LoginPage(QWidget &sheet, TMainEstrutura &window, RunState &state, Session &session,
-              SoapClient &HTTPRIO1, TraceFunction trace);
+    LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunState &state,
+              Session &session, SoapClient &HTTPRIO1, TraceFunction trace, PictureLists &pictures);
 
     // Page
     void entered() override;
@@ -74,9 +75,10 @@ protected:
 private:
     bool loginBoxKey(QLineEdit *box, QKeyEvent *event);
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     RunState &m_state;
     Session &m_session;
+    PictureLists &m_pictures;
     LoginSheet m_sheet;
     std::unique_ptr<AccountLogin> m_login;
 };

@@ -135,10 +135,10 @@ TEST_F(LoginPageTest, LoginFillsTheWindowAndOpensTheCentralsPage)
     QApplication::processEvents();
     EXPECT_FALSE(window->frmAbout()->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    ASSERT_EQ(window->imageList.count(), 1);
-    EXPECT_EQ(window->imageList.item(0).arquivo, u"a.png"_s);
-    EXPECT_TRUE(window->imageList.item(0).pngimage.isNull()); // no such picture file
-    EXPECT_EQ(window->imageListCortina.count(), 1);
+    ASSERT_EQ(program->pictureLists().imageList.count(), 1);
+    EXPECT_EQ(program->pictureLists().imageList.item(0).arquivo, u"a.png"_s);
+    EXPECT_TRUE(program->pictureLists().imageList.item(0).pngimage.isNull()); // no such picture file
+    EXPECT_EQ(program->pictureLists().imageListCortina.count(), 1);
 }
 
 TEST_F(LoginPageTest, WrongPasswordStaysOnTheLoginPageAndRemembersNothing)
