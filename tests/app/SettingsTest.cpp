@@ -1,5 +1,5 @@
-#include "app/ArqIni.h"
 #include "app/BrandImages.h"
+#include "app/IniTable.h"
 #include "app/OrvinButtonState.h"
 #include "app/RememberedLogin.h"
 #include "app/SistemaSettings.h"
@@ -21,11 +21,10 @@ TEST(StartupSettings, NoSettingsFilesGiveTheDefaults)
     EXPECT_FALSE(s.use_pre_wizard_mvx);
     EXPECT_FALSE(s.using_china);
     EXPECT_EQ(s.lang, 0);
-    EXPECT_FALSE(s.VersaoFull);
+    EXPECT_FALSE(s.fullMode());
     EXPECT_FALSE(s.bHomologacao);
     EXPECT_FALSE(s.bSavedUser);
     EXPECT_TRUE(s.Nome_Usuario.isEmpty());
-    EXPECT_EQ(ArqIni, nullptr); // nothing left open
 }
 
 TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
@@ -43,7 +42,7 @@ TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
     EXPECT_TRUE(s.using_china);
     EXPECT_EQ(s.lang, 65535);
     EXPECT_EQ(s.tipoVersao, 1);
-    EXPECT_TRUE(s.VersaoFull);
+    EXPECT_TRUE(s.fullMode());
     EXPECT_TRUE(s.bHomologacao);
     EXPECT_TRUE(s.bSavedUser);
     EXPECT_EQ(s.Nome_Usuario, u"ana"_s);
@@ -98,41 +97,32 @@ TEST(StartupSettings, OnlySystemTypeOneIsFullMode)
         {"1", true}, {"2", false}, {"0", false}, {"-1", false}, {"x", false}};
     for (const auto &[value, full] : cases) {
         folder.write(u"Sistema.ncs"_s, QByteArray("[SIST]\nsystem_type=") + value + "\n");
-        EXPECT_EQ(readStartupSettings().VersaoFull, full) << value;
+        EXPECT_EQ(readStartupSettings().fullMode(), full) << value;
     }
     EXPECT_TRUE(IntToBool(1));
     EXPECT_FALSE(IntToBool(2));
 }
 
-TEST(LerIniFile, MissingKeyKeepsTheVariablesValue)
+TEST(IniTable, MissingKeyKeepsTheFallback)
 {
     TempProgramFolder folder;
     folder.write(u"Sistema.ncs"_s, "[SIST]\nsystem_type=abc\nsoftware_type=0\n");
-    int number = 9;
-    QString text = u"kept"_s;
-    bool flag = true;
-    LerIniFile(number, u"SIST"_s, u"nothing"_s); // no open file: unchanged
-    CreateIniSistema();
-    LerIniFile(number, u"SIST"_s, u"system_type"_s); // not numeric
-    LerIniFile(text, u"SIST"_s, u"absent"_s);
-    LerIniFile(flag, u"SIST"_s, u"absent"_s);
-    EXPECT_EQ(number, 9);
-    EXPECT_EQ(text, u"kept"_s);
-    EXPECT_TRUE(flag);
-    LerIniFile(text, u"sist"_s, u"SOFTWARE_TYPE"_s);
-    EXPECT_EQ(text, u"0"_s);
-    FreeIni();
-    EXPECT_EQ(ArqIni, nullptr);
+    EXPECT_EQ(IniTable().readInteger(u"SIST"_s, u"nothing"_s, 9), 9); // no file
+    const IniTable file = IniTable::readFile(folder.path(u"Sistema.ncs"_s));
+    EXPECT_EQ(file.readInteger(u"SIST"_s, u"system_type"_s, 9), 9); // not numeric
+    EXPECT_EQ(file.readString(u"SIST"_s, u"absent"_s, u"kept"_s), u"kept"_s);
+    EXPECT_TRUE(file.readBool(u"SIST"_s, u"absent"_s, true));
+    EXPECT_EQ(file.readString(u"sist"_s, u"SOFTWARE_TYPE"_s, u"kept"_s), u"0"_s);
 }
 
 TEST(BrandImages, AMissingKeyRepeatsThePreviousPicture)
 {
     TempProgramFolder folder;
     folder.write(u"Sistema.ncs"_s, "[KIVO]\nkivo_img_top_sistema=imagens\\kivo\\top.png\n");
-    images.clear();
-    EXPECT_EQ(brandImage(u"KIVO"_s, u"kivo_img_top_sistema"_s),
+    BrandImages images(readStartupSettings().brandPictures);
+    EXPECT_EQ(images.brandImage(u"KIVO"_s, u"kivo_img_top_sistema"_s),
               folder.path(u"imagens/kivo/top.png"_s));
-    EXPECT_EQ(brandImage(u"KIVO"_s, u"kivo_img_botao_login"_s),
+    EXPECT_EQ(images.brandImage(u"KIVO"_s, u"kivo_img_botao_login"_s),
               folder.path(u"imagens/kivo/top.png"_s));
 
     struct Case
@@ -192,8 +182,9 @@ TEST(OrvinButtons, TagRulesAndKeySuffixes)
                                                 {E::Move, "h.png"},
                                                 {E::Leave, "b.png"},
                                                 {E::Up, "b.png"}};
+    BrandImages images(readStartupSettings().brandPictures);
     for (const auto &[event, file] : files)
-        EXPECT_EQ(orvinButtonImage(u"1"_s, event), folder.path(QString::fromUtf8(file)));
+        EXPECT_EQ(orvinButtonImage(images, u"1"_s, event), folder.path(QString::fromUtf8(file)));
 }
 
 } // namespace

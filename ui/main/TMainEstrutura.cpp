@@ -143,7 +143,7 @@ void TMainEstrutura::goToPage(int index)
 void TMainEstrutura::pageEntered(int index)
 {
     PageEntryContext context;
-    context.VersaoFull = m_state.settings.VersaoFull;
+    context.VersaoFull = m_state.VersaoFull;
     context.limit_channel_mvx = m_state.settings.limit_channel_mvx;
     context.use_pre_wizard_mvx = m_state.settings.use_pre_wizard_mvx;
     context.current_central = m_session.current_central;

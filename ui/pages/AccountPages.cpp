@@ -130,7 +130,7 @@ AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunSta
     settings.HTTPRIO1 = &HTTPRIO1;
     settings.software_type = state.settings.sistema;
     settings.language = state.settings.lang;
-    settings.postalCodeService = QUrl(readServerBases().postalCode);
+    settings.postalCodeService = QUrl(state.settings.servers.postalCode);
     settings.session = &session;
     return new AccountPages(window, std::move(settings));
 }

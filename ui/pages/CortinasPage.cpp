@@ -253,8 +253,7 @@ void CortinasPage::makeScrollBoxCortinas()
             }
             row->modificado = true;
         };
-        auto *target =
-            new ReplacementTarget(*this, channel, m_services.state.settings.VersaoFull, tile);
+        auto *target = new ReplacementTarget(*this, channel, m_services.state.VersaoFull, tile);
         for (QWidget *part :
              {static_cast<QWidget *>(tile), static_cast<QWidget *>(tile->ImageIcone),
               static_cast<QWidget *>(tile->ImageBotaoEsquerda),
@@ -315,7 +314,8 @@ void CortinasPage::showChooser()
 
 void CortinasPage::showPair()
 {
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
+                         m_services.state.brandImages, &m_window);
     wizard.reopenChooser = [this] {
         m_services.pacer.later(W::NextDialogMs, [this] { showChooser(); });
     };
@@ -361,7 +361,8 @@ void CortinasPage::btnPesquisarCortinasClick()
 void CortinasPage::CortinaAdicionarOutro(TCargas *channel)
 {
     m_workflow.prepareAddOther(channel);
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
+                         m_services.state.brandImages, &m_window);
     m_wizard = &wizard;
     wizard.ShowPair();
     m_wizard = nullptr;
@@ -371,7 +372,8 @@ void CortinasPage::ApagaItemCortina(TCargas *channel)
 {
     hideSelectedCortina();
     m_workflow.prepareUnpair(channel);
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_window);
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
+                         m_services.state.brandImages, &m_window);
     m_wizard = &wizard;
     wizard.ShowUnPair();
     m_wizard = nullptr;

@@ -232,7 +232,7 @@ void IrsPage::aprenderCodigoIr(Tiavsirs *code)
 {
     m_services.session.current_ir = code;
     m_exchange->startLearning();
-    auto *wait = new Twaitlearningnew(&m_window);
+    auto *wait = new Twaitlearningnew(m_services.state.brandImages, &m_window);
     wait->setTimeoutMs(IrCodeDialogWorkflow::LearningTimeoutMs);
     connect(wait, &QDialog::finished, wait, &QObject::deleteLater);
     connect(m_exchange.get(), &IrCodeExchange::captureFailed, wait, &QDialog::reject);
