@@ -6,6 +6,8 @@
 
 #include "tests/app/TempProgramFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +49,38 @@ TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
     EXPECT_TRUE(s.bSavedUser);
     EXPECT_EQ(s.Nome_Usuario, u"ana"_s);
     EXPECT_EQ(s.Senha_Usuario, QString()); // a stored blank becomes an empty digest
+}
+
+// What start-up reads is kept in the value: the files may change or go afterwards.
+TEST(StartupSettings, TheValueKeepsWhatWasReadWithItsDefaults)
+{
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=0\ncloud_connections=3\n"
+                                   "[SERVERS]\nbrazil=http://br.test/\nchina=\n"
+                                   "[KIVO]\nkivo_img_splash=imagens\\splash.png\n");
+    folder.write(u"langSelect.ncs"_s, "[LANG]\nID=1\n");
+    const StartupSettings s = readStartupSettings();
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=1\n[SERVERS]\nbrazil=http://x/\n");
+    QFile::remove(folder.path(u"langSelect.ncs"_s));
+
+    const ServerBases defaults = defaultServerBases();
+    const std::pair<QString, QString> values[] = {
+        {s.sistema, u"0"_s},
+        {QString::number(s.cloud_connections), u"3"_s},
+        {QString::number(s.lang), u"1"_s},
+        {QString::number(s.limit_channel_mvx), u"0"_s},
+        {s.servers.brazil, u"http://br.test/"_s},
+        {s.servers.china, defaults.china}, // empty: the default stays
+        {s.servers.singapore, defaults.singapore},
+        {s.servers.postalCode, defaults.postalCode},
+        {s.servers.webSite, defaults.webSite},
+        {s.brandPictures.readString(u"kivo"_s, u"KIVO_IMG_SPLASH"_s, {}), u"imagens\\splash.png"_s},
+        {s.brandPictures.readString(u"CELORA"_s, u"celo_img_splash"_s, u"none"_s), u"none"_s},
+    };
+    for (const auto &[value, expected] : values)
+        EXPECT_EQ(value, expected);
+    EXPECT_EQ(StartupSettings().cloud_connections, 8);
+    EXPECT_EQ(StartupSettings().servers.brazil, defaults.brazil);
 }
 
 // Damaged settings files: start-up gets the defaults for what it cannot use and a text
