@@ -10,8 +10,8 @@
 // What one run of the program keeps for every part to read: the settings read at
 // start-up, the brand pictures they name, the region chosen from the PC's location, and
 // the window-wide flags.
-// Written on the main thread; the two flags are also read and written by the
-// background upload, hence atomic.
+// Written on the main thread; bCanClose and bSyncVoltar are also read and written by
+// the background upload, hence atomic.
 struct RunState
 {
     // Made at start-up; afterwards only the remembered login is made anew when written.
