@@ -1,11 +1,8 @@
 #include "app/BrandImages.h"
 
-#include "app/ArqIni.h"
 #include "app/ProgramFolder.h"
 
 using namespace Qt::StringLiterals;
-
-QString images;
 
 BrandSection brandSectionFor(const QString &softwareType)
 {
@@ -16,10 +13,15 @@ BrandSection brandSectionFor(const QString &softwareType)
     return {};
 }
 
-QString brandImage(const QString &section, const QString &key)
+BrandImages::BrandImages(IniTable sistema) : m_sistema(std::move(sistema)) {}
+
+QString BrandImages::brandImage(const QString &section, const QString &key)
 {
-    CreateIniSistema();
-    LerIniFile(images, section, key);
-    FreeIni();
-    return programFile(images);
+    m_images = m_sistema.readString(section, key, m_images);
+    return programFile(m_images);
+}
+
+std::optional<QString> BrandImages::value(const QString &section, const QString &key) const
+{
+    return m_sistema.value(section, key);
 }

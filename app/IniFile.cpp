@@ -11,17 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<IniText> load(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return IniText::parse(file.readAll());
-}
-
 std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
 {
-    const auto loaded = load(path);
+    const auto loaded = IniText::readFile(path);
     if (!loaded)
         return std::nullopt;
     return loaded->value(section, key);
@@ -48,12 +40,12 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 bool IniFile::isReadable() const
 {
-    return !QFile::exists(m_path) || load(m_path).has_value();
+    return !QFile::exists(m_path) || IniText::readFile(m_path).has_value();
 }
 
 QStringList IniFile::ignoredLines() const
 {
-    const auto loaded = load(m_path);
+    const auto loaded = IniText::readFile(m_path);
     return loaded ? loaded->ignoredLines() : QStringList();
 }
 
@@ -80,7 +72,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     IniText file;
     if (QFile::exists(m_path)) {
-        auto loaded = load(m_path);
+        auto loaded = IniText::readFile(m_path);
         if (!loaded)
             return false;
         file = std::move(*loaded);

@@ -1,5 +1,6 @@
 #include "app/IniText.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include <utility>
@@ -94,6 +95,29 @@ IniText IniText::parse(QByteArray bytes)
     if (!result.m_lines.isEmpty() && result.m_lines.last().isEmpty())
         result.m_lines.removeLast();
     return result;
+}
+
+std::optional<IniText> IniText::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(file.readAll());
+}
+
+QList<IniText::Section> IniText::sections() const
+{
+    QList<Section> sections;
+    for (const QString &line : m_lines) {
+        if (const auto name = sectionName(line)) {
+            sections.append({*name, {}});
+            continue;
+        }
+        const auto key = keyName(line);
+        if (key && !sections.isEmpty())
+            sections.last().entries.append({*key, line.mid(line.indexOf(u'=') + 1).trimmed()});
+    }
+    return sections;
 }
 
 std::optional<QString> IniText::value(const QString &section, const QString &key) const

@@ -16,10 +16,21 @@ public:
     // Reads UTF-8, or Latin-1 when the bytes are not valid UTF-8 (as older installations
     // wrote the files).
     static IniText parse(QByteArray bytes);
+    // Reads and parses a file; nullopt when it cannot be opened (missing or unreadable).
+    static std::optional<IniText> readFile(const QString &path);
 
     // The value of a key, without the blanks around it; nullopt when the section or the
     // key is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
+
+    // Every section in file order with its keys and values in file order, as value()
+    // reads them; the lines before the first section belong to none and are left out.
+    struct Section
+    {
+        QString name;
+        QList<std::pair<QString, QString>> entries;
+    };
+    QList<Section> sections() const;
     // Sets a key, adding the section or key when missing. False, with nothing changed,
     // when a name or value would break the line structure (a line break, "=" in a key or
     // a key that would read as a header or comment, "]" in a section name).

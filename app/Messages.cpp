@@ -1,6 +1,10 @@
 #include "app/Messages.h"
 
-#include "app/ArqIni.h"
+#include "app/IniTable.h"
+#include "app/IniText.h"
+#include "app/ProgramFolder.h"
+
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -66,9 +70,11 @@ void PutColon(QString &text)
 bool TranslateMessages(quint16 language)
 {
     const QString section = QString::number(language);
-    const IniFile *file = CreateIniLanguage();
+    const QString path = programFile(u"languages.ncs"_s);
+    const std::optional<IniText> text = IniText::readFile(path);
+    const IniTable file = text ? IniTable(*text) : IniTable();
     for (const MessageEntry &entry : kMessages) {
-        LerIniFile(*entry.text, section, QLatin1StringView(entry.key));
+        *entry.text = file.readString(section, QLatin1StringView(entry.key), *entry.text);
         applyChange(*entry.text, entry.change);
     }
     IR_EXP_STATOS_STR = {u"LAST OK"_s,
@@ -79,9 +85,7 @@ bool TranslateMessages(quint16 language)
                          IR_EXP_LOCAL_MEM_ERROR_STR,
                          IR_EXP_UDP_PACK_ERROR_STR,
                          IR_EXP_LOGIC_ERROR_STR};
-    const bool readable = file->isReadable();
-    FreeIni();
-    return readable;
+    return text.has_value() || !QFile::exists(path);
 }
 
 void ClearMessages()

@@ -35,8 +35,8 @@ std::optional<int> orvinNextTag(OrvinMouseEvent event, int tag)
     return 0;
 }
 
-QString orvinButtonImage(const QString &softwareType, OrvinMouseEvent event)
+QString orvinButtonImage(BrandImages &images, const QString &softwareType, OrvinMouseEvent event)
 {
     const BrandSection brand = brandSectionFor(softwareType);
-    return brandImage(brand.section, brand.prefix + orvinKeySuffix(event));
+    return images.brandImage(brand.section, brand.prefix + orvinKeySuffix(event));
 }

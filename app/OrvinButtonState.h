@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class BrandImages;
+
 #include <optional>
 
 // The picture states of the radio-motor wizard's image buttons. The control's Tag holds
@@ -16,6 +18,5 @@ QString orvinKeySuffix(OrvinMouseEvent event);
 // must not be loaded again (a stream of mouse moves would otherwise reload it each time).
 std::optional<int> orvinNextTag(OrvinMouseEvent event, int tag);
 
-// Reads the button picture of the brand for the event into the shared images variable
-// and returns its path in the program folder.
-QString orvinButtonImage(const QString &softwareType, OrvinMouseEvent event);
+// The path of the brand's button picture for the event.
+QString orvinButtonImage(BrandImages &images, const QString &softwareType, OrvinMouseEvent event);

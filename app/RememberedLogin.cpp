@@ -1,31 +1,40 @@
 #include "app/RememberedLogin.h"
 
-#include "app/ArqIni.h"
+#include "app/IniFile.h"
+#include "app/IniTable.h"
 #include "app/SistemaSettings.h"
+#include "app/UserDataFolder.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QString userSistema()
+{
+    return writableFile(u"Sistema.ncs"_s);
+}
+
+} // namespace
 
 RememberedLogin readRememberedLogin()
 {
     using namespace SettingsKeys;
+    const IniTable file = IniTable::readFile(userSistema());
     RememberedLogin login;
-    CreateIniUserSistema();
-    LerIniFile(login.bSavedUser, SIST, use_saved_user);
+    login.bSavedUser = file.readBool(SIST, use_saved_user, login.bSavedUser);
     if (login.bSavedUser) {
-        LerIniFile(login.sUsuario, SIST, saved_user);
-        LerIniFile(login.sSenha, SIST, saved_pass);
+        login.sUsuario = file.readString(SIST, saved_user, login.sUsuario);
+        login.sSenha = file.readString(SIST, saved_pass, login.sSenha);
     }
-    FreeIni();
     return login;
 }
 
 bool saveRememberedLogin(bool remember, const QString &userName, const QString &passwordDigest)
 {
     using namespace SettingsKeys;
-    IniFile *ini = CreateIniUserSistema();
-    bool written = ini->writeBool(SIST, use_saved_user, remember);
-    written = ini->writeString(SIST, saved_user, remember ? userName : u" "_s) && written;
-    written = ini->writeString(SIST, saved_pass, remember ? passwordDigest : u" "_s) && written;
-    FreeIni();
+    IniFile ini(userSistema());
+    bool written = ini.writeBool(SIST, use_saved_user, remember);
+    written = ini.writeString(SIST, saved_user, remember ? userName : u" "_s) && written;
+    written = ini.writeString(SIST, saved_pass, remember ? passwordDigest : u" "_s) && written;
     return written;
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The remembered login in section "SIST" of the user's Sistema.ncs (CreateIniUserSistema:
+// The remembered login in section "SIST" of the user's Sistema.ncs (see writableFile:
 // beside the program, or in the user's data folder when the program folder is shared).
 // Only the password's digest is ever stored, never the password itself.
 struct RememberedLogin

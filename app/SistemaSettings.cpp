@@ -1,6 +1,8 @@
 #include "app/SistemaSettings.h"
 
-#include "app/ArqIni.h"
+#include "app/IniFile.h"
+#include "app/IniText.h"
+#include "app/ProgramFolder.h"
 #include "app/RememberedLogin.h"
 
 #include <QFileInfo>
@@ -9,21 +11,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Notes what the open settings file holds that reading skips: its damaged lines, and
-// those of numberKeys in section whose value is not a number (the default is used).
-void noteIgnored(QStringList &ignored, const QString &section, const QStringList &numberKeys)
+// Notes what a settings file holds that reading skips: its damaged lines, and those of
+// numberKeys in section whose value is not a number (the default is used).
+void noteIgnored(QStringList &ignored, const QString &path, const std::optional<IniText> &text,
+                 const QString &section, const QStringList &numberKeys)
 {
-    if (!ArqIni)
+    if (!text)
         return;
-    const QString file = QFileInfo(ArqIni->path()).fileName();
-    for (const QString &line : ArqIni->ignoredLines())
+    const QString file = QFileInfo(path).fileName();
+    for (const QString &line : text->ignoredLines())
         ignored.append(u"%1: %2 ignored"_s.arg(file, line));
     for (const QString &key : numberKeys) {
-        const QString raw = ArqIni->readString(section, key, {});
+        const QString raw = text->value(section, key).value_or(QString());
         if (!raw.isEmpty() && !IniFile::parseInteger(raw))
             ignored.append(
                 u"%1: %2 \"%3\" is not a number; ignored"_s.arg(file, key, raw.left(40)));
     }
+}
+
+quint16 selectedLanguage(const IniTable &file)
+{
+    // The number is kept as a 16-bit unsigned value: 65535 stays 65535, -1 becomes 65535.
+    return static_cast<quint16>(file.readInteger(SettingsKeys::LANG, SettingsKeys::ID, 0));
 }
 
 } // namespace
@@ -35,12 +44,7 @@ bool IntToBool(int value)
 
 quint16 readSelectedLanguage()
 {
-    int lang = 0;
-    CreateIniLanguageSelector();
-    LerIniFile(lang, SettingsKeys::LANG, SettingsKeys::ID);
-    FreeIni();
-    // The number is kept as a 16-bit unsigned value: 65535 stays 65535, -1 becomes 65535.
-    return static_cast<quint16>(lang);
+    return selectedLanguage(IniTable::readFile(programFile(u"langSelect.ncs"_s)));
 }
 
 StartupSettings readStartupSettings()
@@ -48,33 +52,36 @@ StartupSettings readStartupSettings()
     using namespace SettingsKeys;
     StartupSettings s;
 
-    CreateIniSistema();
-    LerIniFile(s.sistema, SIST, software_type);
-    LerIniFile(s.limit_channel_mvx, SIST, limit_channel_mvx);
-    LerIniFile(s.use_pre_wizard_mvx, SIST, use_pre_wizard_mvx);
-    LerIniFile(s.using_china, SIST, using_china);
-    noteIgnored(s.ignored, SIST,
+    const QString sistemaPath = programFile(u"Sistema.ncs"_s);
+    const std::optional<IniText> sistemaText = IniText::readFile(sistemaPath);
+    const IniTable sistema = sistemaText ? IniTable(*sistemaText) : IniTable();
+    s.sistema = sistema.readString(SIST, software_type, s.sistema);
+    s.limit_channel_mvx = sistema.readInteger(SIST, limit_channel_mvx, s.limit_channel_mvx);
+    s.use_pre_wizard_mvx = sistema.readBool(SIST, use_pre_wizard_mvx, s.use_pre_wizard_mvx);
+    s.using_china = sistema.readBool(SIST, using_china, s.using_china);
+    s.tipoVersao = sistema.readInteger(SIST, system_type, s.tipoVersao);
+    s.bHomologacao = sistema.readBool(SIST, homologation, s.bHomologacao);
+    s.cloud_connections = sistema.readInteger(SIST, cloud_connections, s.cloud_connections);
+    s.servers = readServerBases(sistema);
+    s.brandPictures = sistema;
+    noteIgnored(s.ignored, sistemaPath, sistemaText, SIST,
                 {limit_channel_mvx, use_pre_wizard_mvx, using_china, system_type, homologation,
                  cloud_connections, use_saved_user});
-    FreeIni();
 
-    s.lang = readSelectedLanguage();
-    CreateIniLanguageSelector();
-    noteIgnored(s.ignored, LANG, {ID});
-    FreeIni();
+    const QString languagePath = programFile(u"langSelect.ncs"_s);
+    const std::optional<IniText> languageText = IniText::readFile(languagePath);
+    s.lang = selectedLanguage(languageText ? IniTable(*languageText) : IniTable());
+    noteIgnored(s.ignored, languagePath, languageText, LANG, {ID});
 
-    CreateIniSistema();
-    LerIniFile(s.tipoVersao, SIST, system_type);
-    s.VersaoFull = IntToBool(s.tipoVersao);
-    LerIniFile(s.bHomologacao, SIST, homologation);
-    LerIniFile(s.cloud_connections, SIST, cloud_connections);
-    FreeIni();
+    return withRememberedLogin(std::move(s), readRememberedLogin());
+}
 
-    const RememberedLogin login = readRememberedLogin();
-    s.bSavedUser = login.bSavedUser;
-    s.sUsuario = login.sUsuario;
-    s.sSenha = login.sSenha;
-    s.Nome_Usuario = login.sUsuario.trimmed();
-    s.Senha_Usuario = login.sSenha.trimmed();
-    return s;
+StartupSettings withRememberedLogin(StartupSettings settings, const RememberedLogin &login)
+{
+    settings.bSavedUser = login.bSavedUser;
+    settings.sUsuario = login.sUsuario;
+    settings.sSenha = login.sSenha;
+    settings.Nome_Usuario = login.sUsuario.trimmed();
+    settings.Senha_Usuario = login.sSenha.trimmed();
+    return settings;
 }

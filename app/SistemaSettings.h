@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/IniTable.h"
+#include "app/ServerBases.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +30,11 @@ inline const QString ID = QStringLiteral("ID");
 // True exactly for 1 (so "system_type" = 2 is not full mode).
 bool IntToBool(int value);
 
-// The application-wide values that start-up reads from the settings files.
+struct RememberedLogin;
+
+// The application-wide values of the settings files, read once at start-up and passed
+// to whoever needs them; nothing reads the files again. Only the remembered login is
+// made anew, when the program writes it.
 struct StartupSettings
 {
     QString sistema; // software type: "0" Kivo, "1" Celora, anything else no brand look
@@ -36,7 +43,8 @@ struct StartupSettings
     bool using_china = false;
     quint16 lang = 0; // language number
     int tipoVersao = 0;
-    bool VersaoFull = false; // full (technician) mode
+    // Full (technician) mode at start-up.
+    bool fullMode() const { return IntToBool(tipoVersao); }
     bool bHomologacao = false;
     int cloud_connections = 8;
     bool bSavedUser = false;
@@ -44,13 +52,20 @@ struct StartupSettings
     QString sSenha;
     QString Nome_Usuario; // the same, trimmed: the login's user name and password digest
     QString Senha_Usuario;
+    ServerBases servers = defaultServerBases(); // section "SERVERS"
+    // Sistema.ncs as read, where the brands' picture keys are looked up (see BrandImages).
+    IniTable brandPictures;
     // What the settings files hold that reading skipped (damaged lines, values that are
     // not numbers), one text each naming the file; the defaults stand in for it.
     QStringList ignored;
 };
 
-// Reads every value start-up needs, each file opened only for its reads.
+// Reads Sistema.ncs and langSelect.ncs of the program folder and the user's Sistema.ncs,
+// each once.
 StartupSettings readStartupSettings();
+
+// The settings with another remembered login.
+StartupSettings withRememberedLogin(StartupSettings settings, const RememberedLogin &login);
 
 // The language number of langSelect.ncs, taken as a 16-bit unsigned number.
 quint16 readSelectedLanguage();

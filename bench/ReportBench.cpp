@@ -6,8 +6,10 @@
 //
 //   bench_report [--benchmark_...]
 
+#include "app/BrandImages.h"
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "bench/BenchSupport.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
@@ -88,7 +90,7 @@ void BM_ReportOfTheLargeAccount(benchmark::State &state)
     ReportOptions options;
     options.accountUser = u"bench"_s;
     options.generatedAt = QDateTime::currentDateTime();
-    options.brand = reportBrandFor(u"0"_s);
+    options.brand = reportBrandFor(u"0"_s, BrandImages(readStartupSettings().brandPictures));
     options.iconFolder = programFile(u"images/icones/"_s);
     const QString pdf = folder.filePath(u"large.pdf"_s);
 

@@ -1,8 +1,7 @@
 #include "cloud/ServerRegion.h"
 
-#include "app/ArqIni.h"
-#include "app/IniFile.h"
 #include "app/Pacer.h"
+#include "app/SistemaSettings.h"
 #include "cloud/SoapClient.h"
 #include "cloud/WebServiceError.h"
 
@@ -77,36 +76,9 @@ void selectFallback(RegionChoice &choice, const RegionSettings &settings)
 
 } // namespace
 
-ServerBases defaultServerBases()
+RegionSettings regionSettingsOf(const StartupSettings &settings)
 {
-    return {u"http://127.0.0.1:8780/"_s, u"http://127.0.0.1:8780/"_s, u"http://127.0.0.1:8781/"_s,
-            u"http://127.0.0.1:8780/"_s, u"http://127.0.0.1:8780/"_s, u"http://127.0.0.1:8780/"_s,
-            u"http://127.0.0.1:8780/"_s};
-}
-
-ServerBases readServerBases(const IniFile &file)
-{
-    ServerBases bases = defaultServerBases();
-    const auto take = [&file](const char *key, QString &value) {
-        const QString text = file.readString(u"SERVERS"_s, QString::fromLatin1(key), value);
-        if (!text.isEmpty())
-            value = text;
-    };
-    take("brazil", bases.brazil);
-    take("singapore", bases.singapore);
-    take("china", bases.china);
-    take("geolocation", bases.geolocation);
-    take("reverse_geocoding", bases.reverseGeocoding);
-    take("postal_code", bases.postalCode);
-    take("web_site", bases.webSite);
-    return bases;
-}
-
-ServerBases readServerBases()
-{
-    const ServerBases bases = readServerBases(*CreateIniSistema());
-    FreeIni();
-    return bases;
+    return {settings.servers, settings.using_china, settings.bHomologacao};
 }
 
 bool isAsiaCountry(const QString &country)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ServerBases.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -8,32 +10,9 @@
 #include <functional>
 #include <optional>
 
-class IniFile;
 class Pacer;
 class SoapClient;
-
-// Addresses of the outside services, each an "http://" base ending in "/". The
-// defaults are placeholders on this machine; section "SERVERS" of Sistema.ncs sets the
-// real ones (or points the program at the simulators).
-struct ServerBases
-{
-    QString brazil;
-    QString singapore;
-    QString china;
-    QString geolocation;      // IP geolocation, answers at base + "json"
-    QString reverseGeocoding; // answers at base + "maps/api/geocode/json"
-    QString postalCode;
-    QString webSite; // the account's web configuration site
-};
-
-ServerBases defaultServerBases();
-
-// Reads section "SERVERS" (keys brazil, singapore, china, geolocation,
-// reverse_geocoding, postal_code, web_site); a missing or empty key keeps its default.
-ServerBases readServerBases(const IniFile &file);
-// The same from Sistema.ncs, opened and freed again through the settings handle
-// (main thread only).
-ServerBases readServerBases();
+struct StartupSettings;
 
 // Countries served by the Singapore server.
 inline constexpr std::array<const char *, 23> VET_PAISES_ASIA = {
@@ -50,6 +29,9 @@ struct RegionSettings
     bool using_china = false;
     bool bHomologacao = false;
 };
+
+// The servers, China use and homologation of the settings read at start-up.
+RegionSettings regionSettingsOf(const StartupSettings &settings);
 
 // Outcome of the start-up region choice.
 struct RegionChoice

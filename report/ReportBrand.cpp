@@ -1,10 +1,11 @@
 #include "report/ReportBrand.h"
 
 #include "app/BrandImages.h"
+#include "app/ProgramFolder.h"
 
 using namespace Qt::StringLiterals;
 
-ReportBrand reportBrandFor(const QString &softwareType)
+ReportBrand reportBrandFor(const QString &softwareType, const BrandImages &images)
 {
     ReportBrand brand;
     if (softwareType == u"0"_s) {
@@ -17,14 +18,12 @@ ReportBrand reportBrandFor(const QString &softwareType)
     } else {
         return {{}, Qt::white, Qt::black, QColor(0x55, 0x55, 0x55), Qt::white, {}};
     }
-    // The shared picture variable is left as the window's own reads left it, and a
-    // missing key gives no logo rather than the picture read before.
-    const QString previous = images;
-    images.clear();
+    // A missing key gives no logo rather than the picture read before, and the window's
+    // lookups go on from their own last picture.
     const BrandSection section = brandSectionFor(softwareType);
-    const QString logo = brandImage(section.section, section.prefix + u"_img_logo_sistema"_s);
-    if (!images.isEmpty())
-        brand.logo = logo;
-    images = previous;
+    const QString logo =
+        images.value(section.section, section.prefix + u"_img_logo_sistema"_s).value_or(QString());
+    if (!logo.isEmpty())
+        brand.logo = programFile(logo);
     return brand;
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+class BrandImages;
+
 // The look of the installation report for one brand: the band at the top of every page,
 // the accent of headings and table heads, and the brand's logo picture.
 struct ReportBrand
@@ -18,4 +20,4 @@ struct ReportBrand
 // The look of software type "0" (Kivo, dark blue-grey with a blue accent) or "1" (Celora,
 // white with a teal accent), with the logo the brand section of Sistema.ncs names. Any
 // other software type gets a plain look without a logo.
-ReportBrand reportBrandFor(const QString &softwareType);
+ReportBrand reportBrandFor(const QString &softwareType, const BrandImages &images);

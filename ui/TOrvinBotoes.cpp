@@ -8,8 +8,8 @@ namespace {
 constexpr const char *kTag = "Tag";
 }
 
-TOrvinBotoes::TOrvinBotoes(QString softwareType, QObject *parent)
-    : QObject(parent), m_softwareType(std::move(softwareType))
+TOrvinBotoes::TOrvinBotoes(QString softwareType, BrandImages &images, QObject *parent)
+    : QObject(parent), m_softwareType(std::move(softwareType)), m_images(images)
 {}
 
 void TOrvinBotoes::attach(PictureBox *image)
@@ -74,7 +74,7 @@ bool TOrvinBotoes::eventFilter(QObject *watched, QEvent *event)
 
 void TOrvinBotoes::handle(QObject *sender, OrvinMouseEvent event)
 {
-    const QString file = orvinButtonImage(m_softwareType, event);
+    const QString file = orvinButtonImage(m_images, m_softwareType, event);
     auto *image = qobject_cast<PictureBox *>(sender);
     if (!image)
         return;

@@ -9,12 +9,12 @@ class PictureBox;
 // Hover and press pictures for the empty image buttons of the radio-motor wizards.
 // Attached picture controls show the brand's normal, hover or pressed button picture;
 // the control's "Tag" property holds which one (see OrvinButtonState.h). The picture is
-// looked up in Sistema.ncs at each event, as every settings user does.
+// looked up at each event in the brand pictures read at start-up.
 class TOrvinBotoes : public QObject
 {
     Q_OBJECT
 public:
-    explicit TOrvinBotoes(QString softwareType, QObject *parent = nullptr);
+    TOrvinBotoes(QString softwareType, BrandImages &images, QObject *parent = nullptr);
 
     // Routes the control's mouse down, up, enter, leave and move events to the handlers.
     void attach(PictureBox *image);
@@ -34,4 +34,5 @@ private:
     void handle(QObject *sender, OrvinMouseEvent event);
 
     QString m_softwareType;
+    BrandImages &m_images;
 };

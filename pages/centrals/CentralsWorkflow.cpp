@@ -101,7 +101,7 @@ void CentralsWorkflow::add_New_Central(const QString &mac, const QString &ip, co
         central->versao_firmware = versao;
         central->modificado = true;
     } else {
-        if (!m_services.state.settings.VersaoFull)
+        if (!m_services.state.VersaoFull)
             return;
         central = attachNewCentral(mac, ip, versao);
         if (!central)
@@ -299,7 +299,7 @@ void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
     ui.showWait(MSG_COMUNICANDO);
     appTitle = m_view.caption();
 
-    if (!m_services.state.settings.VersaoFull) {
+    if (!m_services.state.VersaoFull) {
         m_view.openConfigurationPage();
         ui.closeWait();
         return;

@@ -43,7 +43,7 @@ void ConfigurationWorkflow::AcessaConfiguracao()
     const StartupSettings &settings = m_services.state.settings;
     const LoginSession &login = m_services.session.login;
     TCentral *central = m_services.session.current_central;
-    const ServerBases bases = serverBases();
+    const ServerBases &bases = settings.servers;
     WebSiteRequest request;
     if (central) {
         request = makeWebSiteRequest({settings.sistema, m_services.state.sigla_server,
@@ -161,7 +161,7 @@ void ConfigurationWorkflow::btnConfiguracaoVoltarClick(bool timedWait)
     ui.closeWait();
     if (!downloaded)
         return;
-    if (m_services.state.settings.VersaoFull)
+    if (m_services.state.VersaoFull)
         m_view.backToDevices();
     else
         m_view.backToCentrals();

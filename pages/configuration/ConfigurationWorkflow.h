@@ -4,7 +4,6 @@
 #include "pages/PageServices.h"
 #include "pages/configuration/EmbeddedBrowser.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,9 +38,6 @@ public:
 
     // "RECARREGAR".
     void btnConfiguracaoRecarregarClick();
-
-    // Where the site's server bases come from (Sistema.ncs unless a test sets them).
-    std::function<ServerBases()> serverBases = [] { return readServerBases(); };
 
     // A real page of the site has finished loading.
     bool FLoaded = false;

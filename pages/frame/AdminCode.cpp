@@ -25,7 +25,7 @@ bool checkAdminCode(const QString &code, const GetUsuarioId &get_usuario_id, Run
         ui.showMessage(MSG_ADMIN_NAO_LIBERADO, MessageIcon::Error);
         return true;
     }
-    bool &full = state.settings.VersaoFull;
+    bool &full = state.VersaoFull;
     ui.showMessage(full ? MSG_CLIENT_LIBERADO : MSG_ADMIN_LIBERADO, MessageIcon::Warning);
     full = !full;
     return true;

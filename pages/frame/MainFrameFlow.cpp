@@ -189,7 +189,7 @@ void MainFrameFlow::goCentrais()
 
 void MainFrameFlow::goDispositivos()
 {
-    if (m_state.settings.VersaoFull) {
+    if (m_state.VersaoFull) {
         m_view.rebuildDispositivos();
         goToDispositivo();
     } else {
@@ -208,7 +208,7 @@ void MainFrameFlow::PreviousPageButtonClick()
 {
     m_pacer.wait(1000);
     m_link.deactivateTcpServer();
-    if (m_state.settings.VersaoFull) {
+    if (m_state.VersaoFull) {
         tab_prev();
     } else {
         goToCentral();

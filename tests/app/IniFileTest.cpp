@@ -1,4 +1,5 @@
 #include "app/IniFile.h"
+#include "app/IniTable.h"
 
 #include "tests/app/TempProgramFolder.h"
 
@@ -58,6 +59,44 @@ TEST_F(IniFileTest, ReadsStringsWithProfileRules)
             QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
     }
+}
+
+// The table read once answers every lookup as the file does, and goes on answering after
+// the file is gone.
+TEST_F(IniFileTest, ATableReadOnceAnswersAsTheFile)
+{
+    const IniTable table = IniTable::readFile(ini.path());
+    const char *const sections[] = {"SIST", "sist", "NOPE", ""};
+    const char *const keys[] = {"software_type", "LIMIT_CHANNEL_mvx",
+                                "flag",          "zero",
+                                "text",          "hex",
+                                "dollar",        "neg",
+                                "big",           "empty",
+                                "literal",       "dup",
+                                "late",          "missing",
+                                "stray"};
+    QStringList answers;
+    for (const char *section : sections) {
+        for (const char *key : keys) {
+            const QString s = QString::fromUtf8(section);
+            const QString k = QString::fromUtf8(key);
+            EXPECT_EQ(table.readString(s, k, u"fallback"_s), ini.readString(s, k, u"fallback"_s))
+                << section << "/" << key;
+            EXPECT_EQ(table.readInteger(s, k, 7), ini.readInteger(s, k, 7))
+                << section << "/" << key;
+            EXPECT_EQ(table.readBool(s, k, true), ini.readBool(s, k, true))
+                << section << "/" << key;
+            answers.append(table.readString(s, k, u"fallback"_s));
+        }
+    }
+    ASSERT_TRUE(QFile::remove(ini.path()));
+    QStringList after;
+    for (const char *section : sections)
+        for (const char *key : keys)
+            after.append(table.readString(QString::fromUtf8(section), QString::fromUtf8(key),
+                                          u"fallback"_s));
+    EXPECT_EQ(after, answers);
+    EXPECT_EQ(IniTable::readFile(ini.path()).value(u"SIST"_s, u"software_type"_s), std::nullopt);
 }
 
 TEST_F(IniFileTest, ParsesIntegersAndBooleansOrKeepsTheDefault)

@@ -1,10 +1,12 @@
-#include "app/ArqIni.h"
 #include "app/BrandImages.h"
+#include "app/IniTable.h"
 #include "app/OrvinButtonState.h"
 #include "app/RememberedLogin.h"
 #include "app/SistemaSettings.h"
 
 #include "tests/app/TempProgramFolder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +23,10 @@ TEST(StartupSettings, NoSettingsFilesGiveTheDefaults)
     EXPECT_FALSE(s.use_pre_wizard_mvx);
     EXPECT_FALSE(s.using_china);
     EXPECT_EQ(s.lang, 0);
-    EXPECT_FALSE(s.VersaoFull);
+    EXPECT_FALSE(s.fullMode());
     EXPECT_FALSE(s.bHomologacao);
     EXPECT_FALSE(s.bSavedUser);
     EXPECT_TRUE(s.Nome_Usuario.isEmpty());
-    EXPECT_EQ(ArqIni, nullptr); // nothing left open
 }
 
 TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
@@ -43,11 +44,43 @@ TEST(StartupSettings, ReadsEverySistKeyAndTheLanguage)
     EXPECT_TRUE(s.using_china);
     EXPECT_EQ(s.lang, 65535);
     EXPECT_EQ(s.tipoVersao, 1);
-    EXPECT_TRUE(s.VersaoFull);
+    EXPECT_TRUE(s.fullMode());
     EXPECT_TRUE(s.bHomologacao);
     EXPECT_TRUE(s.bSavedUser);
     EXPECT_EQ(s.Nome_Usuario, u"ana"_s);
     EXPECT_EQ(s.Senha_Usuario, QString()); // a stored blank becomes an empty digest
+}
+
+// What start-up reads is kept in the value: the files may change or go afterwards.
+TEST(StartupSettings, TheValueKeepsWhatWasReadWithItsDefaults)
+{
+    TempProgramFolder folder;
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=0\ncloud_connections=3\n"
+                                   "[SERVERS]\nbrazil=http://br.test/\nchina=\n"
+                                   "[KIVO]\nkivo_img_splash=imagens\\splash.png\n");
+    folder.write(u"langSelect.ncs"_s, "[LANG]\nID=1\n");
+    const StartupSettings s = readStartupSettings();
+    folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=1\n[SERVERS]\nbrazil=http://x/\n");
+    QFile::remove(folder.path(u"langSelect.ncs"_s));
+
+    const ServerBases defaults = defaultServerBases();
+    const std::pair<QString, QString> values[] = {
+        {s.sistema, u"0"_s},
+        {QString::number(s.cloud_connections), u"3"_s},
+        {QString::number(s.lang), u"1"_s},
+        {QString::number(s.limit_channel_mvx), u"0"_s},
+        {s.servers.brazil, u"http://br.test/"_s},
+        {s.servers.china, defaults.china}, // empty: the default stays
+        {s.servers.singapore, defaults.singapore},
+        {s.servers.postalCode, defaults.postalCode},
+        {s.servers.webSite, defaults.webSite},
+        {s.brandPictures.readString(u"kivo"_s, u"KIVO_IMG_SPLASH"_s, {}), u"imagens\\splash.png"_s},
+        {s.brandPictures.readString(u"CELORA"_s, u"celo_img_splash"_s, u"none"_s), u"none"_s},
+    };
+    for (const auto &[value, expected] : values)
+        EXPECT_EQ(value, expected);
+    EXPECT_EQ(StartupSettings().cloud_connections, 8);
+    EXPECT_EQ(StartupSettings().servers.brazil, defaults.brazil);
 }
 
 // Damaged settings files: start-up gets the defaults for what it cannot use and a text
@@ -98,41 +131,32 @@ TEST(StartupSettings, OnlySystemTypeOneIsFullMode)
         {"1", true}, {"2", false}, {"0", false}, {"-1", false}, {"x", false}};
     for (const auto &[value, full] : cases) {
         folder.write(u"Sistema.ncs"_s, QByteArray("[SIST]\nsystem_type=") + value + "\n");
-        EXPECT_EQ(readStartupSettings().VersaoFull, full) << value;
+        EXPECT_EQ(readStartupSettings().fullMode(), full) << value;
     }
     EXPECT_TRUE(IntToBool(1));
     EXPECT_FALSE(IntToBool(2));
 }
 
-TEST(LerIniFile, MissingKeyKeepsTheVariablesValue)
+TEST(IniTable, MissingKeyKeepsTheFallback)
 {
     TempProgramFolder folder;
     folder.write(u"Sistema.ncs"_s, "[SIST]\nsystem_type=abc\nsoftware_type=0\n");
-    int number = 9;
-    QString text = u"kept"_s;
-    bool flag = true;
-    LerIniFile(number, u"SIST"_s, u"nothing"_s); // no open file: unchanged
-    CreateIniSistema();
-    LerIniFile(number, u"SIST"_s, u"system_type"_s); // not numeric
-    LerIniFile(text, u"SIST"_s, u"absent"_s);
-    LerIniFile(flag, u"SIST"_s, u"absent"_s);
-    EXPECT_EQ(number, 9);
-    EXPECT_EQ(text, u"kept"_s);
-    EXPECT_TRUE(flag);
-    LerIniFile(text, u"sist"_s, u"SOFTWARE_TYPE"_s);
-    EXPECT_EQ(text, u"0"_s);
-    FreeIni();
-    EXPECT_EQ(ArqIni, nullptr);
+    EXPECT_EQ(IniTable().readInteger(u"SIST"_s, u"nothing"_s, 9), 9); // no file
+    const IniTable file = IniTable::readFile(folder.path(u"Sistema.ncs"_s));
+    EXPECT_EQ(file.readInteger(u"SIST"_s, u"system_type"_s, 9), 9); // not numeric
+    EXPECT_EQ(file.readString(u"SIST"_s, u"absent"_s, u"kept"_s), u"kept"_s);
+    EXPECT_TRUE(file.readBool(u"SIST"_s, u"absent"_s, true));
+    EXPECT_EQ(file.readString(u"sist"_s, u"SOFTWARE_TYPE"_s, u"kept"_s), u"0"_s);
 }
 
 TEST(BrandImages, AMissingKeyRepeatsThePreviousPicture)
 {
     TempProgramFolder folder;
     folder.write(u"Sistema.ncs"_s, "[KIVO]\nkivo_img_top_sistema=imagens\\kivo\\top.png\n");
-    images.clear();
-    EXPECT_EQ(brandImage(u"KIVO"_s, u"kivo_img_top_sistema"_s),
+    BrandImages images(readStartupSettings().brandPictures);
+    EXPECT_EQ(images.brandImage(u"KIVO"_s, u"kivo_img_top_sistema"_s),
               folder.path(u"imagens/kivo/top.png"_s));
-    EXPECT_EQ(brandImage(u"KIVO"_s, u"kivo_img_botao_login"_s),
+    EXPECT_EQ(images.brandImage(u"KIVO"_s, u"kivo_img_botao_login"_s),
               folder.path(u"imagens/kivo/top.png"_s));
 
     struct Case
@@ -192,8 +216,9 @@ TEST(OrvinButtons, TagRulesAndKeySuffixes)
                                                 {E::Move, "h.png"},
                                                 {E::Leave, "b.png"},
                                                 {E::Up, "b.png"}};
+    BrandImages images(readStartupSettings().brandPictures);
     for (const auto &[event, file] : files)
-        EXPECT_EQ(orvinButtonImage(u"1"_s, event), folder.path(QString::fromUtf8(file)));
+        EXPECT_EQ(orvinButtonImage(images, u"1"_s, event), folder.path(QString::fromUtf8(file)));
 }
 
 } // namespace

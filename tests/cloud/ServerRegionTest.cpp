@@ -1,5 +1,5 @@
 #include "cloud/ServerRegion.h"
-#include "app/IniFile.h"
+#include "app/IniTable.h"
 #include "cloud/HttpClient.h"
 #include "cloud/SoapClient.h"
 #include "cloud/WebServiceError.h"
@@ -201,7 +201,7 @@ TEST(ServerRegion, BasesFromTheSettingsFile)
     file.write("[SIST]\nsoftware_type=0\n[servers]\nBrazil= http://10.0.0.2:8080/ \nchina=\n"
                "reverse_geocoding=http://10.0.0.3/\n");
     file.close();
-    const ServerBases bases = readServerBases(IniFile(path));
+    const ServerBases bases = readServerBases(IniTable::readFile(path));
     const ServerBases defaults = defaultServerBases();
     EXPECT_EQ(bases.brazil, u"http://10.0.0.2:8080/"_s);
     EXPECT_EQ(bases.reverseGeocoding, u"http://10.0.0.3/"_s);

@@ -79,13 +79,14 @@ protected:
         ASSERT_FALSE(folder.isEmpty()) << "KIVO_E2E_PROGRAM_DIR names the program folder";
         setProgramFolder(folder);
         state.settings = readStartupSettings();
+        state.brandImages = BrandImages(state.settings.brandPictures);
         TranslateMessages(state.settings.lang);
         state.sigla_server = u"BR"_s;
 
         auto transport = std::make_shared<HttpSoapTransport>(std::make_shared<HttpClient>());
         account = std::make_unique<SoapClient>(transport);
         firmware = std::make_unique<SoapClient>(transport);
-        const ServerBases bases = readServerBases();
+        const ServerBases &bases = state.settings.servers;
         pointClientsAt(*account, *firmware,
                        accountWsdlLocation(bases.brazil, state.settings.bHomologacao),
                        firmwareWsdlLocation(bases.brazil));
@@ -100,7 +101,7 @@ protected:
 
     void start(bool full)
     {
-        state.settings.VersaoFull = full;
+        state.VersaoFull = full;
         AssemblyOptions options;
         options.messageBox = [this](const QString &text, MessageIcon icon, MessageButtons buttons,
                                     const QString &) {
@@ -113,7 +114,7 @@ protected:
         options.workerPacer = &workerPacer;
         program = assembleMainWindow(state, *account, *firmware, std::move(options));
         window = &program->window();
-        applyBrandLook(state.settings.sistema, window, window->frmAbout());
+        applyBrandLook(state.settings.sistema, state.brandImages, window, window->frmAbout());
         applyCommonLook(state.settings.sistema, window, window->frmAbout());
         TransLateComponents(window);
         window->markStep(window->pgcBody->currentIndex());

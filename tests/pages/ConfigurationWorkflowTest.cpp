@@ -148,12 +148,8 @@ protected:
         session.login.Senha_Usuario = u"d1g35t"_s;
         PageServices s = services(sistema);
         s.trace = [this](const QString &line) { traces.append(line); };
+        state.settings.servers.brazil = u"http://br.test/"_s;
         workflow = std::make_unique<ConfigurationWorkflow>(s, downloads, backup, view);
-        workflow->serverBases = [] {
-            ServerBases bases = defaultServerBases();
-            bases.brazil = u"http://br.test/"_s;
-            return bases;
-        };
         workflow->AcessaConfiguracao();
     }
     void loadEnd(const QString &address, bool ok = true)

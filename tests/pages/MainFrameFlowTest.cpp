@@ -173,7 +173,7 @@ TEST_F(MainFrameFlowTest, NavigationButtonsLeadToTheirPages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         ui.pages = {c.from};
-        state.settings.VersaoFull = c.full;
+        state.VersaoFull = c.full;
         ASSERT_TRUE(flow().navigate(QLatin1String(c.button)));
         EXPECT_EQ(ui.pages.last(), c.to);
     }

@@ -63,7 +63,7 @@ QStringList PagesFixture::cloudOperations() const
 PageServices PagesFixture::services(const QString &software_type, bool full)
 {
     state.settings.sistema = software_type;
-    state.settings.VersaoFull = full;
+    state.VersaoFull = full;
     session.current_parametros.alfa_atualiza_ordem_central = true;
     return {session, link, ui, pacer, state, sync ? static_cast<SyncService &>(*sync) : m_noSync,
             {}};

@@ -1,5 +1,7 @@
+#include "app/BrandImages.h"
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "model/EstruturaDeDados.h"
 #include "report/InstallationReport.h"
 #include "tests/report/ReportAccount.h"
@@ -44,7 +46,7 @@ protected:
         ReportOptions o;
         o.accountUser = u"instalador"_s;
         o.generatedAt = QDateTime(QDate(2025, 3, 14), QTime(9, 26));
-        o.brand = reportBrandFor(softwareType);
+        o.brand = reportBrandFor(softwareType, BrandImages(readStartupSettings().brandPictures));
         o.iconFolder = programFile(u"images/icones/"_s);
         o.dimmers = {{1, u"LED dimerizável"_s, 20, 200}};
         return o;

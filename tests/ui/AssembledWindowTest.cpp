@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         state.settings.sistema = u"0"_s;
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
         });

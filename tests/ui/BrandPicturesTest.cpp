@@ -1,4 +1,6 @@
+#include "app/BrandImages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "ui/FontKivo.h"
 #include "ui/InterfaceImage.h"
 #include "ui/TOrvinBotoes.h"
@@ -47,7 +49,8 @@ protected:
 TEST_F(BrandPicturesTest, OrvinButtonsFollowTheTagRules)
 {
     PictureBox button;
-    TOrvinBotoes handlers(u"0"_s);
+    BrandImages images(readStartupSettings().brandPictures);
+    TOrvinBotoes handlers(u"0"_s, images);
     const auto width = [&] { return button.picture().width(); };
 
     handlers.OrvinOnMouseEnter(&button);
@@ -72,6 +75,50 @@ TEST_F(BrandPicturesTest, OrvinButtonsFollowTheTagRules)
     QWidget notAPicture;
     handlers.OrvinOnMouseEnter(&notAPicture);
     EXPECT_EQ(TOrvinBotoes::tag(&notAPicture), 0);
+}
+
+// The button pictures come from the settings read at start-up: a Sistema.ncs changed or
+// removed afterwards changes nothing, and a state without a picture key keeps showing the
+// picture looked up before, whichever button that was for.
+TEST_F(BrandPicturesTest, OrvinButtonsNeverReadTheSettingsFileAgain)
+{
+    BrandImages images(readStartupSettings().brandPictures);
+    QFile ini(dir.filePath(u"Sistema.ncs"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[KIVO]\nkivo_img_button_vazio_hover=imagens\\pressed.png\n");
+    ini.close();
+    TOrvinBotoes handlers(u"0"_s, images);
+    PictureBox first;
+    PictureBox second;
+    const auto width = [](const PictureBox &button) { return button.picture().width(); };
+
+    handlers.OrvinOnMouseEnter(&first);
+    EXPECT_EQ(width(first), 20);
+    handlers.OrvinOnMouseLeave(&first);
+    EXPECT_EQ(width(first), 10);
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"Sistema.ncs"_s)));
+    handlers.OrvinOnMouseMove(&second);
+    EXPECT_EQ(width(second), 20);
+    handlers.OrvinOnMouseDown(&second);
+    EXPECT_EQ(width(second), 30);
+
+    // Celora's section has only the hover picture: its other states show the picture
+    // of the lookup before.
+    ini.setFileName(dir.filePath(u"Sistema.ncs"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[CELORA]\ncelo_img_button_vazio_hover=imagens\\hover.png\n");
+    ini.close();
+    BrandImages celora(readStartupSettings().brandPictures);
+    TOrvinBotoes celoraHandlers(u"1"_s, celora);
+    PictureBox third;
+    celoraHandlers.OrvinOnMouseLeave(&third); // nothing looked up before: no picture
+    EXPECT_TRUE(third.picture().isNull());
+    celoraHandlers.OrvinOnMouseEnter(&third);
+    EXPECT_EQ(width(third), 20);
+    celoraHandlers.OrvinOnMouseDown(&third);
+    celoraHandlers.OrvinOnMouseLeave(&first);
+    EXPECT_EQ(width(third), 20);
+    EXPECT_EQ(width(first), 20);
 }
 
 TEST_F(BrandPicturesTest, InterfaceImagesLoadOnlyWhenPresent)

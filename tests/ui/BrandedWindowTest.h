@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/BrandImages.h"
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "model/EstruturaDeDados.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
@@ -33,7 +35,7 @@ protected:
         using namespace Qt::StringLiterals;
         state.settings.sistema = sistema;
         state.settings.lang = lang;
-        state.settings.VersaoFull = full;
+        state.VersaoFull = full;
         setProgramFolder(TestPaths::programDir());
         TranslateMessages(lang);
         openWindow([](const LoopbackHttpServer::Request &) {
@@ -42,7 +44,8 @@ protected:
         // The brand tables and every picture are the shipped ones.
         setProgramFolder(TestPaths::programDir());
         ControlPictures::setFolder({});
-        applyBrandLook(sistema, window, window->frmAbout());
+        state.brandImages = BrandImages(readStartupSettings().brandPictures);
+        applyBrandLook(sistema, state.brandImages, window, window->frmAbout());
         applyCommonLook(sistema, window, window->frmAbout());
         TransLateComponents(window);
         window->markStep(window->currentPage());

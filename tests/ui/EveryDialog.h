@@ -99,7 +99,10 @@ public:
             {u"password-recovery"_s,
              [w] { return new TfrmRecuperarSenha([](const QString &) { return false; }, w); }},
             {u"central-order"_s, [w] { return new TfrmAlterarIDCentral(3, w); }},
-            {u"device-wait"_s, [sistema, w] { return new Twaitdevices(sistema, w); }},
+            {u"device-wait"_s,
+             [this, sistema, w] {
+                 return new Twaitdevices(sistema, m_services.state.brandImages, w);
+             }},
             {u"ir-code"_s,
              [=, this] {
                  return new Tconfirmirdbnew(m_services, m_program.irsPage().exchange(), m_sound,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/IniFile.h"
 #include "app/ProgramFolder.h"
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
@@ -51,8 +50,8 @@ inline LanEndpoints loopbackLan()
 }
 
 // A fixture with the assembled desktop program whose web services are a loopback server.
-// Its program folder is a fresh one whose Sistema.ncs points the postal-code lookup at
-// the same server. Message boxes are recorded in `messages` and answered from `answers`
+// Its program folder is a fresh one, and its settings point the postal-code lookup at the
+// same server. Message boxes are recorded in `messages` and answered from `answers`
 // (Ok, or Yes for a question, when it is empty) unless `recordMessages` is cleared, and
 // the login page's start timer is stopped so that each test chooses its pages itself.
 class LoopbackWindowTest : public ::testing::Test
@@ -71,8 +70,7 @@ protected:
         server.setHandler(std::move(answer));
         m_previousFolder = programFolder();
         setProgramFolder(folder.path());
-        IniFile(folder.filePath(u"Sistema.ncs"_s))
-            .writeString(u"SERVERS"_s, u"postal_code"_s, server.baseUrl());
+        state.settings.servers.postalCode = server.baseUrl();
         http = std::make_shared<HttpClient>(std::chrono::milliseconds(3000));
         client = std::make_unique<SoapClient>(std::make_shared<HttpSoapTransport>(http));
         client->setWsdlLocation(server.baseUrl() + u"kivosistema/research/webservice.php?wsdl"_s);

@@ -226,7 +226,7 @@ TEST_P(TextFitTest, DialogsShowTheirTextsWhole)
 
 TEST_P(TextFitTest, LearningWaitShowsItsInstructionWhole)
 {
-    Twaitlearningnew wait(window);
+    Twaitlearningnew wait(state.brandImages, window);
     wait.setTimeoutMs(60000);
     wait.open();
     check(&wait, u"ir-learning-wait"_s);

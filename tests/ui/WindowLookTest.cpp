@@ -194,7 +194,7 @@ TEST_P(WindowLookTest, LoginLabelsAndShownButtonsAreInPlace)
     EXPECT_TRUE(window->findChild<QPushButton *>(centrais[1])->isHidden());
 
     show(MainPages::TabSheetLogin);
-    state.settings.VersaoFull = true;
+    state.VersaoFull = true;
     program->frame().afterAdminCodeDialog();
     QApplication::processEvents();
     EXPECT_FALSE(window->findChild<QPushButton *>(login[0])->isHidden());

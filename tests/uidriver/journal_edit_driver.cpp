@@ -100,7 +100,7 @@ public:
         QDir().mkpath(folder + u"/program"_s);
         setProgramFolder(folder + u"/program"_s);
         state.settings.sistema = u"0"_s;
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         state.settings.limit_channel_mvx = 16; // the radio transmitter's channels
         auto transport = std::make_shared<HttpSoapTransport>(
             std::make_shared<HttpClient>(std::chrono::milliseconds(3000)));

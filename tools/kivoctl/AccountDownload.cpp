@@ -26,14 +26,10 @@ QString accountWsdl(const CommandContext &context, const StartupSettings &settin
 {
     if (!context.serverBase.isEmpty())
         return accountWsdlLocation(context.serverBase, settings.bHomologacao);
-    RegionSettings region;
-    region.bases = readServerBases();
-    region.using_china = settings.using_china;
-    region.bHomologacao = settings.bHomologacao;
     SleepingPacer pacer;
     return chooseServerRegion(
-               [&http](const QUrl &url) { return http.get(url); }, region, pacer,
-               [](const QString &line) { std::cerr << "trace: " << toStd(line) << "\n"; })
+               [&http](const QUrl &url) { return http.get(url); }, regionSettingsOf(settings),
+               pacer, [](const QString &line) { std::cerr << "trace: " << toStd(line) << "\n"; })
         .accountWsdl;
 }
 

@@ -27,7 +27,7 @@ HeadlessPages::HeadlessPages(const CommandContext &context, PageSession &account
             toStd(u"cannot listen on UDP port %1: %2"_s.arg(m_kivo.endpoints().listenPort)
                       .arg(m_kivo.listenerError())));
     m_state.settings = account.settings();
-    m_state.settings.VersaoFull = true;
+    m_state.VersaoFull = true;
 }
 
 PageServices HeadlessPages::services()

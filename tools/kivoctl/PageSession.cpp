@@ -61,13 +61,10 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
         accountWsdl = accountWsdlLocation(context.serverBase, s->m_settings.bHomologacao);
         firmwareWsdl = firmwareWsdlLocation(context.serverBase);
     } else {
-        RegionSettings region;
-        region.bases = readServerBases();
-        region.using_china = s->m_settings.using_china;
-        region.bHomologacao = s->m_settings.bHomologacao;
         SleepingPacer pacer;
-        const RegionChoice choice = chooseServerRegion(
-            [&p](const QUrl &url) { return p.http->get(url); }, region, pacer, &PageSession::trace);
+        const RegionChoice choice =
+            chooseServerRegion([&p](const QUrl &url) { return p.http->get(url); },
+                               regionSettingsOf(s->m_settings), pacer, &PageSession::trace);
         accountWsdl = choice.accountWsdl;
         firmwareWsdl = choice.firmwareWsdl;
     }

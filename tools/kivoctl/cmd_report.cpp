@@ -1,5 +1,6 @@
 #include "tools/kivoctl/Command.h"
 
+#include "app/BrandImages.h"
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
 #include "app/SistemaSettings.h"
@@ -98,7 +99,8 @@ int runReport(CommandContext &context)
     ReportOptions options;
     options.accountUser = accountUser;
     options.generatedAt = QDateTime::currentDateTime();
-    options.brand = reportBrandFor(brandOption(context, settings));
+    options.brand =
+        reportBrandFor(brandOption(context, settings), BrandImages(settings.brandPictures));
     options.iconFolder = programFile(u"images/icones/"_s);
     options.dimmers = dimmerCatalogue();
 

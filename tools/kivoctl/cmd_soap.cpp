@@ -1,6 +1,5 @@
 #include "tools/kivoctl/Command.h"
 
-#include "app/ArqIni.h"
 #include "app/Pacer.h"
 #include "app/ProgramFolder.h"
 #include "app/SistemaSettings.h"
@@ -18,22 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-RegionSettings regionSettings()
-{
-    RegionSettings settings;
-    settings.bases = readServerBases();
-    CreateIniSistema();
-    LerIniFile(settings.using_china, SettingsKeys::SIST, SettingsKeys::using_china);
-    LerIniFile(settings.bHomologacao, SettingsKeys::SIST, SettingsKeys::homologation);
-    FreeIni();
-    return settings;
-}
-
 // The WSDL location the program would use: the --server base, else the region choice
 // with the settings' addresses (its trace lines go to stderr).
 QString configuredWsdl(const CommandContext &context, HttpClient &http, bool firmware)
 {
-    const RegionSettings settings = regionSettings();
+    const RegionSettings settings = regionSettingsOf(readStartupSettings());
     if (!context.serverBase.isEmpty())
         return firmware ? firmwareWsdlLocation(context.serverBase)
                         : accountWsdlLocation(context.serverBase, settings.bHomologacao);

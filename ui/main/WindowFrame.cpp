@@ -171,8 +171,7 @@ void WindowFrame::openAdminCodeDialog()
 
 void WindowFrame::afterAdminCodeDialog()
 {
-    m_window.findChild<QWidget *>(u"btnLoginCadastrese"_s)
-        ->setVisible(m_services.state.settings.VersaoFull);
+    m_window.findChild<QWidget *>(u"btnLoginCadastrese"_s)->setVisible(m_services.state.VersaoFull);
     SetParametros();
 }
 

@@ -140,7 +140,7 @@ AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &upd
     settings.HTTPRIO1 = &HTTPRIO1;
     settings.software_type = state.settings.sistema;
     settings.language = state.settings.lang;
-    settings.postalCodeService = QUrl(readServerBases().postalCode);
+    settings.postalCodeService = QUrl(state.settings.servers.postalCode);
     settings.session = &session;
     return new AccountPages(cadastroSheet, updateSheet, window, std::move(settings));
 }

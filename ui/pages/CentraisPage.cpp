@@ -146,18 +146,18 @@ void CentraisPage::applySettings()
     pmiAlterarIDCentral->setVisible(
         m_services.session.current_parametros.alfa_atualiza_ordem_central);
     const bool firmware =
-        SetParametros(m_services.session.current_parametros, m_services.state.settings.VersaoFull)
+        SetParametros(m_services.session.current_parametros, m_services.state.VersaoFull)
             .pmiAtualizarFirmware;
     pmiAtualizarFirmware->setVisible(firmware);
     pmiAtualizarFirmwareTodas->setVisible(firmware);
-    pmiSubstituircentral->setVisible(m_services.state.settings.VersaoFull);
+    pmiSubstituircentral->setVisible(m_services.state.VersaoFull);
 }
 
 void CentraisPage::TabSheetCentraisShow()
 {
     PanelCarrosselCentrais->ScrollBoxCarrossel->setPosition(0);
     for (QPushButton *button : {m_apagar, m_reconhecer, m_importar})
-        button->setVisible(m_services.state.settings.VersaoFull);
+        button->setVisible(m_services.state.VersaoFull);
     if (!m_workflow.appTitle.isEmpty())
         m_host.setCaption(m_workflow.appTitle);
 }

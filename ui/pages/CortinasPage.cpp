@@ -249,8 +249,7 @@ void CortinasPage::makeScrollBoxCortinas()
             }
             row->modificado = true;
         };
-        auto *target =
-            new ReplacementTarget(*this, channel, m_services.state.settings.VersaoFull, tile);
+        auto *target = new ReplacementTarget(*this, channel, m_services.state.VersaoFull, tile);
         for (QWidget *part :
              {static_cast<QWidget *>(tile), static_cast<QWidget *>(tile->ImageIcone),
               static_cast<QWidget *>(tile->ImageBotaoEsquerda),
@@ -311,7 +310,8 @@ void CortinasPage::showChooser()
 
 void CortinasPage::showPair()
 {
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_host.widget());
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
+                         m_services.state.brandImages, &m_host.widget());
     wizard.reopenChooser = [this] {
         m_services.pacer.later(W::NextDialogMs, [this] { showChooser(); });
     };
@@ -357,7 +357,8 @@ void CortinasPage::btnPesquisarCortinasClick()
 void CortinasPage::CortinaAdicionarOutro(TCargas *channel)
 {
     m_workflow.prepareAddOther(channel);
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_host.widget());
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
+                         m_services.state.brandImages, &m_host.widget());
     m_wizard = &wizard;
     wizard.ShowPair();
     m_wizard = nullptr;
@@ -367,7 +368,8 @@ void CortinasPage::ApagaItemCortina(TCargas *channel)
 {
     hideSelectedCortina();
     m_workflow.prepareUnpair(channel);
-    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema, &m_host.widget());
+    Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
+                         m_services.state.brandImages, &m_host.widget());
     m_wizard = &wizard;
     wizard.ShowUnPair();
     m_wizard = nullptr;

@@ -55,7 +55,8 @@ void DeviceReplacementUi::showReplacementWait()
 {
     if (m_wait)
         return;
-    m_wait = new Twaitdevices(m_services.state.settings.sistema, &m_window);
+    m_wait = new Twaitdevices(m_services.state.settings.sistema, m_services.state.brandImages,
+                              &m_window);
     m_wait->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_wait, &QDialog::finished, this, [this](int result) {
         if (result != QDialog::Accepted)

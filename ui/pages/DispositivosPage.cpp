@@ -219,7 +219,7 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
             for (PictureBox *part : {tile->ImageFundo, tile->ImageIcone}) {
                 connect(part, &PictureBox::pressed, this, [this, device](Qt::MouseButton b) {
                     m_workflow.objDispositivoSubstituicao = nullptr;
-                    if (m_services.state.settings.VersaoFull &&
+                    if (m_services.state.VersaoFull &&
                         (b == Qt::RightButton || b == Qt::MiddleButton))
                         m_workflow.objDispositivoSubstituicao = device;
                 });
@@ -275,7 +275,7 @@ Twaitdevices *DispositivosPage::waitDialog() const
 
 DeviceWaitEnd DispositivosPage::showDeviceWaitDialog()
 {
-    Twaitdevices dialog(m_services.state.settings.sistema, &m_host.widget());
+    Twaitdevices dialog(m_services.state.settings.sistema, m_services.state.brandImages, &m_host.widget());
     m_dialog = &dialog;
     // Not modal to the window system, which would drop a close request of the program's
     // window without a word: the window's controls are disabled instead, and a close

@@ -242,7 +242,7 @@ void IrsPage::aprenderCodigoIr(Tiavsirs *code)
 {
     m_services.session.current_ir = code;
     m_exchange->startLearning();
-    auto *wait = new Twaitlearningnew(&m_host.widget());
+    auto *wait = new Twaitlearningnew(m_services.state.brandImages, &m_host.widget());
     wait->setTimeoutMs(IrCodeDialogWorkflow::LearningTimeoutMs);
     connect(wait, &QDialog::finished, wait, &QObject::deleteLater);
     connect(m_exchange.get(), &IrCodeExchange::captureFailed, wait, &QDialog::reject);

@@ -140,7 +140,7 @@ bool LoginPage::eventFilter(QObject *watched, QEvent *event)
 bool LoginPage::loginBoxKey(QLineEdit *box, QKeyEvent *event)
 {
     // A typed key means the remembered digest is no longer what the box holds.
-    m_state.settings.bSavedUser = false;
+    m_state.savedUserInUse = false;
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy))
         return true;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -173,7 +173,7 @@ QString LoginPage::passwordText() const
 
 bool LoginPage::savedUserInUse() const
 {
-    return m_state.settings.bSavedUser;
+    return m_state.savedUserInUse;
 }
 
 bool LoginPage::rememberLogin() const
@@ -185,6 +185,7 @@ void LoginPage::storeRememberedLogin(bool remember, const QString &user, const Q
 {
     // A program folder that cannot be written only loses the remembered login.
     saveRememberedLogin(remember, user, digest);
+    m_state.settings = withRememberedLogin(m_state.settings, readRememberedLogin());
 }
 
 void LoginPage::ActiveControlNil()
@@ -227,6 +228,6 @@ void LoginPage::startCentralSearch()
 
 void LoginPage::entered()
 {
-    m_sheet.signUp->setVisible(m_state.settings.VersaoFull);
+    m_sheet.signUp->setVisible(m_state.VersaoFull);
     m_sheet.userName->setFocus();
 }

@@ -57,7 +57,7 @@ QString ReportMenu::write(const TBancoDados &db, const QList<const TCentral *> &
     ReportOptions options;
     options.accountUser = m_services.session.login.Nome_Usuario;
     options.generatedAt = m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
-    options.brand = reportBrandFor(m_services.state.settings.sistema);
+    options.brand = reportBrandFor(m_services.state.settings.sistema, m_services.state.brandImages);
     options.iconFolder = programFile(u"images/icones/"_s);
     options.dimmers = m_options.dimmers;
     return writeInstallationReport(db, centrals, options, path, progress);

@@ -2,6 +2,7 @@
 #include "model/IrBrandList.h"
 
 #include "app/Messages.h"
+#include "app/RunState.h"
 #include "app/UserInteraction.h"
 #include "model/IrBlasterRecords.h"
 #include "model/IrCatalogue.h"
@@ -204,7 +205,7 @@ void Tconfirmirdbnew::showLearntCode(const QString &code)
 void Tconfirmirdbnew::showLearningWait(int timeoutMs)
 {
     closeLearningWait();
-    m_wait = new Twaitlearningnew(this);
+    m_wait = new Twaitlearningnew(m_services.state.brandImages, this);
     m_wait->setTimeoutMs(timeoutMs);
     connect(m_wait, &QDialog::finished, m_wait, &QObject::deleteLater);
     connect(m_wait, &Twaitlearningnew::timedOut, this,

@@ -34,11 +34,11 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
     return b;
 }
 
-void loadCeloraPicture(PictureBox *target, const QString &key)
+void loadCeloraPicture(BrandImages &images, PictureBox *target, const QString &key)
 {
     if (key.isEmpty())
         return;
-    const QString path = brandImage(u"CELORA"_s, key);
+    const QString path = images.brandImage(u"CELORA"_s, key);
     if (!path.isEmpty() && QFile::exists(path))
         target->setPicture(QPixmap(path));
 }
@@ -78,7 +78,7 @@ TfrmWizardSubstituicaoMVX::TfrmWizardSubstituicaoMVX(PageServices services, TCar
         picture = new PictureBox(tab);
         picture->setObjectName(u"img"_s + step);
         picture->setGeometry(115, 62, 300, 160);
-        loadCeloraPicture(picture, texts.picture);
+        loadCeloraPicture(services.state.brandImages, picture, texts.picture);
         bottom = textLabel(tab, u"lbl"_s + step + u"InformacaoBottom"_s, texts.bottom, 230, celora);
         ok = button(tab, u"btn"_s + step + u"OK"_s, u"OK"_s, 190, 150);
     };

@@ -23,9 +23,9 @@ constexpr int kInstructionHeight = 78;
 
 // Loads a picture named by a key of the Celora section when its file exists; a missing
 // file leaves the picture shown before.
-void loadCeloraPicture(PictureBox *target, const QString &key)
+void loadCeloraPicture(BrandImages &images, PictureBox *target, const QString &key)
 {
-    const QString path = brandImage(u"CELORA"_s, key);
+    const QString path = images.brandImage(u"CELORA"_s, key);
     if (!path.isEmpty() && QFile::exists(path))
         target->setPicture(QPixmap(path));
 }
@@ -58,15 +58,17 @@ bool isOnOff(int tipo)
 
 } // namespace
 
-Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType, QWidget *parent)
-    : TFormDimBase(parent), m_workflow(workflow), m_softwareType(std::move(softwareType))
+Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType,
+                             BrandImages &images, QWidget *parent)
+    : TFormDimBase(parent), m_workflow(workflow), m_softwareType(std::move(softwareType)),
+      m_images(images)
 {
     setObjectName(u"orvin_wizard"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(528, 353);
     setStyleSheet(u"Torvin_wizard { background: #3a4f63; } QLabel { color: white; font-size: "
                   "14px; }"_s);
-    m_botoes = new TOrvinBotoes(m_softwareType, this);
+    m_botoes = new TOrvinBotoes(m_softwareType, m_images, this);
 
     pgcWizard = new QStackedWidget(this);
     pgcWizard->setObjectName(u"pgcWizard"_s);
@@ -139,8 +141,8 @@ Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType
         for (QLabel *label : findChildren<QLabel *>())
             label->setFont(SetFontKivo(label->font()));
     }
-    loadCeloraPicture(imgReconheceranimacao, u"celo_img_orv_cad_desc"_s);
-    loadCeloraPicture(imgDesparearAnimacao, u"celo_img_orv_cad_desc"_s);
+    loadCeloraPicture(m_images, imgReconheceranimacao, u"celo_img_orv_cad_desc"_s);
+    loadCeloraPicture(m_images, imgDesparearAnimacao, u"celo_img_orv_cad_desc"_s);
 
     connect(imgReconhecerOK, &PictureBox::clicked, this, &Torvin_wizard::imgReconhecerOKClick);
     connect(imgReconhecerVoltar, &PictureBox::clicked, this,
@@ -178,7 +180,7 @@ PictureBox *Torvin_wizard::imageButton(QWidget *parent, const QString &name, con
     button->setStretch(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setKeyboardButton(true);
-    loadCeloraPicture(button, u"celo_img_button_vazio"_s);
+    loadCeloraPicture(m_images, button, u"celo_img_button_vazio"_s);
     m_botoes->attach(button);
     auto *caption = new QLabel(text, button);
     caption->setObjectName(name + u"Caption"_s);
@@ -249,8 +251,8 @@ void Torvin_wizard::applyTexts(int tipo)
     } else {
         return;
     }
-    loadCeloraPicture(imgReconheceranimacao, picture);
-    loadCeloraPicture(imgDesparearAnimacao, picture);
+    loadCeloraPicture(m_images, imgReconheceranimacao, picture);
+    loadCeloraPicture(m_images, imgDesparearAnimacao, picture);
     lblReconhecerInformacaoTop->setText(top);
     lblReconhecerInformacao->setText(bottom);
     lblDesparearInformacaoTop->setText(top);
@@ -313,7 +315,7 @@ void Torvin_wizard::testPicture(PictureBox *button, const QString &suffix)
 {
     const QString key = testKey(button);
     if (!key.isEmpty())
-        loadCeloraPicture(button, key + suffix);
+        loadCeloraPicture(m_images, button, key + suffix);
 }
 
 void Torvin_wizard::TabTesteShow()

@@ -8,6 +8,7 @@ class PictureBox;
 class QLabel;
 class QStackedWidget;
 class RadioMotorsWorkflow;
+class BrandImages;
 class TOrvinBotoes;
 
 // The radio-motor wizard: pairs a channel (pair page, then test page), pairs one more
@@ -19,7 +20,8 @@ class Torvin_wizard : public TFormDimBase
 {
     Q_OBJECT
 public:
-    Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType, QWidget *parent = nullptr);
+    Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType, BrandImages &images,
+                  QWidget *parent = nullptr);
 
     // Modal; the pair page's texts follow the equipment type each time.
     void ShowPair();
@@ -90,5 +92,6 @@ private:
 
     RadioMotorsWorkflow &m_workflow;
     QString m_softwareType;
+    BrandImages &m_images;
     TOrvinBotoes *m_botoes = nullptr;
 };

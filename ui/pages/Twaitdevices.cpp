@@ -33,25 +33,27 @@ PictureBox *picture(QWidget *parent, const QString &name, const QPixmap &pixmap)
     return box;
 }
 
-QPixmap celoraPicture(const QString &key)
+QPixmap celoraPicture(BrandImages &images, const QString &key)
 {
-    return QPixmap(brandImage(u"CELORA"_s, key));
+    return QPixmap(images.brandImage(u"CELORA"_s, key));
 }
 
 } // namespace
 
-Twaitdevices::Twaitdevices(const QString &software_type, QWidget *parent) : TFormDimBase(parent)
+Twaitdevices::Twaitdevices(const QString &software_type, BrandImages &images, QWidget *parent)
+    : TFormDimBase(parent)
 {
     setObjectName(u"Twaitdevices"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(522, 384);
     setStyleSheet(u"Twaitdevices { background: white; }"_s);
 
-    ImagePlug = picture(this, u"ImagePlug"_s, celoraPicture(u"celo_img_ilustracao_plug"_s));
-    ImageIRBlaster =
-        picture(this, u"ImageIRBlaster"_s, celoraPicture(u"celo_img_ilustracao_irblaster"_s));
-    ImageKeypad = picture(this, u"ImageKeypad"_s, celoraPicture(u"celo_img_ilustracao_keypad"_s));
-    ImageMvx = picture(this, u"ImageMvx"_s, celoraPicture(u"celo_img_ilustracao_mvx"_s));
+    ImagePlug = picture(this, u"ImagePlug"_s, celoraPicture(images, u"celo_img_ilustracao_plug"_s));
+    ImageIRBlaster = picture(this, u"ImageIRBlaster"_s,
+                             celoraPicture(images, u"celo_img_ilustracao_irblaster"_s));
+    ImageKeypad =
+        picture(this, u"ImageKeypad"_s, celoraPicture(images, u"celo_img_ilustracao_keypad"_s));
+    ImageMvx = picture(this, u"ImageMvx"_s, celoraPicture(images, u"celo_img_ilustracao_mvx"_s));
     imgMicroModulo =
         picture(this, u"imgMicroModulo"_s,
                 ControlPictures::fixed(u"images/celora/orv_cad_desc_microcontroller.png"_s));

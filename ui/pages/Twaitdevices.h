@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class BrandImages;
 class PictureBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class Twaitdevices : public TFormDimBase
 {
     Q_OBJECT
 public:
-    Twaitdevices(const QString &software_type, QWidget *parent = nullptr);
+    Twaitdevices(const QString &software_type, BrandImages &images, QWidget *parent = nullptr);
 
     // The result when nobody announced a device in time.
     static constexpr int TimedOut = 2;

@@ -13,20 +13,20 @@ namespace {
 
 constexpr int kPictureMs = 500;
 
-PictureBox *picture(QWidget *parent, const QString &name, const QString &key)
+PictureBox *picture(QWidget *parent, BrandImages &images, const QString &name, const QString &key)
 {
     auto *box = new PictureBox(parent);
     box->setObjectName(name);
     box->setGeometry(0, 10, 525, 250);
     box->setCenter(true);
     box->setProportional(true);
-    box->setPicture(QPixmap(brandImage(u"CELORA"_s, key)));
+    box->setPicture(QPixmap(images.brandImage(u"CELORA"_s, key)));
     return box;
 }
 
 } // namespace
 
-Twaitlearningnew::Twaitlearningnew(QWidget *parent) : TFormDimBase(parent)
+Twaitlearningnew::Twaitlearningnew(BrandImages &images, QWidget *parent) : TFormDimBase(parent)
 {
     setObjectName(u"Twaitlearningnew"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -35,8 +35,8 @@ Twaitlearningnew::Twaitlearningnew(QWidget *parent) : TFormDimBase(parent)
     // is dark on the white window.
     setStyleSheet(
         u"Twaitlearningnew { background: white; } QLabel { font-size: 16px; color: #263441; }"_s);
-    Image1 = picture(this, u"Image1"_s, u"celo_img_ilustracao_irblaster"_s);
-    Image2 = picture(this, u"Image2"_s, u"celo_img_menu_controles"_s);
+    Image1 = picture(this, images, u"Image1"_s, u"celo_img_ilustracao_irblaster"_s);
+    Image2 = picture(this, images, u"Image2"_s, u"celo_img_menu_controles"_s);
     Image2->hide();
     lblCaption = new QLabel(MSG_LEARNING.isEmpty()
                                 ? u"Aperte o botão para que o controle remoto seja reconhecido."_s

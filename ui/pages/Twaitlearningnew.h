@@ -2,6 +2,7 @@
 
 #include "ui/controls/TFormDimBase.h"
 
+class BrandImages;
 class PictureBox;
 class QLabel;
 class QTimer;
@@ -13,7 +14,7 @@ class Twaitlearningnew : public TFormDimBase
 {
     Q_OBJECT
 public:
-    explicit Twaitlearningnew(QWidget *parent = nullptr);
+    explicit Twaitlearningnew(BrandImages &images, QWidget *parent = nullptr);
 
     void setTimeoutMs(int ms);
 

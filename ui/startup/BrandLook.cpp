@@ -45,22 +45,23 @@ T *find(QObject *root, const char *name)
 }
 
 // Loads a brand picture without checking that the file exists.
-QPixmap brandPicture(const QString &section, const QString &prefix, const char *key)
+QPixmap brandPicture(BrandImages &images, const QString &section, const QString &prefix,
+                     const char *key)
 {
-    return QPixmap(brandImage(section, prefix + u"_img_"_s + QLatin1String(key)));
+    return QPixmap(images.brandImage(section, prefix + u"_img_"_s + QLatin1String(key)));
 }
 
-void loadPicture(QObject *root, const char *control, const QString &section, const QString &prefix,
-                 const char *key)
+void loadPicture(BrandImages &images, QObject *root, const char *control, const QString &section,
+                 const QString &prefix, const char *key)
 {
     if (auto *picture = find<PictureBox>(root, control))
-        picture->setPicture(brandPicture(section, prefix, key));
+        picture->setPicture(brandPicture(images, section, prefix, key));
 }
 
-void loadButtonPictures(QObject *root, const char *const (&buttons)[4], const QString &section,
-                        const QString &prefix, const char *key)
+void loadButtonPictures(BrandImages &images, QObject *root, const char *const (&buttons)[4],
+                        const QString &section, const QString &prefix, const char *key)
 {
-    const QPixmap picture = brandPicture(section, prefix, key);
+    const QPixmap picture = brandPicture(images, section, prefix, key);
     for (const char *name : buttons) {
         if (auto *button = find<QPushButton>(root, name)) {
             if (!picture.isNull()) {
@@ -72,14 +73,15 @@ void loadButtonPictures(QObject *root, const char *const (&buttons)[4], const QS
 }
 
 // The navigation bar: the plain bar, the bar of each step, and each step's visited tick.
-void loadNavigation(QObject *root, const QString &section, const QString &prefix)
+void loadNavigation(BrandImages &images, QObject *root, const QString &section,
+                    const QString &prefix)
 {
-    loadPicture(root, "ImageNavFundo", section, prefix, "menu_fundo");
+    loadPicture(images, root, "ImageNavFundo", section, prefix, "menu_fundo");
     for (int i = 0; i < 8; ++i) {
-        loadPicture(root, kNavImages[i], section, prefix, kNavKeys[i]);
+        loadPicture(images, root, kNavImages[i], section, prefix, kNavKeys[i]);
         const QByteArray tick = QByteArray(kNavImages[i]) + "Visitado";
         const QByteArray key = QByteArray(kNavKeys[i]) + "_visitado";
-        loadPicture(root, tick.constData(), section, prefix, key.constData());
+        loadPicture(images, root, tick.constData(), section, prefix, key.constData());
     }
 }
 
@@ -175,7 +177,7 @@ void showWordmark(TMainEstrutura *w, const QString &name, const QString &tagline
     }
 }
 
-void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
+void applyCeloraLook(BrandImages &images, TMainEstrutura *w, TfrmAbout *about)
 {
     const QString p = u"celo"_s;
     applyColours(w, Qt::black, kCeloraStyle);
@@ -184,34 +186,34 @@ void applyCeloraLook(TMainEstrutura *w, TfrmAbout *about)
     ventrix->hide();
     ventrix->setCenter(true);
     auto *logo = find<PictureBox>(w, "ImageLogoKivo");
-    loadPicture(w, "ImageLogoKivo", CELORA, p, "logo_sistema");
+    loadPicture(images, w, "ImageLogoKivo", CELORA, p, "logo_sistema");
     logo->setCenter(false);
-    loadPicture(w, "ImageTop", CELORA, p, "top_sistema");
-    loadPicture(w, "btnLogin", CELORA, p, "botao_login");
-    loadPicture(w, "ImageLogin", CELORA, p, "fundo_login");
-    loadNavigation(w, CELORA, p);
-    loadButtonPictures(w, kSearchButtons, CELORA, p, "botao_pesquisar");
-    loadButtonPictures(w, kClearButtons, CELORA, p, "botao_deletar");
-    setAnimatedPicture(about->imgAnimacao, brandImage(CELORA, p + u"_img_animacao"_s));
+    loadPicture(images, w, "ImageTop", CELORA, p, "top_sistema");
+    loadPicture(images, w, "btnLogin", CELORA, p, "botao_login");
+    loadPicture(images, w, "ImageLogin", CELORA, p, "fundo_login");
+    loadNavigation(images, w, CELORA, p);
+    loadButtonPictures(images, w, kSearchButtons, CELORA, p, "botao_pesquisar");
+    loadButtonPictures(images, w, kClearButtons, CELORA, p, "botao_deletar");
+    setAnimatedPicture(about->imgAnimacao, images.brandImage(CELORA, p + u"_img_animacao"_s));
     showWordmark(w, u"CELORA"_s, u"Smart Living by Orvin"_s);
 }
 
-void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
+void applyKivoLook(BrandImages &images, TMainEstrutura *w, TfrmAbout *about)
 {
     const QString p = u"kivo"_s;
     applyColours(w, QColor(0x38, 0x48, 0x59), kKivoStyle);
     w->setWindowTitle(u"Kivo - Software de Configuração"_s);
     auto *logo = find<PictureBox>(w, "ImageLogoKivo");
-    loadPicture(w, "ImageLogoKivo", KIVO, p, "logo_sistema");
+    loadPicture(images, w, "ImageLogoKivo", KIVO, p, "logo_sistema");
     logo->setCenter(true);
-    loadPicture(w, "ImageTop", KIVO, p, "top_sistema");
+    loadPicture(images, w, "ImageTop", KIVO, p, "top_sistema");
     for (const char *strip : {"PanelCarrosselCentrais", "PanelCarrosselDispositivos",
                               "PanelCarrosselControles", "PanelCarrosselCameras"})
         find<TPanelCarrossel>(w, strip)->setImagemDeFundo(
-            brandPicture(KIVO, p, "carrossel_padrao_pq"));
+            brandPicture(images, KIVO, p, "carrossel_padrao_pq"));
     for (const char *strip : {"PanelCarrosselCortinas", "PanelCarrosselIRs"})
         find<TPanelCarrossel>(w, strip)->setImagemDeFundo(
-            brandPicture(KIVO, p, "carrossel_padrao_gr"));
+            brandPicture(images, KIVO, p, "carrossel_padrao_gr"));
 
     for (const char *name : {"lblLoginNome", "lblLoginSenha"}) {
         auto *label = find<QLabel>(w, name);
@@ -223,20 +225,20 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
 
     for (const char *name : kArrowCarousels) {
         auto *strip = find<TPanelCarrossel>(w, name);
-        strip->setSetaEsquerda(brandPicture(KIVO, p, "botao_left_carrossel"));
-        strip->setSetaDireita(brandPicture(KIVO, p, "botao_right_carrossel"));
+        strip->setSetaEsquerda(brandPicture(images, KIVO, p, "botao_left_carrossel"));
+        strip->setSetaDireita(brandPicture(images, KIVO, p, "botao_right_carrossel"));
     }
     auto *ventrix = find<PictureBox>(w, "ImageLogoVentrix");
     ventrix->show();
     ventrix->setCenter(true);
 
     auto *login = find<PictureBox>(w, "btnLogin");
-    login->setPicture(brandPicture(KIVO, p, "botao_login"));
+    login->setPicture(brandPicture(images, KIVO, p, "botao_login"));
     login->setGeometry(42, login->y(), 224, 26);
     if (auto *caption = login->findChild<QLabel *>(u"lblBtnLogin"_s))
         caption->setGeometry(login->rect());
-    loadPicture(w, "ImageLogin", KIVO, p, "fundo_login");
-    loadNavigation(w, KIVO, p);
+    loadPicture(images, w, "ImageLogin", KIVO, p, "fundo_login");
+    loadNavigation(images, w, KIVO, p);
 
     for (const char *name : {"EditUsuario", "EditSenha"}) {
         auto *box = find<QLineEdit>(w, name);
@@ -247,11 +249,11 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
     // The labels follow their boxes, so that they stay right above them.
     placeAbove(find<QLabel>(w, "lblLoginNome"), find<QLineEdit>(w, "EditUsuario"));
     placeAbove(find<QLabel>(w, "lblLoginSenha"), find<QLineEdit>(w, "EditSenha"));
-    loadButtonPictures(w, kSearchButtons, KIVO, p, "botao_pesquisar");
-    loadButtonPictures(w, kClearButtons, KIVO, p, "botao_deletar");
+    loadButtonPictures(images, w, kSearchButtons, KIVO, p, "botao_pesquisar");
+    loadButtonPictures(images, w, kClearButtons, KIVO, p, "botao_deletar");
 
     // The wait pop-up shows only its banner picture: its own background is see-through.
-    const QPixmap banner = brandPicture(KIVO, p, "banner_fundo_popup");
+    const QPixmap banner = brandPicture(images, KIVO, p, "banner_fundo_popup");
     about->imgFundo->setPicture(banner);
     about->imgFundo->setStretch(true);
     about->imgFundo->setCenter(true);
@@ -261,10 +263,10 @@ void applyKivoLook(TMainEstrutura *w, TfrmAbout *about)
     }
     about->Image1->hide();
     applyFontKivo(about->Text1);
-    setAnimatedPicture(about->imgAnimacao, brandImage(KIVO, p + u"_img_animacao"_s));
+    setAnimatedPicture(about->imgAnimacao, images.brandImage(KIVO, p + u"_img_animacao"_s));
 
     auto *sent = find<PictureBox>(w, "ImageEnvioConclusao");
-    setAnimatedPicture(sent, brandImage(KIVO, p + u"_img_animacao_envio_3"_s));
+    setAnimatedPicture(sent, images.brandImage(KIVO, p + u"_img_animacao_envio_3"_s));
     sent->setCenter(true);
     showWordmark(w, u"kivo"_s, u"Software de Configuração"_s);
 }
@@ -321,12 +323,13 @@ void setAnimatedPicture(PictureBox *target, const QString &file)
         movie->jumpToFrame(0);
 }
 
-void applyBrandLook(const QString &sistema, TMainEstrutura *window, TfrmAbout *about)
+void applyBrandLook(const QString &sistema, BrandImages &images, TMainEstrutura *window,
+                    TfrmAbout *about)
 {
     if (sistema == u"1"_s)
-        applyCeloraLook(window, about);
+        applyCeloraLook(images, window, about);
     else if (sistema == u"0"_s)
-        applyKivoLook(window, about);
+        applyKivoLook(images, window, about);
 }
 
 void applyCommonLook(const QString &sistema, TMainEstrutura *window, TfrmAbout *about)

@@ -84,6 +84,9 @@ bool KivoStartup::run()
         m_dimmers.clear();
     }
     m_state.settings = readStartupSettings();
+    m_state.brandImages = BrandImages(m_state.settings.brandPictures);
+    m_state.VersaoFull = m_state.settings.fullMode();
+    m_state.savedUserInUse = m_state.settings.bSavedUser;
     // The program starts with the defaults in place of what it could not use; the log
     // says what that was.
     for (const QString &ignored : m_state.settings.ignored)
@@ -98,9 +101,10 @@ bool KivoStartup::run()
 
     m_splash = std::make_unique<TSplashScreen>();
     if (sistema == u"0"_s)
-        m_splash->setSplashPicture(brandImage(u"KIVO"_s, u"kivo_img_splash"_s));
+        m_splash->setSplashPicture(m_state.brandImages.brandImage(u"KIVO"_s, u"kivo_img_splash"_s));
     else if (sistema == u"1"_s)
-        m_splash->setSplashPicture(brandImage(u"CELORA"_s, u"celo_img_splash"_s));
+        m_splash->setSplashPicture(
+            m_state.brandImages.brandImage(u"CELORA"_s, u"celo_img_splash"_s));
     m_splash->show();
     m_splash->repaint();
 
@@ -150,7 +154,7 @@ bool KivoStartup::run()
         trace(u"Celora System chosen"_s);
     else if (sistema == u"0"_s)
         trace(u"Kivo system chosen"_s);
-    applyBrandLook(sistema, window, about);
+    applyBrandLook(sistema, m_state.brandImages, window, about);
     applyCommonLook(sistema, window, about);
     TransLateComponents(window);
     window->markStep(window->pgcBody->currentIndex());
@@ -172,8 +176,7 @@ bool KivoStartup::run()
     connectServerList();
 
     m_program->frame().SetParametros();
-    if (m_state.settings.VersaoFull ||
-        m_program->session().current_parametros.cliente_atualiza_software)
+    if (m_state.VersaoFull || m_program->session().current_parametros.cliente_atualiza_software)
         startUpdater();
     window->appTitle = window->windowTitle();
 
@@ -195,9 +198,7 @@ bool KivoStartup::run()
 
 void KivoStartup::chooseRegion()
 {
-    m_region.bases = readServerBases();
-    m_region.using_china = m_state.settings.using_china;
-    m_region.bHomologacao = m_state.settings.bHomologacao;
+    m_region = regionSettingsOf(m_state.settings);
     // The geolocation services get a short limit of their own: start-up waits for them.
     HttpClient geolocation(m_options.geolocationTimeout);
     const HttpGet get = [&geolocation](const QUrl &url) { return geolocation.get(url); };

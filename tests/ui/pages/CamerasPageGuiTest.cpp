@@ -42,7 +42,7 @@ protected:
     {
         LB_CAMERA_DEVICE = u"Câmera "_s;
         state.settings.sistema = u"0"_s;
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
         });

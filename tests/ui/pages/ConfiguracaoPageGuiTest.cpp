@@ -1,4 +1,3 @@
-#include "app/IniFile.h"
 #include "app/Messages.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/frame/MainPages.h"
@@ -64,9 +63,8 @@ protected:
 
     void pointSiteAt(const QString &base)
     {
-        IniFile ini(folder.filePath(u"Sistema.ncs"_s));
-        for (const QString &key : {u"brazil"_s, u"singapore"_s, u"china"_s})
-            ini.writeString(u"SERVERS"_s, key, base);
+        ServerBases &servers = state.settings.servers;
+        servers.brazil = servers.singapore = servers.china = base;
     }
 
     QWebEngineView *browser() const { return window->findChild<QWebEngineView *>(u"crm"_s); }

@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
@@ -42,13 +43,14 @@ protected:
     void SetUp() override
     {
         state.settings.sistema = GetParam();
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         state.settings.limit_channel_mvx = 16;
         state.settings.use_pre_wizard_mvx = true;
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
         });
         setProgramFolder(TestPaths::programDir());
+        state.brandImages = BrandImages(readStartupSettings().brandPictures);
         ControlPictures::setFolder(TestPaths::programDir() + u"/images/"_s);
         window->resize(1024, 700);
         TBancoDados *db = &program->session().newDatabase({2, 0});

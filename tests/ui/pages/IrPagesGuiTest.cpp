@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "lan/LanCentralLink.h"
 #include "lan/LanSide.h"
 #include "lan/ir/IrCodeText.h"
@@ -59,13 +60,14 @@ protected:
     void SetUp() override
     {
         state.settings.sistema = u"1"_s;
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         database = std::make_unique<TDataModule1>(TestPaths::programDir() + u"/IRS.FDB"_s);
         irDatabase = database.get();
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
         });
         setProgramFolder(TestPaths::programDir());
+        state.brandImages = BrandImages(readStartupSettings().brandPictures);
         ASSERT_TRUE(TranslateMessages(0));
         ControlPictures::setFolder(TestPaths::programDir() + u"/images/"_s);
         window->resize(1024, 700);

@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -156,6 +157,25 @@ TEST_F(LoginPageTest, WrongPasswordStaysOnTheLoginPageAndRemembersNothing)
     // The remembered-login keys were written as blanks.
     const RememberedLogin stored = readRememberedLogin();
     EXPECT_FALSE(stored.bSavedUser);
+}
+
+// Writing the remembered login makes the settings' remembered login anew; the digest in
+// the password box stays in use only while nothing is typed.
+TEST_F(LoginPageTest, TheWrittenRememberedLoginIsTheSettingsOne)
+{
+    window->findChild<QCheckBox *>(u"chkLembrarUsuario"_s)->setChecked(true);
+    program->loginPage().userNameBox()->setText(u"ana"_s);
+    program->loginPage().passwordBox()->setText(u"segredo"_s);
+    state.savedUserInUse = true;
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, {}, u"x"_s);
+    QApplication::sendEvent(program->loginPage().passwordBox(), &typed);
+    program->loginPage().passwordBox()->setText(u"segredo"_s);
+    clickLoginAndWait([this] { return session().login.Id_Usuario != 0; });
+
+    EXPECT_FALSE(state.savedUserInUse);
+    EXPECT_TRUE(state.settings.bSavedUser);
+    EXPECT_EQ(state.settings.Nome_Usuario, u"ana"_s);
+    EXPECT_EQ(state.settings.Senha_Usuario, digest);
 }
 
 namespace {

@@ -47,7 +47,7 @@ protected:
     {
         STR_CARGA_NOVA = u"Carga Nova "_s;
         state.settings.sistema = u"0"_s;
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         openWindow([this](const LoopbackHttpServer::Request &request) { return accept(request); });
         // Tiles take their pictures from the shipped program folder.
         setProgramFolder(TestPaths::programDir());

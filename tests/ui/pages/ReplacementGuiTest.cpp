@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
+#include "app/SistemaSettings.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "model/SyncService.h"
@@ -46,7 +47,7 @@ class ReplacementGuiTest : public LoopbackWindowTest
 protected:
     void SetUp() override
     {
-        state.settings.VersaoFull = true;
+        state.VersaoFull = true;
         dimmers = {{1, u"LED dimerizável"_s, 20, 200}, {2, u"Halógena"_s, 10, 240}};
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
@@ -166,6 +167,7 @@ TEST(KeypadDimmerDialog, LeavingBeforeTheMessageTimerStillSendsItsLastCommand)
 TEST_F(ReplacementGuiTest, APlugIsRefusedAndAWaitWithoutAnnouncementSaysSo)
 {
     setProgramFolder(TestPaths::programDir());
+    state.brandImages = BrandImages(readStartupSettings().brandPictures);
     const auto untranslate = qScopeGuard([] { ClearMessages(); });
     ASSERT_TRUE(TranslateMessages(0));
     DispositivosPage &page = program->dispositivosPage();

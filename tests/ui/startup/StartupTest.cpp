@@ -377,7 +377,7 @@ TEST_F(StartupTest, DamagedSettingsStartWithDefaultsAndLogWhatWasIgnored)
     WarningLog warnings;
     writeSettings("software_type=1\nsystem_type=full\nlimit_chan", server.baseUrl());
     ASSERT_TRUE(makeStartup().run());
-    EXPECT_FALSE(startup->state().settings.VersaoFull);
+    EXPECT_FALSE(startup->state().VersaoFull);
     EXPECT_TRUE(warnings.contains(
         u"settings: Sistema.ncs: system_type \"full\" is not a number; ignored"_s));
     EXPECT_TRUE(warnings.contains(u"settings: Sistema.ncs: line 4 \"limit_chan\" ignored"_s));
@@ -389,7 +389,7 @@ TEST_F(StartupTest, ShippedSettingsStartInNormalMode)
     // Full (technician) mode is set where it is wanted, as the demo does.
     ASSERT_TRUE(
         QFile::copy(TestPaths::programDir() + u"/Sistema.ncs"_s, dir.filePath(u"Sistema.ncs"_s)));
-    EXPECT_FALSE(readStartupSettings().VersaoFull);
+    EXPECT_FALSE(readStartupSettings().fullMode());
 }
 
 TEST_F(StartupTest, ExistingConverterLibraryIsNeverReplaced)
@@ -438,7 +438,7 @@ TEST_F(StartupTest, AdministratorCodeTogglesTheFullMode)
     answerAdminDialog(u" secret "_s, &opened);
     keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F11);
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(startup->state().settings.VersaoFull);
+    EXPECT_TRUE(startup->state().VersaoFull);
     EXPECT_FALSE(register_->isHidden());
     ASSERT_FALSE(boxes.messages.isEmpty());
     EXPECT_EQ(boxes.messages.last().text, MSG_ADMIN_LIBERADO);
@@ -451,7 +451,7 @@ TEST_F(StartupTest, AdministratorCodeTogglesTheFullMode)
     keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F11);
     keyRelease(startup->program()->loginPage().userNameBox(), Qt::Key_F7);
     EXPECT_EQ(boxes.messages.last().text, MSG_ADMIN_NAO_LIBERADO);
-    EXPECT_TRUE(startup->state().settings.VersaoFull);
+    EXPECT_TRUE(startup->state().VersaoFull);
 
     adminStatus = 500;
     answerAdminDialog(u"any"_s, &opened);
