@@ -1,6 +1,7 @@
 #include "tools/kivoctl/AccountJson.h"
 
 #include "model/EstruturaDeDados.h"
+#include "model/RecordDescriptions.h"
 
 #include <QString>
 
@@ -36,6 +37,15 @@ json linkIds(const TabelaUserCentralLocal &links)
     for (const Tusercentrallocal *link : links)
         ids.push_back(link->id);
     return ids;
+}
+
+// Every described field of record r under its own name, in the description's order.
+template <class R>
+json described(const R &r)
+{
+    json j;
+    forEachField(r, [&](const char *name, const auto &v) { j[name] = value(v); });
+    return j;
 }
 
 // One field of record r under its own name.
@@ -77,11 +87,7 @@ json usuario(const Tusuario &r)
 
 json userCentralLocal(const Tusercentrallocal &r)
 {
-    json j = record(r);
-    FIELD(user_id);
-    FIELD(central_id);
-    FIELD(local_id);
-    FIELD(temp_id);
+    json j = described(r);
     return j;
 }
 
@@ -136,59 +142,19 @@ json gerador(const Tgerador &r)
 
 json carga(const TCargas &r)
 {
-    json j = record(r);
-    FIELD(dispositivos_id);
-    FIELD(ambientes_id);
-    FIELD(icones_id);
-    FIELD(mac);
-    FIELD(canal);
-    FIELD(tipo);
-    FIELD(nome);
-    FIELD(status);
-    FIELD(propriedades);
-    FIELD(editavel);
-    FIELD(animado);
-    FIELD(set_acionamento);
-    FIELD(set_monitoramento);
-    FIELD(set_status);
-    FIELD(offset);
-    FIELD(range);
-    FIELD(dimming_speed);
-    FIELD(tipo_equipamento_mvx);
-    FIELD(ambiente_id_temp);
+    json j = described(r);
     return j;
 }
 
 json cargaMonitoramento(const TcargasMonitoramento &r)
 {
-    json j = record(r);
-    FIELD(dispositivos_id);
-    FIELD(ambientes_id);
-    FIELD(icones_id);
-    FIELD(mac);
-    FIELD(canal);
-    FIELD(tipo);
-    FIELD(nome);
-    FIELD(status);
-    FIELD(propriedades);
-    FIELD(editavel);
-    FIELD(animado);
-    FIELD(ambiente_id_temp);
+    json j = described(r);
     return j;
 }
 
 json dispositivo(const TDispositivos &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(tipo);
-    FIELD(versao);
-    FIELD(mac);
-    FIELD(reconhecido);
-    FIELD(monitoramento);
-    FIELD(animado);
+    json j = described(r);
     j["lcargas"] = table(r.lcargas, carga);
     j["lcargasMonitoramento"] = table(r.lcargasMonitoramento, cargaMonitoramento);
     return j;
@@ -196,26 +162,13 @@ json dispositivo(const TDispositivos &r)
 
 json keypadKey(const Tkeypadkey &r)
 {
-    json j = record(r);
-    FIELD(keypad_id);
-    FIELD(key);
-    FIELD(tipo);
-    FIELD(funcao);
-    FIELD(subfuncao);
+    json j = described(r);
     return j;
 }
 
 json senhaKey(const Tsenhakey &r)
 {
-    json j = record(r);
-    FIELD(keypad_id);
-    FIELD(tipo);
-    FIELD(funcao);
-    FIELD(subfuncao);
-    FIELD(tamanho);
-    FIELD(senha);
-    FIELD(usuario);
-    FIELD(ordem);
+    json j = described(r);
     return j;
 }
 
@@ -230,75 +183,33 @@ json keypad(const Tkeypad &r)
 
 json cenaCargaBloco(const Tcenascargasblocos &r)
 {
-    json j = record(r);
-    FIELD(cenas_id);
-    FIELD(carga_ou_canal_id);
-    FIELD(blocos_id);
-    FIELD(valor);
-    FIELD(subvalor);
-    FIELD(valor_string);
-    FIELD(ordem);
-    FIELD(user_central_local_id);
-    FIELD(temp_ucl);
-    FIELD(foi_migrado);
+    json j = described(r);
     return j;
 }
 
 json cena(const Tcenas &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(user_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(descricao);
-    FIELD(protegido);
-    FIELD(key);
-    FIELD(agendamento);
-    FIELD(minuto);
-    FIELD(hora);
-    FIELD(semana);
-    FIELD(dia);
-    FIELD(mes);
-    FIELD(temp_id);
-    FIELD(foi_migrado);
+    json j = described(r);
     j["lcenascargasblocos"] = table(r.lcenascargasblocos, cenaCargaBloco);
     return j;
 }
 
 json iavIr(const Tiavsirs &r)
 {
-    json j = record(r);
-    FIELD(iavs_canais_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(codigo);
-    FIELD(learning);
-    FIELD(key);
-    FIELD(temp_id);
-    FIELD(temp_canais_id);
+    json j = described(r);
     return j;
 }
 
 json iavCanal(const Tiavscanais &r)
 {
-    json j = record(r);
-    FIELD(iavs_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(numero);
-    FIELD(quantidade);
+    json j = described(r);
     j["liavsirs"] = table(r.liavsirs, iavIr);
     return j;
 }
 
 json iav(const Tiavs &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(mac);
-    FIELD(modelo);
-    FIELD(nome);
+    json j = described(r);
     j["liavscanais"] = table(r.liavscanais, iavCanal);
     return j;
 }
@@ -343,64 +254,26 @@ json camera(const TCameraJSONRecognized &r)
 
 json ambiente(const TAmbiente &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(temp_ucl);
-    FIELD(temp_id);
+    json j = described(r);
     return j;
 }
 
 json botaoControle(const TBotaoControleWeb &r)
 {
-    json j = record(r);
-    FIELD(controle_id);
-    FIELD(iav_ir_id);
-    FIELD(key);
-    FIELD(keypos);
-    FIELD(tipo);
-    FIELD(funcao);
-    FIELD(subfuncao);
-    FIELD(temp_id);
-    FIELD(temp_controle_id);
-    FIELD(temp_ucl);
-    FIELD(temp_iav_ir_id);
+    json j = described(r);
     return j;
 }
 
 json controleWeb(const TControleWeb &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(temp_id);
-    FIELD(temp_ucl);
+    json j = described(r);
     j["lbotoes"] = table(r.lbotoes, botaoControle);
     return j;
 }
 
 json central(const TCentral &r)
 {
-    json j = record(r);
-    FIELD(icones_id);
-    FIELD(indice);
-    FIELD(mac);
-    FIELD(nome);
-    FIELD(versao_firmware);
-    FIELD(IP);
-    FIELD(ativo);
-    FIELD(conectado);
-    FIELD(step);
-    FIELD(objetivo);
-    FIELD(firmware_atualizado);
-    FIELD(enviar_configuracoes);
-    FIELD(ordem);
-    FIELD(temp_id);
-    FIELD(foi_migrado);
-    FIELD(ucl_id_temp);
-    FIELD(ucl_id_old_temp);
+    json j = described(r);
     j["user_central_local_ref"] = linkIds(r.user_central_local_ref);
     j["ldispositivos"] = table(r.ldispositivos, dispositivo);
     j["lcenas"] = table(r.lcenas, cena);
