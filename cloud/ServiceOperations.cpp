@@ -84,12 +84,7 @@ constexpr SoapParameter account_sync_user[] = {
     {"senha", S},       {"administrador", I}, {"bairro", S}, {"logradouro", S}, {"numero", S},
     {"complemento", S}, {"cidade", S},        {"uf", S},     {"pais", S},       {"cep", S},
     {"telefone1", S},   {"telefone2", S},     {"opc", I},    {"def_lang", I}};
-constexpr SoapParameter account_sync_user_client[] = {
-    {"id", I},           {"user_id", I}, {"nome", S},          {"email", S},
-    {"nomecadastro", S}, {"senha", S},   {"administrador", I}, {"bairro", S},
-    {"logradouro", S},   {"numero", S},  {"complemento", S},   {"cidade", S},
-    {"uf", S},           {"pais", S},    {"cep", S},           {"telefone1", S},
-    {"telefone2", S},    {"cliente", I}, {"opc", I},           {"def_lang", I}};
+constexpr auto account_sync_user_client = uploadParameters<Tusuario>();
 constexpr SoapParameter account_sync_user_client_update[] = {
     {"id", I},        {"user_id", I},      {"login", S},   {"emailantigo", S},
     {"emailnovo", S}, {"nomecadastro", S}, {"senha", S},   {"administrador", I},

@@ -98,102 +98,12 @@ const std::vector<Column<TParametros>> &parametrosColumns()
     return columns;
 }
 
-std::vector<Column<Tusuario>> usuarioLoginColumns()
-{
-    using C = Col<Tusuario>;
-    return {
-        C::integer("id"_L1, &Tusuario::id),
-        C::integer("user_id"_L1, &Tusuario::user_id),
-        C::text("nome"_L1, &Tusuario::nome),
-        C::text("senha"_L1, &Tusuario::senha),
-        C::text("email"_L1, &Tusuario::email),
-        C::integer("client"_L1, &Tusuario::client),
-        C::integer("administrador"_L1, &Tusuario::administrador),
-    };
-}
-
+// The login answers carry only the first of the user's attributes.
 const std::vector<Column<Tusuario>> &usuarioColumns()
 {
-    static const std::vector<Column<Tusuario>> columns = usuarioLoginColumns();
-    return columns;
-}
-
-const std::vector<Column<Tusuario>> &usuarioUpdateColumns()
-{
-    using C = Col<Tusuario>;
-    static const std::vector<Column<Tusuario>> columns = [] {
-        std::vector<Column<Tusuario>> all = usuarioLoginColumns();
-        for (auto [attribute, field] : {
-                 std::pair{"nomecadastro"_L1, &Tusuario::nomecadastro},
-                 std::pair{"bairro"_L1, &Tusuario::bairro},
-                 std::pair{"logradouro"_L1, &Tusuario::logradouro},
-                 std::pair{"numero"_L1, &Tusuario::numero},
-                 std::pair{"complemento"_L1, &Tusuario::complemento},
-                 std::pair{"cidade"_L1, &Tusuario::cidade},
-                 std::pair{"uf"_L1, &Tusuario::uf},
-                 std::pair{"pais"_L1, &Tusuario::pais},
-                 std::pair{"cep"_L1, &Tusuario::cep},
-                 std::pair{"telefone1"_L1, &Tusuario::telefone1},
-                 std::pair{"telefone2"_L1, &Tusuario::telefone2},
-             })
-            all.push_back(C::text(attribute, field));
-        return all;
-    }();
-    return columns;
-}
-
-const std::vector<Column<Ticone>> &iconeColumns()
-{
-    using C = Col<Ticone>;
-    static const std::vector<Column<Ticone>> columns{
-        C::integer("id"_L1, &Ticone::id),
-        C::text("nome"_L1, &Ticone::nome),
-        C::text("file"_L1, &Ticone::arquivo),
-        C::integer("cena"_L1, &Ticone::cena),
-        C::integer("dispositivos"_L1, &Ticone::dispositivos),
-        C::integer("controle"_L1, &Ticone::controle),
-        C::integer("monitoramento"_L1, &Ticone::monitoramento),
-        C::integer("ambiente"_L1, &Ticone::ambiente),
-        C::integer("botao_controle"_L1, &Ticone::botao_controle),
-        C::integer("keypad"_L1, &Ticone::keypad),
-        C::integer("carga"_L1, &Ticone::carga),
-        C::integer("central"_L1, &Ticone::central),
-        C::integer("cortina"_L1, &Ticone::cortina),
-        C::integer("animado"_L1, &Ticone::animado),
-        C::integer("relay"_L1, &Ticone::relay),
-        C::integer("dimmerizavel"_L1, &Ticone::dimmerizavel),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tgerador>> &geradorColumns()
-{
-    using C = Col<Tgerador>;
-    static const std::vector<Column<Tgerador>> columns{
-        C::integer("id"_L1, &Tgerador::id),
-        C::integer("icones_id"_L1, &Tgerador::icones_id),
-        C::text("nome"_L1, &Tgerador::nome),
-        C::integer("tipo"_L1, &Tgerador::tipo),
-        C::integer("device"_L1, &Tgerador::device),
-        C::text("versao"_L1, &Tgerador::versao),
-        C::integer("cod"_L1, &Tgerador::cod),
-        C::integer("out_qtd"_L1, &Tgerador::out_qtd),
-        C::integer("out_tipo"_L1, &Tgerador::out_tipo),
-        C::integer("out_edit"_L1, &Tgerador::out_edit),
-        C::integer("out_icon"_L1, &Tgerador::out_icon),
-        C::integer("mon_qtd"_L1, &Tgerador::mon_qtd),
-        C::integer("mon_tipo"_L1, &Tgerador::mon_tipo),
-        C::integer("mon_edit"_L1, &Tgerador::mon_edit),
-        C::integer("mon_icon"_L1, &Tgerador::mon_icon),
-        C::integer("in_qtd"_L1, &Tgerador::in_qtd),
-        C::integer("in_tipo"_L1, &Tgerador::in_tipo),
-        C::integer("in_edit"_L1, &Tgerador::in_edit),
-        C::integer("in_icon"_L1, &Tgerador::in_icon),
-        C::integer("set_acionamento"_L1, &Tgerador::set_acionamento),
-        C::integer("set_monitoramento"_L1, &Tgerador::set_monitoramento),
-        C::integer("set_status"_L1, &Tgerador::set_status),
-        C::integer("rel_mon_out"_L1, &Tgerador::rel_mon_out),
-    };
+    static const std::vector<Column<Tusuario>> columns(
+        describedColumns<Tusuario>().begin(),
+        describedColumns<Tusuario>().begin() + RecordDescription<Tusuario>::loginAttributes);
     return columns;
 }
 
@@ -274,7 +184,7 @@ void getXmlUsuarios(TabelaUsuarios &tabela, TBancoDados &db, const QString &xml)
 
 void getXmlUsuariosUpdate(TabelaUsuarios &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, usuarioUpdateColumns(),
+    readRecords(xml, db, tabela, describedColumns<Tusuario>(),
                 [&](Tusuario &r) { r.bancodados_pai = &db; });
 }
 
@@ -286,23 +196,25 @@ void getXmlUserCentralLocal(TabelaUserCentralLocal &tabela, TBancoDados &db, con
 
 void getXmlIcones(TabelaIcones &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, iconeColumns(), [&](Ticone &r) { r.bancodados_pai = &db; });
+    readRecords(xml, db, tabela, describedColumns<Ticone>(),
+                [&](Ticone &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlIconesOffline(TabelaIcones &tabela, TBancoDados &db, const QString &path)
 {
-    readRecords(readXmlRows(readXmlFile(path)), db, tabela, iconeColumns(),
+    readRecords(readXmlRows(readXmlFile(path)), db, tabela, describedColumns<Ticone>(),
                 [&](Ticone &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlGerador(TabelaGerador &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, geradorColumns(), [&](Tgerador &r) { r.bancodados_pai = &db; });
+    readRecords(xml, db, tabela, describedColumns<Tgerador>(),
+                [&](Tgerador &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlGeradorOffline(TabelaGerador &tabela, TBancoDados &db, const QString &path)
 {
-    readRecords(readXmlRows(readXmlFile(path)), db, tabela, geradorColumns(),
+    readRecords(readXmlRows(readXmlFile(path)), db, tabela, describedColumns<Tgerador>(),
                 [&](Tgerador &r) { r.bancodados_pai = &db; });
 }
 

@@ -355,3 +355,94 @@ struct RecordDescription<TBotaoControleWeb>
         {"temp_iav_ir_id", &R::temp_iav_ir_id},
     };
 };
+
+// Uploaded with the client (sync_user_client). The login answers carry the first
+// `loginAttributes` attributes of the XML rows, the account-update answer all of them.
+template <>
+struct RecordDescription<Tusuario>
+{
+    using R = Tusuario;
+    static constexpr const char *operation = "sync_user_client";
+    static constexpr int opcAt = 18;
+    static constexpr int loginAttributes = 7;
+    static constexpr RecordField<R> fields[] = {
+        {"id", &R::id, 0, 0},
+        {"modificado", &R::modificado},
+        {"user_id", &R::user_id, 1, 1},
+        {"nome", &R::nome, 2, 2},
+        {"email", &R::email, 4, 3},
+        {"email_antigo", &R::email_antigo},
+        {"nomecadastro", &R::nomecadastro, 7, 4},
+        {"senha", &R::senha, 3, 5},
+        {"administrador", &R::administrador, 6, 6},
+        {"bairro", &R::bairro, 8, 7},
+        {"logradouro", &R::logradouro, 9, 8},
+        {"numero", &R::numero, 10, 9},
+        {"complemento", &R::complemento, 11, 10},
+        {"cidade", &R::cidade, 12, 11},
+        {"uf", &R::uf, 13, 12},
+        {"pais", &R::pais, 14, 13},
+        {"cep", &R::cep, 15, 14},
+        {"telefone1", &R::telefone1, 16, 15},
+        {"telefone2", &R::telefone2, 17, 16},
+        {"client", &R::client, 5, {"cliente", 17}},
+        {"def_lang", &R::def_lang, {}, 19},
+    };
+};
+
+template <>
+struct RecordDescription<Ticone>
+{
+    using R = Ticone;
+    static constexpr RecordField<R> fields[] = {
+        {"id", &R::id, 0},
+        {"modificado", &R::modificado},
+        {"nome", &R::nome, 1},
+        {"arquivo", &R::arquivo, {"file", 2}},
+        {"cena", &R::cena, 3},
+        {"dispositivos", &R::dispositivos, 4},
+        {"controle", &R::controle, 5},
+        {"monitoramento", &R::monitoramento, 6},
+        {"ambiente", &R::ambiente, 7},
+        {"botao_controle", &R::botao_controle, 8},
+        {"keypad", &R::keypad, 9},
+        {"carga", &R::carga, 10},
+        {"cortina", &R::cortina, 12},
+        {"central", &R::central, 11},
+        {"animado", &R::animado, 13},
+        {"relay", &R::relay, 14},
+        {"dimmerizavel", &R::dimmerizavel, 15},
+    };
+};
+
+template <>
+struct RecordDescription<Tgerador>
+{
+    using R = Tgerador;
+    static constexpr RecordField<R> fields[] = {
+        {"id", &R::id, 0},
+        {"modificado", &R::modificado},
+        {"icones_id", &R::icones_id, 1},
+        {"nome", &R::nome, 2},
+        {"tipo", &R::tipo, 3},
+        {"device", &R::device, 4},
+        {"versao", &R::versao, 5},
+        {"cod", &R::cod, 6},
+        {"out_qtd", &R::out_qtd, 7},
+        {"out_tipo", &R::out_tipo, 8},
+        {"out_edit", &R::out_edit, 9},
+        {"out_icon", &R::out_icon, 10},
+        {"mon_qtd", &R::mon_qtd, 11},
+        {"mon_tipo", &R::mon_tipo, 12},
+        {"mon_edit", &R::mon_edit, 13},
+        {"mon_icon", &R::mon_icon, 14},
+        {"in_qtd", &R::in_qtd, 15},
+        {"in_tipo", &R::in_tipo, 16},
+        {"in_edit", &R::in_edit, 17},
+        {"in_icon", &R::in_icon, 18},
+        {"set_acionamento", &R::set_acionamento, 19},
+        {"set_monitoramento", &R::set_monitoramento, 20},
+        {"set_status", &R::set_status, 21},
+        {"rel_mon_out", &R::rel_mon_out, 22},
+    };
+};

@@ -397,11 +397,9 @@ int TCentral::sync(SyncService *rio)
 int Tusuario::sync(SyncService *rio)
 {
     const int opc = synctype();
-    const int r = callKeepingDeletion(*this, opc, rio, u"sync_user_client"_s,
-                                      {uploadId(),  user_id,       nome,   email,      nomecadastro,
-                                       senha,       administrador, bairro, logradouro, numero,
-                                       complemento, cidade,        uf,     pais,       cep,
-                                       telefone1,   telefone2,     client, opc,        def_lang});
+    const int r =
+        callKeepingDeletion(*this, opc, rio, QLatin1String(DescribedUpload<Tusuario>::operation),
+                            DescribedUpload<Tusuario>::args(*this, uploadId(), opc));
     if (r == 0)
         return 0;
     if (opc == 3) {

@@ -61,26 +61,7 @@ json record(const TIdObject &r)
 
 json usuario(const Tusuario &r)
 {
-    json j = record(r);
-    FIELD(user_id);
-    FIELD(nome);
-    FIELD(email);
-    FIELD(email_antigo);
-    FIELD(nomecadastro);
-    FIELD(senha);
-    FIELD(administrador);
-    FIELD(bairro);
-    FIELD(logradouro);
-    FIELD(numero);
-    FIELD(complemento);
-    FIELD(cidade);
-    FIELD(uf);
-    FIELD(pais);
-    FIELD(cep);
-    FIELD(telefone1);
-    FIELD(telefone2);
-    FIELD(client);
-    FIELD(def_lang);
+    json j = described(r);
     j["user_central_local_ref"] = linkIds(r.user_central_local_ref);
     return j;
 }
@@ -93,50 +74,13 @@ json userCentralLocal(const Tusercentrallocal &r)
 
 json icone(const Ticone &r)
 {
-    json j = record(r);
-    FIELD(nome);
-    FIELD(arquivo);
-    FIELD(cena);
-    FIELD(dispositivos);
-    FIELD(controle);
-    FIELD(monitoramento);
-    FIELD(ambiente);
-    FIELD(botao_controle);
-    FIELD(keypad);
-    FIELD(carga);
-    FIELD(cortina);
-    FIELD(central);
-    FIELD(animado);
-    FIELD(relay);
-    FIELD(dimmerizavel);
+    json j = described(r);
     return j;
 }
 
 json gerador(const Tgerador &r)
 {
-    json j = record(r);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(tipo);
-    FIELD(device);
-    FIELD(versao);
-    FIELD(cod);
-    FIELD(out_qtd);
-    FIELD(out_tipo);
-    FIELD(out_edit);
-    FIELD(out_icon);
-    FIELD(mon_qtd);
-    FIELD(mon_tipo);
-    FIELD(mon_edit);
-    FIELD(mon_icon);
-    FIELD(in_qtd);
-    FIELD(in_tipo);
-    FIELD(in_edit);
-    FIELD(in_icon);
-    FIELD(set_acionamento);
-    FIELD(set_monitoramento);
-    FIELD(set_status);
-    FIELD(rel_mon_out);
+    json j = described(r);
     return j;
 }
 
