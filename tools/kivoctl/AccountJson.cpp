@@ -66,88 +66,35 @@ json usuario(const Tusuario &r)
     return j;
 }
 
-json userCentralLocal(const Tusercentrallocal &r)
-{
-    json j = described(r);
-    return j;
-}
-
-json icone(const Ticone &r)
-{
-    json j = described(r);
-    return j;
-}
-
-json gerador(const Tgerador &r)
-{
-    json j = described(r);
-    return j;
-}
-
-json carga(const TCargas &r)
-{
-    json j = described(r);
-    return j;
-}
-
-json cargaMonitoramento(const TcargasMonitoramento &r)
-{
-    json j = described(r);
-    return j;
-}
-
 json dispositivo(const TDispositivos &r)
 {
     json j = described(r);
-    j["lcargas"] = table(r.lcargas, carga);
-    j["lcargasMonitoramento"] = table(r.lcargasMonitoramento, cargaMonitoramento);
+    j["lcargas"] = table(r.lcargas, described<TCargas>);
+    j["lcargasMonitoramento"] = table(r.lcargasMonitoramento, described<TcargasMonitoramento>);
     return j;
 }
 
-json keypadKey(const Tkeypadkey &r)
-{
-    json j = described(r);
-    return j;
-}
-
-json senhaKey(const Tsenhakey &r)
-{
-    json j = described(r);
-    return j;
-}
-
+// A keypad shows as its device, then `entradas` and its own tables.
 json keypad(const Tkeypad &r)
 {
     json j = dispositivo(r);
     FIELD(entradas);
-    j["lkeypadkeys"] = table(r.lkeypadkeys, keypadKey);
-    j["lsenhakeys"] = table(r.lsenhakeys, senhaKey);
-    return j;
-}
-
-json cenaCargaBloco(const Tcenascargasblocos &r)
-{
-    json j = described(r);
+    j["lkeypadkeys"] = table(r.lkeypadkeys, described<Tkeypadkey>);
+    j["lsenhakeys"] = table(r.lsenhakeys, described<Tsenhakey>);
     return j;
 }
 
 json cena(const Tcenas &r)
 {
     json j = described(r);
-    j["lcenascargasblocos"] = table(r.lcenascargasblocos, cenaCargaBloco);
-    return j;
-}
-
-json iavIr(const Tiavsirs &r)
-{
-    json j = described(r);
+    j["lcenascargasblocos"] = table(r.lcenascargasblocos, described<Tcenascargasblocos>);
     return j;
 }
 
 json iavCanal(const Tiavscanais &r)
 {
     json j = described(r);
-    j["liavsirs"] = table(r.liavsirs, iavIr);
+    j["liavsirs"] = table(r.liavsirs, described<Tiavsirs>);
     return j;
 }
 
@@ -196,22 +143,10 @@ json camera(const TCameraJSONRecognized &r)
     return j;
 }
 
-json ambiente(const TAmbiente &r)
-{
-    json j = described(r);
-    return j;
-}
-
-json botaoControle(const TBotaoControleWeb &r)
-{
-    json j = described(r);
-    return j;
-}
-
 json controleWeb(const TControleWeb &r)
 {
     json j = described(r);
-    j["lbotoes"] = table(r.lbotoes, botaoControle);
+    j["lbotoes"] = table(r.lbotoes, described<TBotaoControleWeb>);
     return j;
 }
 
@@ -224,7 +159,7 @@ json central(const TCentral &r)
     j["liavs"] = table(r.liavs, iav);
     j["lkeypads"] = table(r.lkeypads, keypad);
     j["lcameras"] = table(r.lcameras, camera);
-    j["lambientes"] = table(r.lambientes, ambiente);
+    j["lambientes"] = table(r.lambientes, described<TAmbiente>);
     j["lcontrolesweb"] = table(r.lcontrolesweb, controleWeb);
     return j;
 }
@@ -237,10 +172,10 @@ json accountToJson(const TBancoDados &db)
 {
     json j;
     j["lusuarios"] = table(db.lusuarios, usuario);
-    j["lusercentrallocals"] = table(db.lusercentrallocals, userCentralLocal);
+    j["lusercentrallocals"] = table(db.lusercentrallocals, described<Tusercentrallocal>);
     j["lcentrais"] = table(db.lcentrais, central);
     j["lcenastemp"] = table(db.lcenastemp, cena);
-    j["licones"] = table(db.licones, icone);
-    j["lgeradores"] = table(db.lgeradores, gerador);
+    j["licones"] = table(db.licones, described<Ticone>);
+    j["lgeradores"] = table(db.lgeradores, described<Tgerador>);
     return j;
 }
