@@ -264,20 +264,6 @@ int kivoventrixPortType::sync_user(int id, int user_id, const QString &nome, con
                                     telefone1, telefone2, opc, def_lang});
 }
 
-int kivoventrixPortType::sync_user_client(
-    int id, int user_id, const QString &nome, const QString &email, const QString &nomecadastro,
-    const QString &senha, int administrador, const QString &bairro, const QString &logradouro,
-    const QString &numero, const QString &complemento, const QString &cidade, const QString &uf,
-    const QString &pais, const QString &cep, const QString &telefone1, const QString &telefone2,
-    int cliente, int opc, int def_lang)
-{
-    return callInt(u"sync_user_client"_s,
-                   {id,          user_id,       nome,    email,      nomecadastro,
-                    senha,       administrador, bairro,  logradouro, numero,
-                    complemento, cidade,        uf,      pais,       cep,
-                    telefone1,   telefone2,     cliente, opc,        def_lang});
-}
-
 int kivoventrixPortType::sync_user_client_update(
     int id, int user_id, const QString &login, const QString &emailantigo, const QString &emailnovo,
     const QString &nomecadastro, const QString &senha, int administrador, const QString &bairro,

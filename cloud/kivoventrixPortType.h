@@ -70,12 +70,6 @@ public:
                   const QString &complemento, const QString &cidade, const QString &uf,
                   const QString &pais, const QString &cep, const QString &telefone1,
                   const QString &telefone2, int opc, int def_lang);
-    int sync_user_client(int id, int user_id, const QString &nome, const QString &email,
-                         const QString &nomecadastro, const QString &senha, int administrador,
-                         const QString &bairro, const QString &logradouro, const QString &numero,
-                         const QString &complemento, const QString &cidade, const QString &uf,
-                         const QString &pais, const QString &cep, const QString &telefone1,
-                         const QString &telefone2, int cliente, int opc, int def_lang);
     int sync_user_client_update(int id, int user_id, const QString &login,
                                 const QString &emailantigo, const QString &emailnovo,
                                 const QString &nomecadastro, const QString &senha,
