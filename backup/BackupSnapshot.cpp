@@ -2,6 +2,7 @@
 
 #include "model/EstruturaDeDados.h"
 #include "model/LoginSession.h"
+#include "model/RecordDescriptions.h"
 
 #include <QLocale>
 
@@ -14,66 +15,71 @@ QString own(const QString &text)
     return QString(text.constData(), text.size());
 }
 
-BackupLoad loadOf(const TCargas &c)
+std::string text(int value)
 {
-    return {c.id,
-            c.dispositivos_id,
-            c.ambientes_id,
-            c.icones_id,
-            c.mac,
-            c.canal,
-            c.tipo,
-            c.set_acionamento,
-            c.set_monitoramento,
-            c.set_status,
-            c.offset,
-            c.tipo_equipamento_mvx,
-            c.range,
-            c.dimming_speed};
+    return std::to_string(value);
 }
 
-BackupDevice deviceOf(const TDispositivos &d)
+std::string text(bool value)
 {
-    BackupDevice out{d.id,   d.user_central_local_id, d.icones_id, own(d.nome),
-                     d.tipo, own(d.versao),           d.mac,       {}};
-    for (const TCargas *load : d.lcargas)
-        out.lcargas.push_back(loadOf(*load));
+    return std::to_string(int(value));
+}
+
+// UTF-8 bytes of their own: nothing is shared with the record.
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+template <class R>
+BackupRow recordOf(const R &record)
+{
+    BackupRow out;
+    forEachBackupField(record, [&](const char *name, const auto &value) {
+        out.members.emplace_back(name, text(value));
+    });
     return out;
 }
 
-BackupKeypad keypadOf(const Tkeypad &k)
+// The records of `table` as the backup keeps them, each completed by `children`.
+template <class R, class Children>
+std::vector<BackupRow> tableOf(const TMyList<R> &table, Children children)
 {
-    BackupKeypad out{k.id,       k.user_central_local_id, k.icones_id, own(k.nome), k.mac, k.tipo,
-                     k.entradas, own(k.versao),           {}};
-    for (const Tkeypadkey *key : k.lkeypadkeys)
-        out.lkeypadkeys.push_back(
-            {key->id, key->keypad_id, key->key, key->tipo, key->funcao, key->subfuncao});
+    std::vector<BackupRow> out;
+    for (const R *record : table) {
+        out.push_back(recordOf(*record));
+        children(*record, out.back());
+    }
     return out;
 }
 
-BackupCentral centralOf(const TCentral &c)
+template <class R>
+std::vector<BackupRow> tableOf(const TMyList<R> &table)
 {
-    BackupCentral out{c.id,    c.icones_id, own(c.mac), own(c.nome), own(c.versao_firmware),
-                      c.ordem, {},          {}};
-    for (const TDispositivos *device : c.ldispositivos)
-        out.ldispositivos.push_back(deviceOf(*device));
-    for (const Tkeypad *keypad : c.lkeypads)
-        out.lkeypads.push_back(keypadOf(*keypad));
-    return out;
+    return tableOf(table, [](const R &, BackupRow &) {});
 }
 
-BackupScene sceneOf(const Tcenas &s)
+// Monitoring channels and keypad passwords are not kept.
+std::vector<BackupRow> centralsOf(const TabelaCentral &centrais)
 {
-    BackupScene out{s.id,        s.key,       s.user_central_local_id,
-                    s.icones_id, own(s.nome), s.agendamento,
-                    s.minuto,    s.hora,      s.dia,
-                    s.semana,    s.mes,       s.user_id,
-                    {}};
-    for (const Tcenascargasblocos *step : s.lcenascargasblocos)
-        out.lcenascargasblocos.push_back({step->id, step->cenas_id, step->carga_ou_canal_id,
-                                          step->blocos_id, step->valor, step->subvalor, step->ordem,
-                                          step->user_central_local_id});
-    return out;
+    return tableOf(centrais, [](const TCentral &central, BackupRow &out) {
+        out.tables.emplace_back(
+            "devices",
+            tableOf(central.ldispositivos, [](const TDispositivos &device, BackupRow &d) {
+                d.tables.emplace_back("loads", tableOf(device.lcargas));
+            }));
+        out.tables.emplace_back(
+            "keypads", tableOf(central.lkeypads, [](const Tkeypad &keypad, BackupRow &k) {
+                k.tables.emplace_back("keypad_keys", tableOf(keypad.lkeypadkeys));
+            }));
+    });
+}
+
+std::vector<BackupRow> scenesOf(const TabelaCenas &cenas)
+{
+    return tableOf(cenas, [](const Tcenas &scene, BackupRow &out) {
+        out.tables.emplace_back("scenarios_loads", tableOf(scene.lcenascargasblocos));
+    });
 }
 
 } // namespace
@@ -96,12 +102,9 @@ BackupSnapshot takeBackupSnapshot(const TBancoDados &db, const LoginSession &log
         s.client = u->client;
         s.def_lang = u->def_lang;
     }
-    for (const TCentral *central : db.lcentrais)
-        s.lcentrais.push_back(centralOf(*central));
-    for (const Tcenas *scene : db.lcenastemp)
-        s.lcenastemp.push_back(sceneOf(*scene));
-    for (const Tusercentrallocal *link : db.lusercentrallocals)
-        s.lusercentrallocals.push_back({link->id, link->user_id, link->central_id, link->local_id});
+    s.lcentrais = centralsOf(db.lcentrais);
+    s.lcenastemp = scenesOf(db.lcenastemp);
+    s.lusercentrallocals = tableOf(db.lusercentrallocals);
     return s;
 }
 

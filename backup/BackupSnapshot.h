@@ -4,115 +4,23 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class TBancoDados;
 struct LoginSession;
 
 // What one local backup holds, copied out of the account database on the main thread so
-// that the writer thread never touches a record the main thread may be changing. Field
-// names follow the records they were copied from.
+// that the writer thread never touches a record the main thread may be changing.
 
-struct BackupLoad
+// One record as the backup file keeps it: its members in the file's order, under the
+// file's names and as the text the file holds (model/RecordDescriptions.h says which),
+// then its child tables.
+struct BackupRow
 {
-    int id = 0;
-    int dispositivos_id = 0;
-    int ambientes_id = 0;
-    int icones_id = 0;
-    int mac = 0;
-    int canal = 0;
-    int tipo = 0;
-    int set_acionamento = 0;
-    int set_monitoramento = 0;
-    int set_status = 0;
-    int offset = 0;
-    int tipo_equipamento_mvx = 0;
-    int range = 0;
-    int dimming_speed = -1;
-};
-
-struct BackupDevice
-{
-    int id = 0;
-    int user_central_local_id = 0;
-    int icones_id = 0;
-    QString nome;
-    int tipo = 0;
-    QString versao;
-    int mac = 0;
-    std::vector<BackupLoad> lcargas; // monitoring channels are not kept
-};
-
-struct BackupKeypadKey
-{
-    int id = 0;
-    int keypad_id = 0;
-    int key = 0;
-    int tipo = 0;
-    int funcao = 0;
-    int subfuncao = 0;
-};
-
-struct BackupKeypad
-{
-    int id = 0;
-    int user_central_local_id = 0;
-    int icones_id = 0;
-    QString nome;
-    int mac = 0;
-    int tipo = 0;
-    int entradas = 0;
-    QString versao;
-    std::vector<BackupKeypadKey> lkeypadkeys; // passwords are not kept
-};
-
-struct BackupCentral
-{
-    int id = 0;
-    int icones_id = 0;
-    QString mac;
-    QString nome;
-    QString versao_firmware;
-    int ordem = 0;
-    std::vector<BackupDevice> ldispositivos;
-    std::vector<BackupKeypad> lkeypads;
-};
-
-struct BackupSceneStep
-{
-    int id = 0;
-    int cenas_id = 0;
-    int carga_ou_canal_id = 0;
-    int blocos_id = 0;
-    int valor = 0;
-    int subvalor = 0;
-    int ordem = 0;
-    int user_central_local_id = 0;
-};
-
-struct BackupScene
-{
-    int id = 0;
-    int key = 0;
-    int user_central_local_id = 0;
-    int icones_id = 0;
-    QString nome;
-    int agendamento = 0;
-    int minuto = 0;
-    int hora = 0;
-    int dia = 0;
-    int semana = 0;
-    int mes = 0;
-    int user_id = 0;
-    std::vector<BackupSceneStep> lcenascargasblocos;
-};
-
-struct BackupUserCentralLink
-{
-    int id = 0;
-    int user_id = 0;
-    int central_id = 0;
-    int local_id = 0;
+    std::vector<std::pair<std::string, std::string>> members;
+    std::vector<std::pair<std::string, std::vector<BackupRow>>> tables;
 };
 
 struct BackupSnapshot
@@ -132,9 +40,9 @@ struct BackupSnapshot
     int client = 0;
     int def_lang = 0;
 
-    std::vector<BackupCentral> lcentrais;
-    std::vector<BackupScene> lcenastemp;
-    std::vector<BackupUserCentralLink> lusercentrallocals;
+    std::vector<BackupRow> lcentrais;  // devices with their loads, keypads with their keys
+    std::vector<BackupRow> lcenastemp; // with their steps
+    std::vector<BackupRow> lusercentrallocals;
 };
 
 // Copies what the backup needs from the database and the login, walking every table in

@@ -1,9 +1,30 @@
 #include "cloud/ServiceOperations.h"
 
+#include "model/RecordDescriptions.h"
+
+#include <array>
+
 namespace {
 
 constexpr SoapType I = SoapType::Int;
 constexpr SoapType S = SoapType::String;
+
+// The parameters of a record's upload operation, from the record's description.
+template <class R>
+constexpr auto uploadParameters()
+{
+    std::array<SoapParameter, uploadOrder<R>.size()> out{};
+    for (std::size_t p = 0; p < out.size(); ++p) {
+        const int i = uploadOrder<R>[p];
+        if (i < 0) {
+            out[p] = {"opc", I};
+            continue;
+        }
+        const RecordField<R> &field = RecordDescription<R>::fields[i];
+        out[p] = {field.nameIn(&RecordField<R>::upload), field.text ? S : I};
+    }
+    return out;
+}
 
 constexpr SoapParameter account_get_server[] = {{"nulo", I}};
 constexpr SoapParameter account_get_parametros[] = {{"nulo", I}};
@@ -63,12 +84,7 @@ constexpr SoapParameter account_sync_user[] = {
     {"senha", S},       {"administrador", I}, {"bairro", S}, {"logradouro", S}, {"numero", S},
     {"complemento", S}, {"cidade", S},        {"uf", S},     {"pais", S},       {"cep", S},
     {"telefone1", S},   {"telefone2", S},     {"opc", I},    {"def_lang", I}};
-constexpr SoapParameter account_sync_user_client[] = {
-    {"id", I},           {"user_id", I}, {"nome", S},          {"email", S},
-    {"nomecadastro", S}, {"senha", S},   {"administrador", I}, {"bairro", S},
-    {"logradouro", S},   {"numero", S},  {"complemento", S},   {"cidade", S},
-    {"uf", S},           {"pais", S},    {"cep", S},           {"telefone1", S},
-    {"telefone2", S},    {"cliente", I}, {"opc", I},           {"def_lang", I}};
+constexpr auto account_sync_user_client = uploadParameters<Tusuario>();
 constexpr SoapParameter account_sync_user_client_update[] = {
     {"id", I},        {"user_id", I},      {"login", S},   {"emailantigo", S},
     {"emailnovo", S}, {"nomecadastro", S}, {"senha", S},   {"administrador", I},
@@ -82,79 +98,25 @@ constexpr SoapParameter account_sync_central[] = {
     {"mac", S},  {"nome", S},         {"versao_firmware", S},
     {"opc", I},  {"nome_usuario", S}, {"senha_usuario", S},
     {"ordem", I}};
-constexpr SoapParameter account_sync_device[] = {{"id", I},
-                                                 {"user_central_local_id", I},
-                                                 {"icones_id", I},
-                                                 {"nome", S},
-                                                 {"tipo", I},
-                                                 {"versao", S},
-                                                 {"mac", I},
-                                                 {"reconhecido", I},
-                                                 {"monitoramento", I},
-                                                 {"animado", I},
-                                                 {"opc", I}};
-constexpr SoapParameter account_sync_charge[] = {{"id", I},
-                                                 {"dispositivos_id", I},
-                                                 {"ambientes_id", I},
-                                                 {"icones_id", I},
-                                                 {"mac", I},
-                                                 {"canal", I},
-                                                 {"tipo", I},
-                                                 {"nome", S},
-                                                 {"status", I},
-                                                 {"propriedades", S},
-                                                 {"editavel", I},
-                                                 {"animado", I},
-                                                 {"set_acionamento", I},
-                                                 {"set_monitoramento", I},
-                                                 {"set_status", I},
-                                                 {"opc", I},
-                                                 {"offset", I},
-                                                 {"range", I},
-                                                 {"tipo_equipamento_mvx", I},
-                                                 {"dimming_speed", I}};
-constexpr SoapParameter account_sync_charge_monitor[] = {
-    {"id", I},     {"dispositivos_id", I}, {"ambientes_id", I}, {"icones_id", I},
-    {"mac", I},    {"canal", I},           {"tipo", I},         {"nome", S},
-    {"status", I}, {"propriedades", S},    {"editavel", I},     {"animado", I},
-    {"opc", I}};
-constexpr SoapParameter account_sync_iav[] = {
-    {"id", I}, {"user_central_local_id", I}, {"mac", I}, {"modelo", I}, {"nome", S}, {"opc", I}};
-constexpr SoapParameter account_sync_iav_channel[] = {{"id", I},   {"iav_id", I}, {"icones_id", I},
-                                                      {"nome", S}, {"numero", I}, {"quantidade", I},
-                                                      {"opc", I}};
-constexpr SoapParameter account_sync_iav_ir[] = {
-    {"id", I},     {"iavs_canais_id", I}, {"icones_id", I}, {"nome", S},
-    {"codigo", S}, {"learning", I},       {"key", I},       {"opc", I}};
-constexpr SoapParameter account_sync_keypad[] = {{"id", I},        {"user_central_local_id", I},
-                                                 {"icones_id", I}, {"nome", S},
-                                                 {"mac", I},       {"tipo", I},
-                                                 {"entradas", I},  {"opc", I},
-                                                 {"versao", S}};
-constexpr SoapParameter account_sync_keypad_key[] = {
-    {"id", I},     {"keypad_id", I}, {"key", I}, {"tipo", I},
-    {"funcao", I}, {"subfuncao", I}, {"opc", I}};
+constexpr auto account_sync_device = uploadParameters<TDispositivos>();
+constexpr auto account_sync_charge = uploadParameters<TCargas>();
+constexpr auto account_sync_charge_monitor = uploadParameters<TcargasMonitoramento>();
+constexpr auto account_sync_iav = uploadParameters<Tiavs>();
+constexpr auto account_sync_iav_channel = uploadParameters<Tiavscanais>();
+constexpr auto account_sync_iav_ir = uploadParameters<Tiavsirs>();
+constexpr auto account_sync_keypad = uploadParameters<Tkeypad>();
+constexpr auto account_sync_keypad_key = uploadParameters<Tkeypadkey>();
 constexpr SoapParameter account_sync_scene[] = {{"id", I},        {"user_central_local_id", I},
                                                 {"icones_id", I}, {"nome", S},
                                                 {"descricao", S}, {"protegido", I},
                                                 {"key", I},       {"opc", I},
                                                 {"user_id", I}};
-constexpr SoapParameter account_sync_scene_task[] = {{"id", I},        {"user_central_local_id", I},
-                                                     {"icones_id", I}, {"nome", S},
-                                                     {"descricao", S}, {"protegido", I},
-                                                     {"key", I},       {"agendamento", I},
-                                                     {"minuto", I},    {"hora", I},
-                                                     {"dia", I},       {"semana", I},
-                                                     {"mes", I},       {"opc", I},
-                                                     {"user_id", I}};
-constexpr SoapParameter account_sync_scene_charge_block[] = {
-    {"id", I},       {"cenas_id", I},     {"cargas_id", I}, {"blocos_id", I}, {"valor", I},
-    {"subvalor", I}, {"valor_string", S}, {"ordem", I},     {"opc", I},       {"ucl_id", I}};
+constexpr auto account_sync_scene_task = uploadParameters<Tcenas>();
+constexpr auto account_sync_scene_charge_block = uploadParameters<Tcenascargasblocos>();
 constexpr SoapParameter account_get_user_central_local[] = {{"nome", S}, {"senha", S}};
 constexpr SoapParameter account_get_user_central_local_client[] = {
     {"nome", S}, {"senha", S}, {"cliente", I}};
-constexpr SoapParameter account_sync_user_central_local[] = {
-    {"id", I}, {"user_id", I}, {"central_id", I}, {"local_id", I}, {"opc", I}};
+constexpr auto account_sync_user_central_local = uploadParameters<Tusercentrallocal>();
 constexpr SoapParameter account_get_tabela_iats[] = {{"user_central_local_id", I}};
 constexpr SoapParameter account_get_tabela_iat_senhas[] = {{"dispositivos_id", I}};
 constexpr SoapParameter account_get_uma_iat_senha[] = {{"id", I}};
@@ -172,9 +134,7 @@ constexpr SoapParameter account_sync_iat[] = {{"id", I},
                                               {"led", I},
                                               {"tamanho_senha", I},
                                               {"opc", I}};
-constexpr SoapParameter account_sync_iat_senhas[] = {
-    {"id", I},    {"dispositivos_id", I}, {"cena_id", I}, {"tamanho", I},
-    {"senha", S}, {"usuario", S},         {"ordem", I},   {"opc", I}};
+constexpr auto account_sync_iat_senhas = uploadParameters<Tsenhakey>();
 constexpr SoapParameter account_sync_security[] = {{"id", I},       {"user_central_local_id", I},
                                                    {"zonas_id", I}, {"icones_id", I},
                                                    {"nome", S},     {"tipo", I},
@@ -214,17 +174,13 @@ constexpr SoapParameter account_sync_security_new[] = {{"id", I},
 constexpr SoapParameter account_get_tabela_seguranca_new[] = {{"user_central_local_id", I}};
 constexpr SoapParameter account_get_tabela_ambientes[] = {{"ucl_id", I}};
 constexpr SoapParameter account_get_um_ambiente[] = {{"ucl_id", I}, {"id", I}};
-constexpr SoapParameter account_sync_ambiente[] = {
-    {"id", I}, {"ucl_id", I}, {"icones_id", I}, {"nome", S}, {"opc", I}};
+constexpr auto account_sync_ambiente = uploadParameters<TAmbiente>();
 constexpr SoapParameter account_get_tabela_controles_web[] = {{"ucl_id", I}};
 constexpr SoapParameter account_get_um_controle_web[] = {{"ucl_id", I}, {"id", I}};
-constexpr SoapParameter account_sync_controle_web[] = {
-    {"id", I}, {"ucl_id", I}, {"icones_id", I}, {"nome", S}, {"opc", I}};
+constexpr auto account_sync_controle_web = uploadParameters<TControleWeb>();
 constexpr SoapParameter account_get_tabela_botoes_controle[] = {{"controle_id", I}};
 constexpr SoapParameter account_get_um_botao_controle[] = {{"controle_id", I}, {"id", I}};
-constexpr SoapParameter account_sync_botao_controle[] = {
-    {"id", I},   {"controle_id", I}, {"iav_ir_id", I}, {"key", I}, {"keypos", I},
-    {"tipo", I}, {"funcao", I},      {"subfuncao", I}, {"opc", I}};
+constexpr auto account_sync_botao_controle = uploadParameters<TBotaoControleWeb>();
 
 constexpr SoapOperation accountOperations[] = {
     {"get_server", account_get_server, I},

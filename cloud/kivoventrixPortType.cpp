@@ -264,20 +264,6 @@ int kivoventrixPortType::sync_user(int id, int user_id, const QString &nome, con
                                     telefone1, telefone2, opc, def_lang});
 }
 
-int kivoventrixPortType::sync_user_client(
-    int id, int user_id, const QString &nome, const QString &email, const QString &nomecadastro,
-    const QString &senha, int administrador, const QString &bairro, const QString &logradouro,
-    const QString &numero, const QString &complemento, const QString &cidade, const QString &uf,
-    const QString &pais, const QString &cep, const QString &telefone1, const QString &telefone2,
-    int cliente, int opc, int def_lang)
-{
-    return callInt(u"sync_user_client"_s,
-                   {id,          user_id,       nome,    email,      nomecadastro,
-                    senha,       administrador, bairro,  logradouro, numero,
-                    complemento, cidade,        uf,      pais,       cep,
-                    telefone1,   telefone2,     cliente, opc,        def_lang});
-}
-
 int kivoventrixPortType::sync_user_client_update(
     int id, int user_id, const QString &login, const QString &emailantigo, const QString &emailnovo,
     const QString &nomecadastro, const QString &senha, int administrador, const QString &bairro,
@@ -306,113 +292,12 @@ int kivoventrixPortType::sync_central(int id, int icones_id, int indice, const Q
                                        nome_usuario, senha_usuario, ordem});
 }
 
-int kivoventrixPortType::sync_device(int id, int user_central_local_id, int icones_id,
-                                     const QString &nome, int tipo, const QString &versao, int mac,
-                                     int reconhecido, int monitoramento, int animado, int opc)
-{
-    return callInt(u"sync_device"_s, {id, user_central_local_id, icones_id, nome, tipo, versao, mac,
-                                      reconhecido, monitoramento, animado, opc});
-}
-
-int kivoventrixPortType::sync_charge(int id, int dispositivos_id, int ambientes_id, int icones_id,
-                                     int mac, int canal, int tipo, const QString &nome, int status,
-                                     const QString &propriedades, int editavel, int animado,
-                                     int set_acionamento, int set_monitoramento, int set_status,
-                                     int opc, int offset, int range, int tipo_equipamento_mvx,
-                                     int dimming_speed)
-{
-    return callInt(u"sync_charge"_s, {id,
-                                      dispositivos_id,
-                                      ambientes_id,
-                                      icones_id,
-                                      mac,
-                                      canal,
-                                      tipo,
-                                      nome,
-                                      status,
-                                      propriedades,
-                                      editavel,
-                                      animado,
-                                      set_acionamento,
-                                      set_monitoramento,
-                                      set_status,
-                                      opc,
-                                      offset,
-                                      range,
-                                      tipo_equipamento_mvx,
-                                      dimming_speed});
-}
-
-int kivoventrixPortType::sync_charge_monitor(int id, int dispositivos_id, int ambientes_id,
-                                             int icones_id, int mac, int canal, int tipo,
-                                             const QString &nome, int status,
-                                             const QString &propriedades, int editavel, int animado,
-                                             int opc)
-{
-    return callInt(u"sync_charge_monitor"_s,
-                   {id, dispositivos_id, ambientes_id, icones_id, mac, canal, tipo, nome, status,
-                    propriedades, editavel, animado, opc});
-}
-
-int kivoventrixPortType::sync_iav(int id, int user_central_local_id, int mac, int modelo,
-                                  const QString &nome, int opc)
-{
-    return callInt(u"sync_iav"_s, {id, user_central_local_id, mac, modelo, nome, opc});
-}
-
-int kivoventrixPortType::sync_iav_channel(int id, int iav_id, int icones_id, const QString &nome,
-                                          int numero, int quantidade, int opc)
-{
-    return callInt(u"sync_iav_channel"_s, {id, iav_id, icones_id, nome, numero, quantidade, opc});
-}
-
-int kivoventrixPortType::sync_iav_ir(int id, int iavs_canais_id, int icones_id, const QString &nome,
-                                     const QString &codigo, int learning, int key, int opc)
-{
-    return callInt(u"sync_iav_ir"_s,
-                   {id, iavs_canais_id, icones_id, nome, codigo, learning, key, opc});
-}
-
-int kivoventrixPortType::sync_keypad(int id, int user_central_local_id, int icones_id,
-                                     const QString &nome, int mac, int tipo, int entradas, int opc,
-                                     const QString &versao)
-{
-    return callInt(u"sync_keypad"_s,
-                   {id, user_central_local_id, icones_id, nome, mac, tipo, entradas, opc, versao});
-}
-
-int kivoventrixPortType::sync_keypad_key(int id, int keypad_id, int key, int tipo, int funcao,
-                                         int subfuncao, int opc)
-{
-    return callInt(u"sync_keypad_key"_s, {id, keypad_id, key, tipo, funcao, subfuncao, opc});
-}
-
 int kivoventrixPortType::sync_scene(int id, int user_central_local_id, int icones_id,
                                     const QString &nome, const QString &descricao, int protegido,
                                     int key, int opc, int user_id)
 {
     return callInt(u"sync_scene"_s, {id, user_central_local_id, icones_id, nome, descricao,
                                      protegido, key, opc, user_id});
-}
-
-int kivoventrixPortType::sync_scene_task(int id, int user_central_local_id, int icones_id,
-                                         const QString &nome, const QString &descricao,
-                                         int protegido, int key, int agendamento, int minuto,
-                                         int hora, int dia, int semana, int mes, int opc,
-                                         int user_id)
-{
-    return callInt(u"sync_scene_task"_s,
-                   {id, user_central_local_id, icones_id, nome, descricao, protegido, key,
-                    agendamento, minuto, hora, dia, semana, mes, opc, user_id});
-}
-
-int kivoventrixPortType::sync_scene_charge_block(int id, int cenas_id, int cargas_id, int blocos_id,
-                                                 int valor, int subvalor,
-                                                 const QString &valor_string, int ordem, int opc,
-                                                 int ucl_id)
-{
-    return callInt(u"sync_scene_charge_block"_s, {id, cenas_id, cargas_id, blocos_id, valor,
-                                                  subvalor, valor_string, ordem, opc, ucl_id});
 }
 
 QString kivoventrixPortType::get_user_central_local(const QString &nome, const QString &senha)
@@ -424,12 +309,6 @@ QString kivoventrixPortType::get_user_central_local_client(const QString &nome,
                                                            const QString &senha, int cliente)
 {
     return callText(u"get_user_central_local_client"_s, {nome, senha, cliente});
-}
-
-int kivoventrixPortType::sync_user_central_local(int id, int user_id, int central_id, int local_id,
-                                                 int opc)
-{
-    return callInt(u"sync_user_central_local"_s, {id, user_id, central_id, local_id, opc});
 }
 
 QString kivoventrixPortType::get_tabela_iats(int user_central_local_id)
@@ -473,14 +352,6 @@ int kivoventrixPortType::sync_iat(int id, int user_central_local_id, int disposi
 {
     return callInt(u"sync_iat"_s, {id, user_central_local_id, dispositivo_id, nome, mac, tipo,
                                    buzzer, led, tamanho_senha, opc});
-}
-
-int kivoventrixPortType::sync_iat_senhas(int id, int dispositivos_id, int cena_id, int tamanho,
-                                         const QString &senha, const QString &usuario, int ordem,
-                                         int opc)
-{
-    return callInt(u"sync_iat_senhas"_s,
-                   {id, dispositivos_id, cena_id, tamanho, senha, usuario, ordem, opc});
 }
 
 int kivoventrixPortType::sync_security(int id, int user_central_local_id, int zonas_id,
@@ -546,12 +417,6 @@ QString kivoventrixPortType::get_um_ambiente(int ucl_id, int id)
     return callText(u"get_um_ambiente"_s, {ucl_id, id});
 }
 
-int kivoventrixPortType::sync_ambiente(int id, int ucl_id, int icones_id, const QString &nome,
-                                       int opc)
-{
-    return callInt(u"sync_ambiente"_s, {id, ucl_id, icones_id, nome, opc});
-}
-
 QString kivoventrixPortType::get_tabela_controles_web(int ucl_id)
 {
     return callText(u"get_tabela_controles_web"_s, {ucl_id});
@@ -562,12 +427,6 @@ QString kivoventrixPortType::get_um_controle_web(int ucl_id, int id)
     return callText(u"get_um_controle_web"_s, {ucl_id, id});
 }
 
-int kivoventrixPortType::sync_controle_web(int id, int ucl_id, int icones_id, const QString &nome,
-                                           int opc)
-{
-    return callInt(u"sync_controle_web"_s, {id, ucl_id, icones_id, nome, opc});
-}
-
 QString kivoventrixPortType::get_tabela_botoes_controle(int controle_id)
 {
     return callText(u"get_tabela_botoes_controle"_s, {controle_id});
@@ -576,12 +435,4 @@ QString kivoventrixPortType::get_tabela_botoes_controle(int controle_id)
 QString kivoventrixPortType::get_um_botao_controle(int controle_id, int id)
 {
     return callText(u"get_um_botao_controle"_s, {controle_id, id});
-}
-
-int kivoventrixPortType::sync_botao_controle(int id, int controle_id, int iav_ir_id, int key,
-                                             int keypos, int tipo, int funcao, int subfuncao,
-                                             int opc)
-{
-    return callInt(u"sync_botao_controle"_s,
-                   {id, controle_id, iav_ir_id, key, keypos, tipo, funcao, subfuncao, opc});
 }

@@ -7,7 +7,9 @@
 class SoapClient;
 
 // The account service, one method per operation with the service's own parameter
-// names and order. Every method raises WebServiceError when the call fails.
+// names and order. Every method raises WebServiceError when the call fails. The uploads
+// of the records described in model/RecordDescriptions.h have no method here: their
+// arguments are built from the descriptions and sent by name (SoapSyncService).
 class kivoventrixPortType final : public SoapPortType
 {
 public:
@@ -68,12 +70,6 @@ public:
                   const QString &complemento, const QString &cidade, const QString &uf,
                   const QString &pais, const QString &cep, const QString &telefone1,
                   const QString &telefone2, int opc, int def_lang);
-    int sync_user_client(int id, int user_id, const QString &nome, const QString &email,
-                         const QString &nomecadastro, const QString &senha, int administrador,
-                         const QString &bairro, const QString &logradouro, const QString &numero,
-                         const QString &complemento, const QString &cidade, const QString &uf,
-                         const QString &pais, const QString &cep, const QString &telefone1,
-                         const QString &telefone2, int cliente, int opc, int def_lang);
     int sync_user_client_update(int id, int user_id, const QString &login,
                                 const QString &emailantigo, const QString &emailnovo,
                                 const QString &nomecadastro, const QString &senha,
@@ -86,38 +82,10 @@ public:
     int sync_central(int id, int icones_id, int indice, const QString &mac, const QString &nome,
                      const QString &versao_firmware, int opc, const QString &nome_usuario,
                      const QString &senha_usuario, int ordem);
-    int sync_device(int id, int user_central_local_id, int icones_id, const QString &nome, int tipo,
-                    const QString &versao, int mac, int reconhecido, int monitoramento, int animado,
-                    int opc);
-    int sync_charge(int id, int dispositivos_id, int ambientes_id, int icones_id, int mac,
-                    int canal, int tipo, const QString &nome, int status,
-                    const QString &propriedades, int editavel, int animado, int set_acionamento,
-                    int set_monitoramento, int set_status, int opc, int offset, int range,
-                    int tipo_equipamento_mvx, int dimming_speed);
-    int sync_charge_monitor(int id, int dispositivos_id, int ambientes_id, int icones_id, int mac,
-                            int canal, int tipo, const QString &nome, int status,
-                            const QString &propriedades, int editavel, int animado, int opc);
-    int sync_iav(int id, int user_central_local_id, int mac, int modelo, const QString &nome,
-                 int opc);
-    int sync_iav_channel(int id, int iav_id, int icones_id, const QString &nome, int numero,
-                         int quantidade, int opc);
-    int sync_iav_ir(int id, int iavs_canais_id, int icones_id, const QString &nome,
-                    const QString &codigo, int learning, int key, int opc);
-    int sync_keypad(int id, int user_central_local_id, int icones_id, const QString &nome, int mac,
-                    int tipo, int entradas, int opc, const QString &versao);
-    int sync_keypad_key(int id, int keypad_id, int key, int tipo, int funcao, int subfuncao,
-                        int opc);
     int sync_scene(int id, int user_central_local_id, int icones_id, const QString &nome,
                    const QString &descricao, int protegido, int key, int opc, int user_id);
-    int sync_scene_task(int id, int user_central_local_id, int icones_id, const QString &nome,
-                        const QString &descricao, int protegido, int key, int agendamento,
-                        int minuto, int hora, int dia, int semana, int mes, int opc, int user_id);
-    int sync_scene_charge_block(int id, int cenas_id, int cargas_id, int blocos_id, int valor,
-                                int subvalor, const QString &valor_string, int ordem, int opc,
-                                int ucl_id);
     QString get_user_central_local(const QString &nome, const QString &senha);
     QString get_user_central_local_client(const QString &nome, const QString &senha, int cliente);
-    int sync_user_central_local(int id, int user_id, int central_id, int local_id, int opc);
     QString get_tabela_iats(int user_central_local_id);
     QString get_tabela_iat_senhas(int dispositivos_id);
     QString get_uma_iat_senha(int id);
@@ -127,8 +95,6 @@ public:
     QString get_uma_seguranca_new(int id);
     int sync_iat(int id, int user_central_local_id, int dispositivo_id, const QString &nome,
                  int mac, int tipo, int buzzer, int led, int tamanho_senha, int opc);
-    int sync_iat_senhas(int id, int dispositivos_id, int cena_id, int tamanho, const QString &senha,
-                        const QString &usuario, int ordem, int opc);
     int sync_security(int id, int user_central_local_id, int zonas_id, int icones_id,
                       const QString &nome, int tipo, const QString &url, int protegido,
                       const QString &IP, const QString &user, const QString &pass, int alarm,
@@ -144,14 +110,10 @@ public:
     QString get_tabela_seguranca_new(int user_central_local_id);
     QString get_tabela_ambientes(int ucl_id);
     QString get_um_ambiente(int ucl_id, int id);
-    int sync_ambiente(int id, int ucl_id, int icones_id, const QString &nome, int opc);
     QString get_tabela_controles_web(int ucl_id);
     QString get_um_controle_web(int ucl_id, int id);
-    int sync_controle_web(int id, int ucl_id, int icones_id, const QString &nome, int opc);
     QString get_tabela_botoes_controle(int controle_id);
     QString get_um_botao_controle(int controle_id, int id);
-    int sync_botao_controle(int id, int controle_id, int iav_ir_id, int key, int keypos, int tipo,
-                            int funcao, int subfuncao, int opc);
 };
 
 // A fresh interface for one or a few calls, following the client component: the

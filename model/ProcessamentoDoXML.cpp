@@ -1,5 +1,6 @@
 #include "model/ProcessamentoDoXML.h"
 
+#include "model/RecordDescriptions.h"
 #include "model/XmlRows.h"
 
 #include <functional>
@@ -31,6 +32,27 @@ struct Col
         return [=](R &record, const XmlRow &row) { record.*field = row.flag(attribute); };
     }
 };
+
+// The columns of a described record class, in the order of the service's rows.
+template <class R>
+const std::vector<Column<R>> &describedColumns()
+{
+    static const std::vector<Column<R>> columns = [] {
+        std::vector<Column<R>> out;
+        for (int i : xmlOrder<R>) {
+            const RecordField<R> &field = RecordDescription<R>::fields[i];
+            const QLatin1StringView attribute(field.nameIn(&RecordField<R>::xml));
+            if (field.integer)
+                out.push_back(Col<R>::integer(attribute, field.integer));
+            else if (field.text)
+                out.push_back(Col<R>::text(attribute, field.text));
+            else
+                out.push_back(Col<R>::flag(attribute, field.flag));
+        }
+        return out;
+    }();
+    return columns;
+}
 
 // Every reader: for each row, create the record in the database, read its columns in
 // order, link it to its parent and append it. A conversion error leaves the record of
@@ -76,322 +98,12 @@ const std::vector<Column<TParametros>> &parametrosColumns()
     return columns;
 }
 
-std::vector<Column<Tusuario>> usuarioLoginColumns()
-{
-    using C = Col<Tusuario>;
-    return {
-        C::integer("id"_L1, &Tusuario::id),
-        C::integer("user_id"_L1, &Tusuario::user_id),
-        C::text("nome"_L1, &Tusuario::nome),
-        C::text("senha"_L1, &Tusuario::senha),
-        C::text("email"_L1, &Tusuario::email),
-        C::integer("client"_L1, &Tusuario::client),
-        C::integer("administrador"_L1, &Tusuario::administrador),
-    };
-}
-
+// The login answers carry only the first of the user's attributes.
 const std::vector<Column<Tusuario>> &usuarioColumns()
 {
-    static const std::vector<Column<Tusuario>> columns = usuarioLoginColumns();
-    return columns;
-}
-
-const std::vector<Column<Tusuario>> &usuarioUpdateColumns()
-{
-    using C = Col<Tusuario>;
-    static const std::vector<Column<Tusuario>> columns = [] {
-        std::vector<Column<Tusuario>> all = usuarioLoginColumns();
-        for (auto [attribute, field] : {
-                 std::pair{"nomecadastro"_L1, &Tusuario::nomecadastro},
-                 std::pair{"bairro"_L1, &Tusuario::bairro},
-                 std::pair{"logradouro"_L1, &Tusuario::logradouro},
-                 std::pair{"numero"_L1, &Tusuario::numero},
-                 std::pair{"complemento"_L1, &Tusuario::complemento},
-                 std::pair{"cidade"_L1, &Tusuario::cidade},
-                 std::pair{"uf"_L1, &Tusuario::uf},
-                 std::pair{"pais"_L1, &Tusuario::pais},
-                 std::pair{"cep"_L1, &Tusuario::cep},
-                 std::pair{"telefone1"_L1, &Tusuario::telefone1},
-                 std::pair{"telefone2"_L1, &Tusuario::telefone2},
-             })
-            all.push_back(C::text(attribute, field));
-        return all;
-    }();
-    return columns;
-}
-
-const std::vector<Column<Tusercentrallocal>> &userCentralLocalColumns()
-{
-    using C = Col<Tusercentrallocal>;
-    static const std::vector<Column<Tusercentrallocal>> columns{
-        C::integer("id"_L1, &Tusercentrallocal::id),
-        C::integer("user_id"_L1, &Tusercentrallocal::user_id),
-        C::integer("central_id"_L1, &Tusercentrallocal::central_id),
-        C::integer("local_id"_L1, &Tusercentrallocal::local_id),
-    };
-    return columns;
-}
-
-const std::vector<Column<Ticone>> &iconeColumns()
-{
-    using C = Col<Ticone>;
-    static const std::vector<Column<Ticone>> columns{
-        C::integer("id"_L1, &Ticone::id),
-        C::text("nome"_L1, &Ticone::nome),
-        C::text("file"_L1, &Ticone::arquivo),
-        C::integer("cena"_L1, &Ticone::cena),
-        C::integer("dispositivos"_L1, &Ticone::dispositivos),
-        C::integer("controle"_L1, &Ticone::controle),
-        C::integer("monitoramento"_L1, &Ticone::monitoramento),
-        C::integer("ambiente"_L1, &Ticone::ambiente),
-        C::integer("botao_controle"_L1, &Ticone::botao_controle),
-        C::integer("keypad"_L1, &Ticone::keypad),
-        C::integer("carga"_L1, &Ticone::carga),
-        C::integer("central"_L1, &Ticone::central),
-        C::integer("cortina"_L1, &Ticone::cortina),
-        C::integer("animado"_L1, &Ticone::animado),
-        C::integer("relay"_L1, &Ticone::relay),
-        C::integer("dimmerizavel"_L1, &Ticone::dimmerizavel),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tgerador>> &geradorColumns()
-{
-    using C = Col<Tgerador>;
-    static const std::vector<Column<Tgerador>> columns{
-        C::integer("id"_L1, &Tgerador::id),
-        C::integer("icones_id"_L1, &Tgerador::icones_id),
-        C::text("nome"_L1, &Tgerador::nome),
-        C::integer("tipo"_L1, &Tgerador::tipo),
-        C::integer("device"_L1, &Tgerador::device),
-        C::text("versao"_L1, &Tgerador::versao),
-        C::integer("cod"_L1, &Tgerador::cod),
-        C::integer("out_qtd"_L1, &Tgerador::out_qtd),
-        C::integer("out_tipo"_L1, &Tgerador::out_tipo),
-        C::integer("out_edit"_L1, &Tgerador::out_edit),
-        C::integer("out_icon"_L1, &Tgerador::out_icon),
-        C::integer("mon_qtd"_L1, &Tgerador::mon_qtd),
-        C::integer("mon_tipo"_L1, &Tgerador::mon_tipo),
-        C::integer("mon_edit"_L1, &Tgerador::mon_edit),
-        C::integer("mon_icon"_L1, &Tgerador::mon_icon),
-        C::integer("in_qtd"_L1, &Tgerador::in_qtd),
-        C::integer("in_tipo"_L1, &Tgerador::in_tipo),
-        C::integer("in_edit"_L1, &Tgerador::in_edit),
-        C::integer("in_icon"_L1, &Tgerador::in_icon),
-        C::integer("set_acionamento"_L1, &Tgerador::set_acionamento),
-        C::integer("set_monitoramento"_L1, &Tgerador::set_monitoramento),
-        C::integer("set_status"_L1, &Tgerador::set_status),
-        C::integer("rel_mon_out"_L1, &Tgerador::rel_mon_out),
-    };
-    return columns;
-}
-
-const std::vector<Column<TCentral>> &centralColumns()
-{
-    using C = Col<TCentral>;
-    static const std::vector<Column<TCentral>> columns{
-        C::integer("id"_L1, &TCentral::id),
-        C::integer("icones_id"_L1, &TCentral::icones_id),
-        C::integer("indice"_L1, &TCentral::indice),
-        C::text("mac"_L1, &TCentral::mac),
-        C::text("nome"_L1, &TCentral::nome),
-        C::text("versao_firmware"_L1, &TCentral::versao_firmware),
-        C::integer("ordem"_L1, &TCentral::ordem),
-    };
-    return columns;
-}
-
-const std::vector<Column<TDispositivos>> &dispositivoColumns()
-{
-    using C = Col<TDispositivos>;
-    static const std::vector<Column<TDispositivos>> columns{
-        C::integer("id"_L1, &TDispositivos::id),
-        C::integer("user_central_local_id"_L1, &TDispositivos::user_central_local_id),
-        C::integer("icones_id"_L1, &TDispositivos::icones_id),
-        C::text("nome"_L1, &TDispositivos::nome),
-        C::integer("tipo"_L1, &TDispositivos::tipo),
-        C::text("versao"_L1, &TDispositivos::versao),
-        C::integer("mac"_L1, &TDispositivos::mac),
-        C::integer("reconhecido"_L1, &TDispositivos::reconhecido),
-        C::integer("monitoramento"_L1, &TDispositivos::monitoramento),
-        C::integer("animado"_L1, &TDispositivos::animado),
-    };
-    return columns;
-}
-
-const std::vector<Column<TCargas>> &cargaColumns()
-{
-    using C = Col<TCargas>;
-    static const std::vector<Column<TCargas>> columns{
-        C::integer("id"_L1, &TCargas::id),
-        C::integer("dispositivos_id"_L1, &TCargas::dispositivos_id),
-        C::integer("ambientes_id"_L1, &TCargas::ambientes_id),
-        C::integer("icones_id"_L1, &TCargas::icones_id),
-        C::integer("mac"_L1, &TCargas::mac),
-        C::integer("canal"_L1, &TCargas::canal),
-        C::integer("tipo"_L1, &TCargas::tipo),
-        C::text("nome"_L1, &TCargas::nome),
-        C::integer("status"_L1, &TCargas::status),
-        C::text("propriedades"_L1, &TCargas::propriedades),
-        C::integer("editavel"_L1, &TCargas::editavel),
-        C::integer("animado"_L1, &TCargas::animado),
-        C::integer("set_acionamento"_L1, &TCargas::set_acionamento),
-        C::integer("set_monitoramento"_L1, &TCargas::set_monitoramento),
-        C::integer("set_status"_L1, &TCargas::set_status),
-        C::integer("offset"_L1, &TCargas::offset),
-        C::integer("range"_L1, &TCargas::range),
-        C::integer("dimming_speed"_L1, &TCargas::dimming_speed),
-        C::integer("tipo_equipamento_mvx"_L1, &TCargas::tipo_equipamento_mvx),
-    };
-    return columns;
-}
-
-const std::vector<Column<TcargasMonitoramento>> &cargaMonitoramentoColumns()
-{
-    using C = Col<TcargasMonitoramento>;
-    using R = TcargasMonitoramento;
-    static const std::vector<Column<R>> columns{
-        C::integer("id"_L1, &R::id),
-        C::integer("dispositivos_id"_L1, &R::dispositivos_id),
-        C::integer("ambientes_id"_L1, &R::ambientes_id),
-        C::integer("icones_id"_L1, &R::icones_id),
-        C::integer("mac"_L1, &R::mac),
-        C::integer("canal"_L1, &R::canal),
-        C::integer("tipo"_L1, &R::tipo),
-        C::text("nome"_L1, &R::nome),
-        C::integer("status"_L1, &R::status),
-        C::text("propriedades"_L1, &R::propriedades),
-        C::integer("editavel"_L1, &R::editavel),
-        C::integer("animado"_L1, &R::animado),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tcenas>> &cenaColumns()
-{
-    using C = Col<Tcenas>;
-    static const std::vector<Column<Tcenas>> columns{
-        C::integer("id"_L1, &Tcenas::id),
-        C::integer("user_central_local_id"_L1, &Tcenas::user_central_local_id),
-        C::integer("icones_id"_L1, &Tcenas::icones_id),
-        C::text("nome"_L1, &Tcenas::nome),
-        C::text("descricao"_L1, &Tcenas::descricao),
-        C::integer("protegido"_L1, &Tcenas::protegido),
-        C::integer("key"_L1, &Tcenas::key),
-        C::integer("agendamento"_L1, &Tcenas::agendamento),
-        C::integer("minuto"_L1, &Tcenas::minuto),
-        C::integer("hora"_L1, &Tcenas::hora),
-        C::integer("semana"_L1, &Tcenas::semana),
-        C::integer("dia"_L1, &Tcenas::dia),
-        C::integer("mes"_L1, &Tcenas::mes),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tcenascargasblocos>> &cenaCargaBlocoColumns()
-{
-    using C = Col<Tcenascargasblocos>;
-    using R = Tcenascargasblocos;
-    static const std::vector<Column<R>> columns{
-        C::integer("id"_L1, &R::id),
-        C::integer("cenas_id"_L1, &R::cenas_id),
-        C::integer("cargas_id"_L1, &R::carga_ou_canal_id),
-        C::integer("blocos_id"_L1, &R::blocos_id),
-        C::integer("valor"_L1, &R::valor),
-        C::integer("subvalor"_L1, &R::subvalor),
-        C::text("valor_string"_L1, &R::valor_string),
-        C::integer("ordem"_L1, &R::ordem),
-        C::integer("ucl_id"_L1, &R::user_central_local_id),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tiavs>> &iavColumns()
-{
-    using C = Col<Tiavs>;
-    static const std::vector<Column<Tiavs>> columns{
-        C::integer("id"_L1, &Tiavs::id),
-        C::integer("user_central_local_id"_L1, &Tiavs::user_central_local_id),
-        C::integer("mac"_L1, &Tiavs::mac),
-        C::integer("modelo"_L1, &Tiavs::modelo),
-        C::text("nome"_L1, &Tiavs::nome),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tiavscanais>> &iavCanalColumns()
-{
-    using C = Col<Tiavscanais>;
-    static const std::vector<Column<Tiavscanais>> columns{
-        C::integer("id"_L1, &Tiavscanais::id),
-        C::integer("iav_id"_L1, &Tiavscanais::iavs_id),
-        C::integer("icones_id"_L1, &Tiavscanais::icones_id),
-        C::text("nome"_L1, &Tiavscanais::nome),
-        C::integer("numero"_L1, &Tiavscanais::numero),
-        C::integer("quantidade"_L1, &Tiavscanais::quantidade),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tiavsirs>> &iavIrColumns()
-{
-    using C = Col<Tiavsirs>;
-    static const std::vector<Column<Tiavsirs>> columns{
-        C::integer("id"_L1, &Tiavsirs::id),
-        C::integer("iavs_canais_id"_L1, &Tiavsirs::iavs_canais_id),
-        C::integer("icones_id"_L1, &Tiavsirs::icones_id),
-        C::text("nome"_L1, &Tiavsirs::nome),
-        C::text("codigo"_L1, &Tiavsirs::codigo),
-        C::integer("learning"_L1, &Tiavsirs::learning),
-        C::integer("key"_L1, &Tiavsirs::key),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tkeypad>> &keypadColumns()
-{
-    using C = Col<Tkeypad>;
-    static const std::vector<Column<Tkeypad>> columns{
-        C::integer("id"_L1, &Tkeypad::id),
-        C::integer("user_central_local_id"_L1, &Tkeypad::user_central_local_id),
-        C::integer("icones_id"_L1, &Tkeypad::icones_id),
-        C::text("nome"_L1, &Tkeypad::nome),
-        C::integer("mac"_L1, &Tkeypad::mac),
-        C::text("versao"_L1, &Tkeypad::versao),
-        C::integer("tipo"_L1, &Tkeypad::tipo),
-        C::integer("entradas"_L1, &Tkeypad::entradas),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tkeypadkey>> &keypadKeyColumns()
-{
-    using C = Col<Tkeypadkey>;
-    static const std::vector<Column<Tkeypadkey>> columns{
-        C::integer("id"_L1, &Tkeypadkey::id),
-        C::integer("keypad_id"_L1, &Tkeypadkey::keypad_id),
-        C::integer("key"_L1, &Tkeypadkey::key),
-        C::integer("tipo"_L1, &Tkeypadkey::tipo),
-        C::integer("funcao"_L1, &Tkeypadkey::funcao),
-        C::integer("subfuncao"_L1, &Tkeypadkey::subfuncao),
-    };
-    return columns;
-}
-
-const std::vector<Column<Tsenhakey>> &keypadSenhaColumns()
-{
-    using C = Col<Tsenhakey>;
-    static const std::vector<Column<Tsenhakey>> columns{
-        C::integer("id"_L1, &Tsenhakey::id),
-        C::integer("dispositivos_id"_L1, &Tsenhakey::keypad_id),
-        C::integer("cena_id"_L1, &Tsenhakey::funcao),
-        C::integer("subfuncao"_L1, &Tsenhakey::subfuncao),
-        C::integer("tamanho"_L1, &Tsenhakey::tamanho),
-        C::text("senha"_L1, &Tsenhakey::senha),
-        C::text("usuario"_L1, &Tsenhakey::usuario),
-        C::integer("ordem"_L1, &Tsenhakey::ordem),
-    };
+    static const std::vector<Column<Tusuario>> columns(
+        describedColumns<Tusuario>().begin(),
+        describedColumns<Tusuario>().begin() + RecordDescription<Tusuario>::loginAttributes);
     return columns;
 }
 
@@ -451,37 +163,6 @@ const std::vector<Column<TCameraJSONRecognized>> &cameraColumns()
     return columns;
 }
 
-// Rooms and web controls share their four columns.
-template <class R>
-const std::vector<Column<R>> &roomLikeColumns()
-{
-    using C = Col<R>;
-    static const std::vector<Column<R>> columns{
-        C::integer("id"_L1, &R::id),
-        C::integer("user_central_local_id"_L1, &R::user_central_local_id),
-        C::integer("icones_id"_L1, &R::icones_id),
-        C::text("nome"_L1, &R::nome),
-    };
-    return columns;
-}
-
-const std::vector<Column<TBotaoControleWeb>> &botaoColumns()
-{
-    using C = Col<TBotaoControleWeb>;
-    using R = TBotaoControleWeb;
-    static const std::vector<Column<R>> columns{
-        C::integer("id"_L1, &R::id),
-        C::integer("controle_id"_L1, &R::controle_id),
-        C::integer("iav_ir_id"_L1, &R::iav_ir_id),
-        C::integer("key"_L1, &R::key),
-        C::integer("keypos"_L1, &R::keypos),
-        C::integer("tipo"_L1, &R::tipo),
-        C::integer("funcao"_L1, &R::funcao),
-        C::integer("subfuncao"_L1, &R::subfuncao),
-    };
-    return columns;
-}
-
 } // namespace
 
 std::unique_ptr<TParametros> getXmlParametros(const QString &xml)
@@ -503,68 +184,75 @@ void getXmlUsuarios(TabelaUsuarios &tabela, TBancoDados &db, const QString &xml)
 
 void getXmlUsuariosUpdate(TabelaUsuarios &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, usuarioUpdateColumns(),
+    readRecords(xml, db, tabela, describedColumns<Tusuario>(),
                 [&](Tusuario &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlUserCentralLocal(TabelaUserCentralLocal &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, userCentralLocalColumns(),
+    readRecords(xml, db, tabela, describedColumns<Tusercentrallocal>(),
                 [&](Tusercentrallocal &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlIcones(TabelaIcones &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, iconeColumns(), [&](Ticone &r) { r.bancodados_pai = &db; });
+    readRecords(xml, db, tabela, describedColumns<Ticone>(),
+                [&](Ticone &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlIconesOffline(TabelaIcones &tabela, TBancoDados &db, const QString &path)
 {
-    readRecords(readXmlRows(readXmlFile(path)), db, tabela, iconeColumns(),
+    readRecords(readXmlRows(readXmlFile(path)), db, tabela, describedColumns<Ticone>(),
                 [&](Ticone &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlGerador(TabelaGerador &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, geradorColumns(), [&](Tgerador &r) { r.bancodados_pai = &db; });
+    readRecords(xml, db, tabela, describedColumns<Tgerador>(),
+                [&](Tgerador &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlGeradorOffline(TabelaGerador &tabela, TBancoDados &db, const QString &path)
 {
-    readRecords(readXmlRows(readXmlFile(path)), db, tabela, geradorColumns(),
+    readRecords(readXmlRows(readXmlFile(path)), db, tabela, describedColumns<Tgerador>(),
                 [&](Tgerador &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlCentral(TabelaCentral &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, centralColumns(), [&](TCentral &r) { r.bancodados_pai = &db; });
+    readRecords(xml, db, tabela, describedColumns<TCentral>(),
+                [&](TCentral &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlCenasUsuario(TabelaCenas &tabela, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, cenaColumns(), [&](Tcenas &r) { r.bancodados_pai = &db; });
+    readRecords(xml, db, tabela, describedColumns<Tcenas>(),
+                [&](Tcenas &r) { r.bancodados_pai = &db; });
 }
 
 void getXmlDispositivos(TabelaDispositivos &tabela, TCentral *central, TBancoDados &db,
                         const QString &xml)
 {
-    readRecords(xml, db, tabela, dispositivoColumns(),
+    readRecords(xml, db, tabela, describedColumns<TDispositivos>(),
                 [=](TDispositivos &r) { r.central_pai = central; });
 }
 
 void getXmlCenas(TabelaCenas &tabela, TCentral *central, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, cenaColumns(), [=](Tcenas &r) { r.central_pai = central; });
+    readRecords(xml, db, tabela, describedColumns<Tcenas>(),
+                [=](Tcenas &r) { r.central_pai = central; });
 }
 
 void getXmlIAVs(TabelaIAVs &tabela, TCentral *central, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, iavColumns(), [=](Tiavs &r) { r.central_pai = central; });
+    readRecords(xml, db, tabela, describedColumns<Tiavs>(),
+                [=](Tiavs &r) { r.central_pai = central; });
 }
 
 void getXmlKeypads(TabelaKeypads &tabela, TCentral *central, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, keypadColumns(), [=](Tkeypad &r) { r.central_pai = central; });
+    readRecords(xml, db, tabela, describedColumns<Tkeypad>(),
+                [=](Tkeypad &r) { r.central_pai = central; });
 }
 
 void getXmlSegurancas(TabelaCameras &tabela, TCentral *central, TBancoDados &db, const QString &xml)
@@ -576,64 +264,67 @@ void getXmlSegurancas(TabelaCameras &tabela, TCentral *central, TBancoDados &db,
 void getXmlAmbientes(TabelaAmbientes &tabela, TCentral *central, TBancoDados &db,
                      const QString &xml)
 {
-    readRecords(xml, db, tabela, roomLikeColumns<TAmbiente>(),
+    readRecords(xml, db, tabela, describedColumns<TAmbiente>(),
                 [=](TAmbiente &r) { r.central_pai = central; });
 }
 
 void getXmlControlesWeb(TabelaControleWeb &tabela, TCentral *central, TBancoDados &db,
                         const QString &xml)
 {
-    readRecords(xml, db, tabela, roomLikeColumns<TControleWeb>(),
+    readRecords(xml, db, tabela, describedColumns<TControleWeb>(),
                 [=](TControleWeb &r) { r.central_pai = central; });
 }
 
 void getXmlCargas(TabelaCargas &tabela, TDispositivos *dispositivo, TBancoDados &db,
                   const QString &xml)
 {
-    readRecords(xml, db, tabela, cargaColumns(),
+    readRecords(xml, db, tabela, describedColumns<TCargas>(),
                 [=](TCargas &r) { r.dispositivo_pai = dispositivo; });
 }
 
 void getXmlCargasMonitoramento(TabelaCargasMonitor &tabela, TDispositivos *dispositivo,
                                TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, cargaMonitoramentoColumns(),
+    readRecords(xml, db, tabela, describedColumns<TcargasMonitoramento>(),
                 [=](TcargasMonitoramento &r) { r.dispositivo_pai = dispositivo; });
 }
 
 void getXmlCenasCargasBlocos(TabelaCenasCargasBlocos &tabela, Tcenas *cena, TBancoDados &db,
                              const QString &xml)
 {
-    readRecords(xml, db, tabela, cenaCargaBlocoColumns(),
+    readRecords(xml, db, tabela, describedColumns<Tcenascargasblocos>(),
                 [=](Tcenascargasblocos &r) { r.cena_pai = cena; });
 }
 
 void getXmlIAVsCanais(TabelaIAVsCanais &tabela, Tiavs *iav, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, iavCanalColumns(), [=](Tiavscanais &r) { r.iav_pai = iav; });
+    readRecords(xml, db, tabela, describedColumns<Tiavscanais>(),
+                [=](Tiavscanais &r) { r.iav_pai = iav; });
 }
 
 void getXmlIAVsIRs(TabelaIAVsIRs &tabela, Tiavscanais *canal, TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, iavIrColumns(), [=](Tiavsirs &r) { r.iav_canal = canal; });
+    readRecords(xml, db, tabela, describedColumns<Tiavsirs>(),
+                [=](Tiavsirs &r) { r.iav_canal = canal; });
 }
 
 void getXmlKeypadKeys(TabelaKeypadKeys &tabela, Tkeypad *keypad, TBancoDados &db,
                       const QString &xml)
 {
-    readRecords(xml, db, tabela, keypadKeyColumns(), [=](Tkeypadkey &r) { r.keypad_pai = keypad; });
+    readRecords(xml, db, tabela, describedColumns<Tkeypadkey>(),
+                [=](Tkeypadkey &r) { r.keypad_pai = keypad; });
 }
 
 void getXmlKeypadSenhas(TabelaSenhaKeys &tabela, Tkeypad *keypad, TBancoDados &db,
                         const QString &xml)
 {
-    readRecords(xml, db, tabela, keypadSenhaColumns(),
+    readRecords(xml, db, tabela, describedColumns<Tsenhakey>(),
                 [=](Tsenhakey &r) { r.keypad_pai = keypad; });
 }
 
 void getXmlBotoesControleWeb(TabelaBotoesControleWeb &tabela, TControleWeb *controle,
                              TBancoDados &db, const QString &xml)
 {
-    readRecords(xml, db, tabela, botaoColumns(),
+    readRecords(xml, db, tabela, describedColumns<TBotaoControleWeb>(),
                 [=](TBotaoControleWeb &r) { r.controle_pai = controle; });
 }

@@ -1,6 +1,7 @@
 #include "model/RecordSync.h"
 
 #include "model/EstruturaDeDados.h"
+#include "model/RecordDescriptions.h"
 #include "model/SyncService.h"
 
 #include <atomic>
@@ -26,14 +27,33 @@ void takeOut(Parent *parent, Table Parent::*table, R *record)
 template <class R>
 struct SyncRule;
 
-template <>
-struct SyncRule<Tusercentrallocal>
+// The operation and arguments of a class whose fields are described (RecordDescriptions.h).
+template <class R>
+struct DescribedUpload
 {
-    static constexpr auto operation = "sync_user_central_local";
-    static QVariantList args(const Tusercentrallocal &r, int id, int opc)
+    static constexpr auto operation = RecordDescription<R>::operation;
+    static QVariantList args(const R &r, int id, int opc)
     {
-        return {id, r.user_id, r.central_id, r.local_id, opc};
+        QVariantList out;
+        out.reserve(qsizetype(uploadOrder<R>.size()));
+        for (int i : uploadOrder<R>) {
+            if (i < 0) {
+                out.append(opc);
+                continue;
+            }
+            const RecordField<R> &field = RecordDescription<R>::fields[i];
+            if (field.integer == &TIdObject::id)
+                out.append(id);
+            else
+                field.visit(r, [&](const auto &value) { out.append(value); });
+        }
+        return out;
     }
+};
+
+template <>
+struct SyncRule<Tusercentrallocal> : DescribedUpload<Tusercentrallocal>
+{
     static void remove(Tusercentrallocal &r)
     {
         takeOut(r.bancodados_pai, &TBancoDados::lusercentrallocals, &r);
@@ -41,69 +61,26 @@ struct SyncRule<Tusercentrallocal>
 };
 
 template <>
-struct SyncRule<TDispositivos>
+struct SyncRule<TDispositivos> : DescribedUpload<TDispositivos>
 {
-    static constexpr auto operation = "sync_device";
-    static QVariantList args(const TDispositivos &r, int id, int opc)
-    {
-        return {id,    r.user_central_local_id, r.icones_id,     r.nome,    r.tipo, r.versao,
-                r.mac, r.reconhecido,           r.monitoramento, r.animado, opc};
-    }
     static void remove(TDispositivos &r) { takeOut(r.central_pai, &TCentral::ldispositivos, &r); }
 };
 
 template <>
-struct SyncRule<Tkeypad>
+struct SyncRule<Tkeypad> : DescribedUpload<Tkeypad>
 {
-    static constexpr auto operation = "sync_keypad";
-    static QVariantList args(const Tkeypad &r, int id, int opc)
-    {
-        return {
-            id,      r.user_central_local_id, r.icones_id, r.nome, r.mac, r.tipo, r.entradas, opc,
-            r.versao};
-    }
     static void remove(Tkeypad &r) { takeOut(r.central_pai, &TCentral::lkeypads, &r); }
 };
 
 template <>
-struct SyncRule<TCargas>
+struct SyncRule<TCargas> : DescribedUpload<TCargas>
 {
-    static constexpr auto operation = "sync_charge";
-    static QVariantList args(const TCargas &r, int id, int opc)
-    {
-        return {id,
-                r.dispositivos_id,
-                r.ambientes_id,
-                r.icones_id,
-                r.mac,
-                r.canal,
-                r.tipo,
-                r.nome,
-                r.status,
-                r.propriedades,
-                r.editavel,
-                r.animado,
-                r.set_acionamento,
-                r.set_monitoramento,
-                r.set_status,
-                opc,
-                r.offset,
-                r.range,
-                r.tipo_equipamento_mvx,
-                r.dimming_speed};
-    }
     static void remove(TCargas &r) { takeOut(r.dispositivo_pai, &TDispositivos::lcargas, &r); }
 };
 
 template <>
-struct SyncRule<TcargasMonitoramento>
+struct SyncRule<TcargasMonitoramento> : DescribedUpload<TcargasMonitoramento>
 {
-    static constexpr auto operation = "sync_charge_monitor";
-    static QVariantList args(const TcargasMonitoramento &r, int id, int opc)
-    {
-        return {id,     r.dispositivos_id, r.ambientes_id, r.icones_id, r.mac,     r.canal, r.tipo,
-                r.nome, r.status,          r.propriedades, r.editavel,  r.animado, opc};
-    }
     static void remove(TcargasMonitoramento &r)
     {
         takeOut(r.dispositivo_pai, &TDispositivos::lcargasMonitoramento, &r);
@@ -111,20 +88,8 @@ struct SyncRule<TcargasMonitoramento>
 };
 
 template <>
-struct SyncRule<Tcenas>
+struct SyncRule<Tcenas> : DescribedUpload<Tcenas>
 {
-    static constexpr auto operation = "sync_scene_task";
-    static QVariantList args(const Tcenas &r, int id, int opc)
-    {
-        return {id,          r.user_central_local_id,
-                r.icones_id, r.nome,
-                r.descricao, r.protegido,
-                r.key,       r.agendamento,
-                r.minuto,    r.hora,
-                r.dia,       r.semana,
-                r.mes,       opc,
-                r.user_id};
-    }
     // A scene of a central leaves the central's scenes; one of the logged-in user's
     // scenes, which belongs to no central, leaves the database's user scenes.
     static void remove(Tcenas &r)
@@ -137,22 +102,8 @@ struct SyncRule<Tcenas>
 };
 
 template <>
-struct SyncRule<Tcenascargasblocos>
+struct SyncRule<Tcenascargasblocos> : DescribedUpload<Tcenascargasblocos>
 {
-    static constexpr auto operation = "sync_scene_charge_block";
-    static QVariantList args(const Tcenascargasblocos &r, int id, int opc)
-    {
-        return {id,
-                r.cenas_id,
-                r.carga_ou_canal_id,
-                r.blocos_id,
-                r.valor,
-                r.subvalor,
-                r.valor_string,
-                r.ordem,
-                opc,
-                r.user_central_local_id};
-    }
     static void remove(Tcenascargasblocos &r)
     {
         takeOut(r.cena_pai, &Tcenas::lcenascargasblocos, &r);
@@ -160,92 +111,50 @@ struct SyncRule<Tcenascargasblocos>
 };
 
 template <>
-struct SyncRule<Tiavs>
+struct SyncRule<Tiavs> : DescribedUpload<Tiavs>
 {
-    static constexpr auto operation = "sync_iav";
-    static QVariantList args(const Tiavs &r, int id, int opc)
-    {
-        return {id, r.user_central_local_id, r.mac, r.modelo, r.nome, opc};
-    }
     static void remove(Tiavs &r) { takeOut(r.central_pai, &TCentral::liavs, &r); }
 };
 
 template <>
-struct SyncRule<Tiavscanais>
+struct SyncRule<Tiavscanais> : DescribedUpload<Tiavscanais>
 {
-    static constexpr auto operation = "sync_iav_channel";
-    static QVariantList args(const Tiavscanais &r, int id, int opc)
-    {
-        return {id, r.iavs_id, r.icones_id, r.nome, r.numero, r.quantidade, opc};
-    }
     static void remove(Tiavscanais &r) { takeOut(r.iav_pai, &Tiavs::liavscanais, &r); }
 };
 
 template <>
-struct SyncRule<Tiavsirs>
+struct SyncRule<Tiavsirs> : DescribedUpload<Tiavsirs>
 {
-    static constexpr auto operation = "sync_iav_ir";
-    static QVariantList args(const Tiavsirs &r, int id, int opc)
-    {
-        return {id, r.iavs_canais_id, r.icones_id, r.nome, r.codigo, r.learning, r.key, opc};
-    }
     static void remove(Tiavsirs &r) { takeOut(r.iav_canal, &Tiavscanais::liavsirs, &r); }
 };
 
 template <>
-struct SyncRule<Tkeypadkey>
+struct SyncRule<Tkeypadkey> : DescribedUpload<Tkeypadkey>
 {
-    static constexpr auto operation = "sync_keypad_key";
-    static QVariantList args(const Tkeypadkey &r, int id, int opc)
-    {
-        return {id, r.keypad_id, r.key, r.tipo, r.funcao, r.subfuncao, opc};
-    }
     static void remove(Tkeypadkey &r) { takeOut(r.keypad_pai, &Tkeypad::lkeypadkeys, &r); }
 };
 
 template <>
-struct SyncRule<Tsenhakey>
+struct SyncRule<Tsenhakey> : DescribedUpload<Tsenhakey>
 {
-    static constexpr auto operation = "sync_iat_senhas";
-    // `funcao` is the scene the password triggers, sent as the scene id.
-    static QVariantList args(const Tsenhakey &r, int id, int opc)
-    {
-        return {id, r.keypad_id, r.funcao, r.tamanho, r.senha, r.usuario, r.ordem, opc};
-    }
     static void remove(Tsenhakey &r) { takeOut(r.keypad_pai, &Tkeypad::lsenhakeys, &r); }
 };
 
 template <>
-struct SyncRule<TAmbiente>
+struct SyncRule<TAmbiente> : DescribedUpload<TAmbiente>
 {
-    static constexpr auto operation = "sync_ambiente";
-    static QVariantList args(const TAmbiente &r, int id, int opc)
-    {
-        return {id, r.user_central_local_id, r.icones_id, r.nome, opc};
-    }
     static void remove(TAmbiente &r) { takeOut(r.central_pai, &TCentral::lambientes, &r); }
 };
 
 template <>
-struct SyncRule<TControleWeb>
+struct SyncRule<TControleWeb> : DescribedUpload<TControleWeb>
 {
-    static constexpr auto operation = "sync_controle_web";
-    static QVariantList args(const TControleWeb &r, int id, int opc)
-    {
-        return {id, r.user_central_local_id, r.icones_id, r.nome, opc};
-    }
     static void remove(TControleWeb &r) { takeOut(r.central_pai, &TCentral::lcontrolesweb, &r); }
 };
 
 template <>
-struct SyncRule<TBotaoControleWeb>
+struct SyncRule<TBotaoControleWeb> : DescribedUpload<TBotaoControleWeb>
 {
-    static constexpr auto operation = "sync_botao_controle";
-    static QVariantList args(const TBotaoControleWeb &r, int id, int opc)
-    {
-        return {id,     r.controle_id, r.iav_ir_id, r.key, r.keypos,
-                r.tipo, r.funcao,      r.subfuncao, opc};
-    }
     static void remove(TBotaoControleWeb &r)
     {
         takeOut(r.controle_pai, &TControleWeb::lbotoes, &r);
@@ -488,11 +397,9 @@ int TCentral::sync(SyncService *rio)
 int Tusuario::sync(SyncService *rio)
 {
     const int opc = synctype();
-    const int r = callKeepingDeletion(*this, opc, rio, u"sync_user_client"_s,
-                                      {uploadId(),  user_id,       nome,   email,      nomecadastro,
-                                       senha,       administrador, bairro, logradouro, numero,
-                                       complemento, cidade,        uf,     pais,       cep,
-                                       telefone1,   telefone2,     client, opc,        def_lang});
+    const int r =
+        callKeepingDeletion(*this, opc, rio, QLatin1String(DescribedUpload<Tusuario>::operation),
+                            DescribedUpload<Tusuario>::args(*this, uploadId(), opc));
     if (r == 0)
         return 0;
     if (opc == 3) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // How records upload themselves. Every record class overrides `sync(SyncService *)`;
-// the overrides live in RecordSync.cpp and are driven by one declarative rule per class
-// (operation name, arguments in the operation's order, the parent table a deleted record
-// leaves), so the argument orders can be read side by side.
+// the overrides live in RecordSync.cpp and are driven by one rule per class (operation
+// name, arguments in the operation's order, the parent table a deleted record leaves);
+// the operations and arguments of most classes come from their field descriptions
+// (model/RecordDescriptions.h).
 //
 // An answer of 0 is a failure for every class: the record stays as it is, still flagged
 // `modificado`, and a record marked for deletion keeps its negative id, so the next

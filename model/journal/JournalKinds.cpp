@@ -1,6 +1,7 @@
 #include "model/journal/JournalKinds.h"
 
 #include "model/EstruturaDeDados.h"
+#include "model/RecordDescriptions.h"
 
 #include <vector>
 
@@ -9,17 +10,6 @@ using namespace Qt::StringLiterals;
 namespace journal {
 
 namespace {
-
-// One uploaded field of a record class, read and written by name.
-template <class R>
-struct Field
-{
-    QString name;
-    QVariant (*get)(const R &);
-    void (*set)(R &, const QVariant &);
-    // Mixes the field's value into seed, without making a QVariant of it.
-    std::size_t (*hash)(const R &, std::size_t seed);
-};
 
 template <class T>
 T valueAs(const QVariant &value)
@@ -32,21 +22,79 @@ T valueAs(const QVariant &value)
         return value.toInt();
 }
 
+// One uploaded field of a record class, read and written by name: a described member,
+// or accessors for a part the descriptions do not reach (the camera's network settings).
+template <class R>
+struct Field
+{
+    QString name;
+    const RecordField<R> *member = nullptr;
+    QVariant (*getter)(const R &) = nullptr;
+    void (*setter)(R &, const QVariant &) = nullptr;
+    std::size_t (*hasher)(const R &, std::size_t seed) = nullptr;
+
+    QVariant get(const R &r) const
+    {
+        if (!member)
+            return getter(r);
+        QVariant out;
+        member->visit(r, [&](const auto &v) { out = QVariant::fromValue(v); });
+        return out;
+    }
+    void set(R &r, const QVariant &v) const
+    {
+        if (!member)
+            setter(r, v);
+        else if (member->integer)
+            r.*member->integer = valueAs<int>(v);
+        else if (member->text)
+            r.*member->text = valueAs<QString>(v);
+        else
+            r.*member->flag = valueAs<bool>(v);
+    }
+    // Mixes the field's value into seed, without making a QVariant of it.
+    std::size_t hash(const R &r, std::size_t seed) const
+    {
+        if (!member)
+            return hasher(r, seed);
+        member->visit(r, [&](const auto &v) { seed = qHashMulti(seed, v); });
+        return seed;
+    }
+};
+
 template <class R, auto member>
 Field<R> field(const char *name)
 {
-    return {QString::fromLatin1(name), [](const R &r) { return QVariant::fromValue(r.*member); },
+    return {QString::fromLatin1(name), nullptr,
+            [](const R &r) { return QVariant::fromValue(r.*member); },
             [](R &r, const QVariant &v) {
                 r.*member = valueAs<std::remove_cvref_t<decltype(r.*member)>>(v);
             },
             [](const R &r, std::size_t seed) { return qHashMulti(seed, r.*member); }};
 }
 
+// The journal keeps what a record uploads apart from its id and its parent's id, which
+// the replay takes from the parent it finds; under the members' names.
+template <class R>
+std::vector<Field<R>> uploadedFields(int R::*parentLink)
+{
+    std::vector<Field<R>> out;
+    for (int i : uploadOrder<R>) {
+        if (i < 0)
+            continue;
+        const RecordField<R> &f = RecordDescription<R>::fields[i];
+        if (f.integer == &TIdObject::id || f.integer == parentLink)
+            continue;
+        out.push_back({QString::fromLatin1(f.name), &f});
+    }
+    return out;
+}
+
 // A camera's network settings sit in a part of their own.
 template <auto member>
 Field<TCameraJSONRecognized> net(const char *name)
 {
-    return {QString::fromLatin1(name),
+    return {QString::fromLatin1(name), nullptr,
             [](const TCameraJSONRecognized &r) {
                 return QVariant::fromValue(r.NetWorkNetCommon.*member);
             },
@@ -110,16 +158,7 @@ struct Kind<TDispositivos>
     static QString label(const R &r) { return r.nome; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::icones_id>("icones_id"),
-            field<R, &R::nome>("nome"),
-            field<R, &R::tipo>("tipo"),
-            field<R, &R::versao>("versao"),
-            field<R, &R::mac>("mac"),
-            field<R, &R::reconhecido>("reconhecido"),
-            field<R, &R::monitoramento>("monitoramento"),
-            field<R, &R::animado>("animado"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::user_central_local_id);
         return f;
     }
 };
@@ -133,14 +172,7 @@ struct Kind<Tkeypad>
     static QString label(const R &r) { return r.nome; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::icones_id>("icones_id"),
-            field<R, &R::nome>("nome"),
-            field<R, &R::mac>("mac"),
-            field<R, &R::tipo>("tipo"),
-            field<R, &R::entradas>("entradas"),
-            field<R, &R::versao>("versao"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::user_central_local_id);
         return f;
     }
 };
@@ -154,25 +186,7 @@ struct Kind<TCargas>
     static QString label(const R &r) { return r.nome; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::ambientes_id>("ambientes_id"),
-            field<R, &R::icones_id>("icones_id"),
-            field<R, &R::mac>("mac"),
-            field<R, &R::canal>("canal"),
-            field<R, &R::tipo>("tipo"),
-            field<R, &R::nome>("nome"),
-            field<R, &R::status>("status"),
-            field<R, &R::propriedades>("propriedades"),
-            field<R, &R::editavel>("editavel"),
-            field<R, &R::animado>("animado"),
-            field<R, &R::set_acionamento>("set_acionamento"),
-            field<R, &R::set_monitoramento>("set_monitoramento"),
-            field<R, &R::set_status>("set_status"),
-            field<R, &R::offset>("offset"),
-            field<R, &R::range>("range"),
-            field<R, &R::tipo_equipamento_mvx>("tipo_equipamento_mvx"),
-            field<R, &R::dimming_speed>("dimming_speed"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::dispositivos_id);
         return f;
     }
 };
@@ -186,11 +200,7 @@ struct Kind<Tiavs>
     static QString label(const R &r) { return r.nome; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::mac>("mac"),
-            field<R, &R::modelo>("modelo"),
-            field<R, &R::nome>("nome"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::user_central_local_id);
         return f;
     }
 };
@@ -204,12 +214,7 @@ struct Kind<Tiavscanais>
     static QString label(const R &r) { return r.nome; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::icones_id>("icones_id"),
-            field<R, &R::nome>("nome"),
-            field<R, &R::numero>("numero"),
-            field<R, &R::quantidade>("quantidade"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::iavs_id);
         return f;
     }
 };
@@ -223,13 +228,7 @@ struct Kind<Tiavsirs>
     static QString label(const R &r) { return r.nome; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::icones_id>("icones_id"),
-            field<R, &R::nome>("nome"),
-            field<R, &R::codigo>("codigo"),
-            field<R, &R::learning>("learning"),
-            field<R, &R::key>("key"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::iavs_canais_id);
         return f;
     }
 };
@@ -243,11 +242,7 @@ struct Kind<Tsenhakey>
     static QString label(const R &r) { return r.usuario; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::funcao>("funcao"), field<R, &R::tamanho>("tamanho"),
-            field<R, &R::senha>("senha"),   field<R, &R::usuario>("usuario"),
-            field<R, &R::ordem>("ordem"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::keypad_id);
         return f;
     }
 };
@@ -261,12 +256,7 @@ struct Kind<Tkeypadkey>
     static QString label(const R &) { return {}; }
     static const std::vector<Field<R>> &fields()
     {
-        static const std::vector<Field<R>> f{
-            field<R, &R::key>("key"),
-            field<R, &R::tipo>("tipo"),
-            field<R, &R::funcao>("funcao"),
-            field<R, &R::subfuncao>("subfuncao"),
-        };
+        static const std::vector<Field<R>> f = uploadedFields<R>(&R::keypad_id);
         return f;
     }
 };

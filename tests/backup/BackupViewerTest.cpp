@@ -3,6 +3,8 @@
 #include "backup/BackupReader.h"
 #include "backup/BackupSnapshot.h"
 #include "backup/BackupSummary.h"
+#include "model/EstruturaDeDados.h"
+#include "model/LoginSession.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +13,84 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-BackupSnapshot sample()
+// One central with a plug of two loads and a keypad of two keys, one user scene, one link.
+struct Account
 {
-    BackupSnapshot s;
-    s.savedAt = QDateTime(QDate(2024, 5, 17), QTime(14, 3, 59));
-    s.id = 7;
-    s.user = u"ana"_s;
-    BackupCentral casa{12, 1, u"00-1A-2B-3C-4D-5E"_s, u"Casa"_s, u"V1.50"_s, 1, {}, {}};
-    BackupDevice plug{40, 5, 3, u"Plug"_s, 1, u"1"_s, 3, {}};
-    plug.lcargas.push_back({401, 40, 0, 3, 3, 1, 1, 0, 0, 0, 0, 0, 0, -1});
-    plug.lcargas.push_back({402, 40, 0, 3, 3, 2, 1, 0, 0, 0, 0, 0, 0, -1});
-    casa.ldispositivos.push_back(plug);
-    BackupKeypad keypad{41, 5, 4, u"Keypad"_s, 4, 2, 3, u"1"_s, {}};
-    keypad.lkeypadkeys = {{411, 41, 1, 0, 0, 0}, {412, 41, 2, 0, 0, 0}};
-    casa.lkeypads.push_back(keypad);
-    s.lcentrais.push_back(casa);
-    s.lcenastemp.push_back({61, 1, 5, 21, u"Noite"_s, 0, 254, 254, 254, 254, 254, 7, {}});
-    s.lusercentrallocals.push_back({5, 7, 12, 1});
-    return s;
-}
+    TBancoDados db;
+    LoginSession login;
+    Tusuario *user = db.addUser();
+    TDispositivos *plug = nullptr;
+    Tkeypad *keypad = nullptr;
+
+    Account()
+    {
+        login.Nome_Usuario = u"ana"_s;
+        login.Id_Usuario = 7;
+        login.current_usuario = user;
+        user->id = 7;
+        user->client = 0;
+        TCentral *casa = db.addCentral();
+        casa->id = 12;
+        casa->icones_id = 1;
+        casa->mac = u"00-1A-2B-3C-4D-5E"_s;
+        casa->nome = u"Casa"_s;
+        casa->versao_firmware = u"V1.50"_s;
+        plug = db.addDevice(casa);
+        setDevice(*plug, 40, 3, u"Plug"_s, 1, 3);
+        for (int canal : {1, 2}) {
+            TCargas *load = db.addLoad(plug);
+            load->id = 400 + canal;
+            load->dispositivos_id = 40;
+            load->icones_id = 3;
+            load->mac = 3;
+            load->canal = canal;
+            load->tipo = 1;
+        }
+        keypad = db.addKeypad(casa);
+        setDevice(*keypad, 41, 4, u"Keypad"_s, 2, 4);
+        keypad->entradas = 3;
+        addKey(411, 1, 0);
+        addKey(412, 2, 0);
+        Tcenas *noite = db.addUserScene();
+        noite->id = 61;
+        noite->key = 1;
+        noite->user_central_local_id = 5;
+        noite->icones_id = 21;
+        noite->nome = u"Noite"_s;
+        noite->user_id = 7;
+        Tusercentrallocal *link = db.addUserCentralLink();
+        link->id = 5;
+        link->user_id = 7;
+        link->central_id = 12;
+        link->local_id = 1;
+    }
+
+    static void setDevice(TDispositivos &d, int id, int icon, const QString &nome, int tipo,
+                          int mac)
+    {
+        d.id = id;
+        d.user_central_local_id = 5;
+        d.icones_id = icon;
+        d.nome = nome;
+        d.tipo = tipo;
+        d.versao = u"1"_s;
+        d.mac = mac;
+    }
+
+    void addKey(int id, int key, int funcao)
+    {
+        Tkeypadkey *k = db.addKeypadKey(keypad);
+        k->id = id;
+        k->keypad_id = 41;
+        k->key = key;
+        k->funcao = funcao;
+    }
+
+    BackupSnapshot snapshot() const
+    {
+        return takeBackupSnapshot(db, login, QDateTime(QDate(2024, 5, 17), QTime(14, 3, 59)), u'/');
+    }
+};
 
 Json readBack(const BackupSnapshot &s)
 {
@@ -40,7 +101,7 @@ Json readBack(const BackupSnapshot &s)
 
 TEST(BackupViewer, SummaryCountsWhatTheFileHolds)
 {
-    const Json summary = summarizeBackup(readBack(sample()));
+    const Json summary = summarizeBackup(readBack(Account().snapshot()));
     EXPECT_EQ(summary["user"], "ana");
     EXPECT_EQ(summary["saved_at"], "2024/05/17");
     ASSERT_EQ(summary["centrals"].size(), 1u);
@@ -56,12 +117,13 @@ TEST(BackupViewer, SummaryCountsWhatTheFileHolds)
 
 TEST(BackupViewer, DiffNamesAddedRemovedAndChangedRecordsByIdAndField)
 {
-    const BackupSnapshot before = sample();
-    BackupSnapshot after = sample();
-    after.lcentrais[0].ldispositivos[0].nome = u"Plug da sala"_s;
-    after.lcentrais[0].ldispositivos[0].lcargas.pop_back();
-    after.lcentrais[0].lkeypads[0].lkeypadkeys.push_back({413, 41, 3, 0, 5, 0});
-    after.email = u"ana@new.example"_s;
+    const BackupSnapshot before = Account().snapshot();
+    Account changed;
+    changed.plug->nome = u"Plug da sala"_s;
+    changed.plug->lcargas.Delete(1);
+    changed.addKey(413, 3, 5);
+    changed.user->email = u"ana@new.example"_s;
+    const BackupSnapshot after = changed.snapshot();
 
     const Json diff = diffBackups(readBack(before), readBack(after));
     EXPECT_EQ(diff["added"], Json::parse(R"([{"kind":"key","id":"413"}])"));
@@ -75,7 +137,7 @@ TEST(BackupViewer, DiffNamesAddedRemovedAndChangedRecordsByIdAndField)
 
 TEST(BackupViewer, DamagedOrForeignFilesGiveAClearError)
 {
-    const QByteArray good = renderBackupDocument(sample());
+    const QByteArray good = renderBackupDocument(Account().snapshot());
     QByteArray other = good;
     other.replace("Celora One Configuration Software", "Another Program");
     QByteArray numberId = good;

@@ -1,6 +1,7 @@
 #include "tools/kivoctl/AccountJson.h"
 
 #include "model/EstruturaDeDados.h"
+#include "model/RecordDescriptions.h"
 
 #include <QString>
 
@@ -38,6 +39,15 @@ json linkIds(const TabelaUserCentralLocal &links)
     return ids;
 }
 
+// Every described field of record r under its own name, in the description's order.
+template <class R>
+json described(const R &r)
+{
+    json j;
+    forEachField(r, [&](const char *name, const auto &v) { j[name] = value(v); });
+    return j;
+}
+
 // One field of record r under its own name.
 #define FIELD(name) j[#name] = value(r.name)
 
@@ -51,254 +61,46 @@ json record(const TIdObject &r)
 
 json usuario(const Tusuario &r)
 {
-    json j = record(r);
-    FIELD(user_id);
-    FIELD(nome);
-    FIELD(email);
-    FIELD(email_antigo);
-    FIELD(nomecadastro);
-    FIELD(senha);
-    FIELD(administrador);
-    FIELD(bairro);
-    FIELD(logradouro);
-    FIELD(numero);
-    FIELD(complemento);
-    FIELD(cidade);
-    FIELD(uf);
-    FIELD(pais);
-    FIELD(cep);
-    FIELD(telefone1);
-    FIELD(telefone2);
-    FIELD(client);
-    FIELD(def_lang);
+    json j = described(r);
     j["user_central_local_ref"] = linkIds(r.user_central_local_ref);
-    return j;
-}
-
-json userCentralLocal(const Tusercentrallocal &r)
-{
-    json j = record(r);
-    FIELD(user_id);
-    FIELD(central_id);
-    FIELD(local_id);
-    FIELD(temp_id);
-    return j;
-}
-
-json icone(const Ticone &r)
-{
-    json j = record(r);
-    FIELD(nome);
-    FIELD(arquivo);
-    FIELD(cena);
-    FIELD(dispositivos);
-    FIELD(controle);
-    FIELD(monitoramento);
-    FIELD(ambiente);
-    FIELD(botao_controle);
-    FIELD(keypad);
-    FIELD(carga);
-    FIELD(cortina);
-    FIELD(central);
-    FIELD(animado);
-    FIELD(relay);
-    FIELD(dimmerizavel);
-    return j;
-}
-
-json gerador(const Tgerador &r)
-{
-    json j = record(r);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(tipo);
-    FIELD(device);
-    FIELD(versao);
-    FIELD(cod);
-    FIELD(out_qtd);
-    FIELD(out_tipo);
-    FIELD(out_edit);
-    FIELD(out_icon);
-    FIELD(mon_qtd);
-    FIELD(mon_tipo);
-    FIELD(mon_edit);
-    FIELD(mon_icon);
-    FIELD(in_qtd);
-    FIELD(in_tipo);
-    FIELD(in_edit);
-    FIELD(in_icon);
-    FIELD(set_acionamento);
-    FIELD(set_monitoramento);
-    FIELD(set_status);
-    FIELD(rel_mon_out);
-    return j;
-}
-
-json carga(const TCargas &r)
-{
-    json j = record(r);
-    FIELD(dispositivos_id);
-    FIELD(ambientes_id);
-    FIELD(icones_id);
-    FIELD(mac);
-    FIELD(canal);
-    FIELD(tipo);
-    FIELD(nome);
-    FIELD(status);
-    FIELD(propriedades);
-    FIELD(editavel);
-    FIELD(animado);
-    FIELD(set_acionamento);
-    FIELD(set_monitoramento);
-    FIELD(set_status);
-    FIELD(offset);
-    FIELD(range);
-    FIELD(dimming_speed);
-    FIELD(tipo_equipamento_mvx);
-    FIELD(ambiente_id_temp);
-    return j;
-}
-
-json cargaMonitoramento(const TcargasMonitoramento &r)
-{
-    json j = record(r);
-    FIELD(dispositivos_id);
-    FIELD(ambientes_id);
-    FIELD(icones_id);
-    FIELD(mac);
-    FIELD(canal);
-    FIELD(tipo);
-    FIELD(nome);
-    FIELD(status);
-    FIELD(propriedades);
-    FIELD(editavel);
-    FIELD(animado);
-    FIELD(ambiente_id_temp);
     return j;
 }
 
 json dispositivo(const TDispositivos &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(tipo);
-    FIELD(versao);
-    FIELD(mac);
-    FIELD(reconhecido);
-    FIELD(monitoramento);
-    FIELD(animado);
-    j["lcargas"] = table(r.lcargas, carga);
-    j["lcargasMonitoramento"] = table(r.lcargasMonitoramento, cargaMonitoramento);
+    json j = described(r);
+    j["lcargas"] = table(r.lcargas, described<TCargas>);
+    j["lcargasMonitoramento"] = table(r.lcargasMonitoramento, described<TcargasMonitoramento>);
     return j;
 }
 
-json keypadKey(const Tkeypadkey &r)
-{
-    json j = record(r);
-    FIELD(keypad_id);
-    FIELD(key);
-    FIELD(tipo);
-    FIELD(funcao);
-    FIELD(subfuncao);
-    return j;
-}
-
-json senhaKey(const Tsenhakey &r)
-{
-    json j = record(r);
-    FIELD(keypad_id);
-    FIELD(tipo);
-    FIELD(funcao);
-    FIELD(subfuncao);
-    FIELD(tamanho);
-    FIELD(senha);
-    FIELD(usuario);
-    FIELD(ordem);
-    return j;
-}
-
+// A keypad shows as its device, then `entradas` and its own tables.
 json keypad(const Tkeypad &r)
 {
     json j = dispositivo(r);
     FIELD(entradas);
-    j["lkeypadkeys"] = table(r.lkeypadkeys, keypadKey);
-    j["lsenhakeys"] = table(r.lsenhakeys, senhaKey);
-    return j;
-}
-
-json cenaCargaBloco(const Tcenascargasblocos &r)
-{
-    json j = record(r);
-    FIELD(cenas_id);
-    FIELD(carga_ou_canal_id);
-    FIELD(blocos_id);
-    FIELD(valor);
-    FIELD(subvalor);
-    FIELD(valor_string);
-    FIELD(ordem);
-    FIELD(user_central_local_id);
-    FIELD(temp_ucl);
-    FIELD(foi_migrado);
+    j["lkeypadkeys"] = table(r.lkeypadkeys, described<Tkeypadkey>);
+    j["lsenhakeys"] = table(r.lsenhakeys, described<Tsenhakey>);
     return j;
 }
 
 json cena(const Tcenas &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(user_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(descricao);
-    FIELD(protegido);
-    FIELD(key);
-    FIELD(agendamento);
-    FIELD(minuto);
-    FIELD(hora);
-    FIELD(semana);
-    FIELD(dia);
-    FIELD(mes);
-    FIELD(temp_id);
-    FIELD(foi_migrado);
-    j["lcenascargasblocos"] = table(r.lcenascargasblocos, cenaCargaBloco);
-    return j;
-}
-
-json iavIr(const Tiavsirs &r)
-{
-    json j = record(r);
-    FIELD(iavs_canais_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(codigo);
-    FIELD(learning);
-    FIELD(key);
-    FIELD(temp_id);
-    FIELD(temp_canais_id);
+    json j = described(r);
+    j["lcenascargasblocos"] = table(r.lcenascargasblocos, described<Tcenascargasblocos>);
     return j;
 }
 
 json iavCanal(const Tiavscanais &r)
 {
-    json j = record(r);
-    FIELD(iavs_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(numero);
-    FIELD(quantidade);
-    j["liavsirs"] = table(r.liavsirs, iavIr);
+    json j = described(r);
+    j["liavsirs"] = table(r.liavsirs, described<Tiavsirs>);
     return j;
 }
 
 json iav(const Tiavs &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(mac);
-    FIELD(modelo);
-    FIELD(nome);
+    json j = described(r);
     j["liavscanais"] = table(r.liavscanais, iavCanal);
     return j;
 }
@@ -341,73 +143,23 @@ json camera(const TCameraJSONRecognized &r)
     return j;
 }
 
-json ambiente(const TAmbiente &r)
-{
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(temp_ucl);
-    FIELD(temp_id);
-    return j;
-}
-
-json botaoControle(const TBotaoControleWeb &r)
-{
-    json j = record(r);
-    FIELD(controle_id);
-    FIELD(iav_ir_id);
-    FIELD(key);
-    FIELD(keypos);
-    FIELD(tipo);
-    FIELD(funcao);
-    FIELD(subfuncao);
-    FIELD(temp_id);
-    FIELD(temp_controle_id);
-    FIELD(temp_ucl);
-    FIELD(temp_iav_ir_id);
-    return j;
-}
-
 json controleWeb(const TControleWeb &r)
 {
-    json j = record(r);
-    FIELD(user_central_local_id);
-    FIELD(icones_id);
-    FIELD(nome);
-    FIELD(temp_id);
-    FIELD(temp_ucl);
-    j["lbotoes"] = table(r.lbotoes, botaoControle);
+    json j = described(r);
+    j["lbotoes"] = table(r.lbotoes, described<TBotaoControleWeb>);
     return j;
 }
 
 json central(const TCentral &r)
 {
-    json j = record(r);
-    FIELD(icones_id);
-    FIELD(indice);
-    FIELD(mac);
-    FIELD(nome);
-    FIELD(versao_firmware);
-    FIELD(IP);
-    FIELD(ativo);
-    FIELD(conectado);
-    FIELD(step);
-    FIELD(objetivo);
-    FIELD(firmware_atualizado);
-    FIELD(enviar_configuracoes);
-    FIELD(ordem);
-    FIELD(temp_id);
-    FIELD(foi_migrado);
-    FIELD(ucl_id_temp);
-    FIELD(ucl_id_old_temp);
+    json j = described(r);
     j["user_central_local_ref"] = linkIds(r.user_central_local_ref);
     j["ldispositivos"] = table(r.ldispositivos, dispositivo);
     j["lcenas"] = table(r.lcenas, cena);
     j["liavs"] = table(r.liavs, iav);
     j["lkeypads"] = table(r.lkeypads, keypad);
     j["lcameras"] = table(r.lcameras, camera);
-    j["lambientes"] = table(r.lambientes, ambiente);
+    j["lambientes"] = table(r.lambientes, described<TAmbiente>);
     j["lcontrolesweb"] = table(r.lcontrolesweb, controleWeb);
     return j;
 }
@@ -420,10 +172,10 @@ json accountToJson(const TBancoDados &db)
 {
     json j;
     j["lusuarios"] = table(db.lusuarios, usuario);
-    j["lusercentrallocals"] = table(db.lusercentrallocals, userCentralLocal);
+    j["lusercentrallocals"] = table(db.lusercentrallocals, described<Tusercentrallocal>);
     j["lcentrais"] = table(db.lcentrais, central);
     j["lcenastemp"] = table(db.lcenastemp, cena);
-    j["licones"] = table(db.licones, icone);
-    j["lgeradores"] = table(db.lgeradores, gerador);
+    j["licones"] = table(db.licones, described<Ticone>);
+    j["lgeradores"] = table(db.lgeradores, described<Tgerador>);
     return j;
 }
