@@ -3,9 +3,9 @@
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ServerRegion.h"
-#include "cloud/account/AccountRegistration.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
+#include "pages/account/AccountRegistration.h"
 #include "pages/frame/MainPages.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
@@ -95,14 +95,7 @@ AccountPages::AccountPages(TMainEstrutura &window, Settings settings)
         defaults.language = language;
         return &session->newDatabase(defaults);
     };
-    services.setLoginUser = [&window](const QString &text) {
-        window.findChild<QLineEdit *>(u"EditUsuario"_s)->setText(text);
-    };
-    services.setLoginPassword = [&window](const QString &text) {
-        window.findChild<QLineEdit *>(u"EditSenha"_s)->setText(text);
-    };
-    services.Home = [&window] { window.goToPage(MainPages::TabSheetLogin); };
-    m_account = std::make_unique<AccountRegistration>(std::move(services));
+    m_account = std::make_unique<AccountRegistration>(std::move(services), *this);
 
     CadastroPage::Services pageServices;
     pageServices.account = m_account.get();
@@ -121,6 +114,21 @@ void AccountPages::RecuperarSenhaClick()
     TfrmRecuperarSenha dialog(
         [this](const QString &email) { return m_account->RecuperarSenha(email); }, &m_window);
     dialog.exec();
+}
+
+void AccountPages::setLoginUser(const QString &text)
+{
+    m_window.findChild<QLineEdit *>(u"EditUsuario"_s)->setText(text);
+}
+
+void AccountPages::setLoginPassword(const QString &text)
+{
+    m_window.findChild<QLineEdit *>(u"EditSenha"_s)->setText(text);
+}
+
+void AccountPages::Home()
+{
+    m_window.goToPage(MainPages::TabSheetLogin);
 }
 
 AccountPages *connectMainWindowAccountPages(TMainEstrutura &window, const RunState &state,

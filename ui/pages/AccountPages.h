@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/account/AccountView.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -19,7 +21,7 @@ struct RunState;
 // The account operations of the main window: builds them over the account service and
 // wires the registration page, the update page, their back buttons and the recovery
 // dialog. Lives as long as the window (it is the window's child).
-class AccountPages : public QObject
+class AccountPages : public QObject, public AccountView
 {
     Q_OBJECT
 public:
@@ -44,6 +46,11 @@ public:
 
     // Opens the recovery dialog modally and returns when it has closed.
     void RecuperarSenhaClick();
+
+    // AccountView
+    void setLoginUser(const QString &text) override;
+    void setLoginPassword(const QString &text) override;
+    void Home() override;
 
 private:
     TMainEstrutura &m_window;

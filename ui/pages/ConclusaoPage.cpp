@@ -1,6 +1,5 @@
 #include "ui/pages/ConclusaoPage.h"
 
-#include "lan/transfer/ConfigurationSendPage.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
@@ -31,12 +30,18 @@ void buildConclusaoSheet(QWidget *p)
 } // namespace
 
 ConclusaoPage::ConclusaoPage(TMainEstrutura &window, Session &session,
-                             ConfigurationSendPage &sending)
-    : QObject(&window)
+                             ConclusionWorkflow::Services services,
+                             ConclusionWorkflow::Settings settings)
+    : QObject(&window), m_window(window), m_workflow(services, *this, std::move(settings))
 {
     buildConclusaoSheet(window.pgcBody->widget(MainPages::TabSheetConclusao));
     connect(window.findChild<QPushButton *>(u"btnConclusaoEnviarConfiguracoes"_s),
-            &QPushButton::clicked, this, [&session, &sending] {
-                sending.EnviarConfiguracoesClick(session.current_bancodados());
+            &QPushButton::clicked, this, [this, &session] {
+                m_workflow.EnviarConfiguracoesClick(session.current_bancodados());
             });
+}
+
+void ConclusaoPage::ActiveControlNil()
+{
+    m_window.ActiveControlNil();
 }
