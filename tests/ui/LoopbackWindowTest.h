@@ -83,6 +83,7 @@ protected:
         options.irDatabase = irDatabase;
         options.dimmers = dimmers;
         options.journalFolder = journalFolder;
+        options.clock = clock;
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -115,6 +116,8 @@ protected:
     bool recordMessages = true;
     // Where the journals of pending changes go, when a test gives one before openWindow.
     QString journalFolder;
+    // The local time the program reads, when a test gives one before openWindow.
+    const Clock *clock = nullptr;
 
 private:
     QString m_previousFolder;
