@@ -1,9 +1,10 @@
 #include "backup/ThreadedLocalBackup.h"
 
+#include "app/Clock.h"
 #include "backup/TSalvarBackupLocal.h"
 
-ThreadedLocalBackup::ThreadedLocalBackup(Clock clock, QString folder)
-    : m_clock(std::move(clock)), m_folder(std::move(folder))
+ThreadedLocalBackup::ThreadedLocalBackup(const Clock &clock, QString folder)
+    : m_clock(clock), m_folder(std::move(folder))
 {}
 
 // Joins every writer before the hand-off goes; outcomes still queued are dropped with it.
@@ -14,7 +15,7 @@ ThreadedLocalBackup::~ThreadedLocalBackup()
 
 void ThreadedLocalBackup::start(const TBancoDados &db, const LoginSession &login, Done done)
 {
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QDateTime now = m_clock.now();
     auto &writer = m_writers.emplace_back(std::make_unique<TSalvarBackupLocal>(
         m_folder.isEmpty() ? programBackupsFolder() : m_folder));
     const auto slot = std::prev(m_writers.end());

@@ -3,11 +3,10 @@
 #include "app/ThreadHandOff.h"
 #include "backup/LocalBackup.h"
 
-#include <QDateTime>
-
 #include <list>
 #include <memory>
 
+class Clock;
 class TSalvarBackupLocal;
 
 // The program's local backup: each start takes the snapshot at once and writes the file
@@ -17,17 +16,15 @@ class TSalvarBackupLocal;
 class ThreadedLocalBackup : public LocalBackup
 {
 public:
-    using Clock = std::function<QDateTime()>;
-
-    // clock gives the local time of the backup (the system clock when unset); folder the
-    // backups folder (the program's when empty).
-    explicit ThreadedLocalBackup(Clock clock = {}, QString folder = {});
+    // clock gives the local time of the backup; folder the backups folder (the program's
+    // when empty).
+    explicit ThreadedLocalBackup(const Clock &clock, QString folder = {});
     ~ThreadedLocalBackup() override;
 
     void start(const TBancoDados &db, const LoginSession &login, Done done) override;
 
 private:
-    Clock m_clock;
+    const Clock &m_clock;
     QString m_folder;
     ThreadHandOff m_toMain;
     std::list<std::unique_ptr<TSalvarBackupLocal>> m_writers;

@@ -5,8 +5,8 @@
 // program sets it up.
 
 #include "app/SilentInteraction.h"
-#include "cloud/Login.h"
 #include "cloud/SoapClient.h"
+#include "pages/login/LoginWorkflow.h"
 
 #include <QProcess>
 #include <QString>

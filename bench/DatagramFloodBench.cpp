@@ -5,11 +5,15 @@
 //
 //   bench_datagram_flood [--benchmark_...]
 
+#include "app/Clock.h"
 #include "app/SilentInteraction.h"
 #include "bench/DatagramFlood.h"
 #include "lan/Main_Form.h"
 
 #include <benchmark/benchmark.h>
+
+// The computer's clock, for the link objects whose clock messages nothing here reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -17,7 +21,7 @@ void BM_JunkFloodDuringDiscovery(benchmark::State &state)
 {
     for (auto _ : state) {
         SilentInteraction ui;
-        TMainKivo kivo(floodEndpoints(), ui);
+        TMainKivo kivo(floodEndpoints(), ui, kSystemClock);
         if (!kivo.listenerOpen()) {
             state.SkipWithError("the listener did not open");
             break;

@@ -6,6 +6,7 @@
 //
 //   bench_firmware [--benchmark_...]
 
+#include "app/Clock.h"
 #include "app/Pacer.h"
 #include "app/SilentInteraction.h"
 #include "firmware/FirmwareImage.h"
@@ -24,6 +25,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages nothing here reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -90,7 +94,7 @@ void BM_AcknowledgedUpdate2000Lines(benchmark::State &state)
     SilentInteraction ui;
     Session session;
     NoWorkers workers;
-    TMainKivo kivo(LanEndpoints{}, ui);
+    TMainKivo kivo(LanEndpoints{}, ui, kSystemClock);
     LanCentralLink link(kivo, session, workers);
     SleepingPacer pacer;
     const QStringList lines = image();

@@ -9,12 +9,12 @@
 #include "bench/BenchSupport.h"
 #include "cloud/CentralSweep.h"
 #include "cloud/HttpClient.h"
-#include "cloud/Login.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapEnvelope.h"
 #include "cloud/SoapSyncService.h"
 #include "cloud/SoapTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "pages/login/LoginWorkflow.h"
 #include "tests/support/LargeAccountSeed.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 //
 //   bench_monitor_flood [--benchmark_...]
 
+#include "app/Clock.h"
 #include "app/SilentInteraction.h"
 #include "bench/DatagramFlood.h"
 #include "lan/Main_Form.h"
@@ -16,13 +17,16 @@
 
 #include <benchmark/benchmark.h>
 
+// The computer's clock, for the link objects whose clock messages nothing here reads.
+const SystemClock kSystemClock{};
+
 namespace {
 
 void BM_JunkFloodWithMonitorOpen(benchmark::State &state)
 {
     for (auto _ : state) {
         SilentInteraction ui;
-        TMainKivo kivo(floodEndpoints(), ui);
+        TMainKivo kivo(floodEndpoints(), ui, kSystemClock);
         if (!kivo.listenerOpen()) {
             state.SkipWithError("the listener did not open");
             break;

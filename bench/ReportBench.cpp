@@ -13,9 +13,9 @@
 #include "bench/BenchSupport.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
-#include "cloud/Login.h"
 #include "cloud/SoapTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "pages/login/LoginWorkflow.h"
 #include "report/InstallationReport.h"
 #include "tests/support/LargeAccountSeed.h"
 

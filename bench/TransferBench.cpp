@@ -5,11 +5,11 @@
 //
 //   bench_transfer [--benchmark_...]
 
+#include "app/Clock.h"
 #include "app/Pacer.h"
 #include "bench/BenchSupport.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
-#include "cloud/Login.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "lan/LanCentralLink.h"
@@ -18,6 +18,7 @@
 #include "lan/transfer/TransferRecorder.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
+#include "pages/login/LoginWorkflow.h"
 #include "tests/support/EventLoopWaits.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages nothing here reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -38,7 +42,7 @@ qint64 nominalPauses(TCentral *central)
     s.transport = &recorder;
     s.pacer = &recorder;
     s.threaded = false;
-    ConfigurationTransfer dry(s);
+    ConfigurationTransfer dry(s, kSystemClock);
     const int step = central->step, objetivo = central->objetivo;
     const bool conectado = central->conectado;
     central->step = 1;
@@ -98,7 +102,7 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
         }
     }
 
-    TMainKivo kivo(LanEndpoints{}, ui);
+    TMainKivo kivo(LanEndpoints{}, ui, kSystemClock);
     IterationTransfer workers;
     LanCentralLink lan(kivo, bench.session, workers);
     QObject::connect(&lan, &CentralLink::centralAnswered,
@@ -119,7 +123,7 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
         ConfigurationTransfer::Services s;
         s.transport = &recorder;
         s.pacer = &recorder;
-        ConfigurationTransfer transfer(s);
+        ConfigurationTransfer transfer(s, kSystemClock);
         QElapsedTimer wall;
         bool finished = false;
         QObject::connect(&transfer, &ConfigurationTransfer::workerStarted, [&] { wall.start(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ServerBases.h"
+#include "app/TraceFunction.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,7 +49,6 @@ struct RegionChoice
 
 // Fetches a URL and returns the body; raises on any failure (WebServiceError).
 using HttpGet = std::function<QByteArray(const QUrl &url)>;
-using TraceFunction = std::function<void(const QString &line)>;
 
 // Picks the region server from the PC's IP geolocation, falling back to reverse
 // geocoding of its location. Never fails: any error ends at the Singapore server, or

@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page after the cameras page: the web configuration.
-constexpr int TabSheetConfiguracoesIndex = 8;
 // The wait pop-up of SyncAll stays up until the sweep closes it or moves on.
 constexpr int SyncAllWaitMs = 1000000;
 constexpr int GoCentraisWaitMsPerRecord = 3000;
@@ -71,7 +69,7 @@ bool UploadSync::SyncAll()
     if (m_context.bSyncVoltar)
         ui.closeWait();
     else
-        ui.goToPage(TabSheetConfiguracoesIndex);
+        emit forwardSweepSucceeded();
     return true;
 }
 

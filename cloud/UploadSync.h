@@ -16,8 +16,8 @@ class TCentral;
 class UserInteraction;
 struct SweepFailure;
 
-// What the upload sweeps need of the main window besides message boxes, the wait pop-up
-// and page changes (UserInteraction).
+// What the upload sweeps need of the main window besides message boxes and the wait
+// pop-up (UserInteraction).
 class SyncWindow
 {
 public:
@@ -73,8 +73,8 @@ public:
     ~UploadSync() override;
 
     // The sweep of the current central on this thread. At the end it closes the wait
-    // pop-up when bSyncVoltar is set, otherwise moves on to the page after the cameras.
-    // False when it failed or was refused.
+    // pop-up when bSyncVoltar is set, otherwise emits forwardSweepSucceeded. False when
+    // it failed or was refused.
     bool SyncAll();
     // TSyncronize: SyncAll once the main thread is back in its event loop.
     void TSyncronize();
@@ -99,6 +99,9 @@ public:
     QString tmrSincronizandoTimer();
 
 signals:
+    // A forward sweep (moving on from the cameras page) has succeeded; the wait pop-up
+    // stays up for the page that follows to close.
+    void forwardSweepSucceeded();
     // Emitted on this object's thread when a background sweep has ended.
     void backgroundSyncFinished(bool succeeded);
 

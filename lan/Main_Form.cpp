@@ -1,5 +1,6 @@
 #include "lan/Main_Form.h"
 
+#include "app/Clock.h"
 #include "app/UserInteraction.h"
 #include "lan/CentralAnswers.h"
 #include "lan/CentralCommands.h"
@@ -9,9 +10,9 @@
 
 using namespace Qt::StringLiterals;
 
-TMainKivo::TMainKivo(LanEndpoints endpoints, UserInteraction &ui, Clock clock, QObject *parent)
-    : QObject(parent), m_endpoints(std::move(endpoints)), m_ui(ui),
-      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+TMainKivo::TMainKivo(LanEndpoints endpoints, UserInteraction &ui, const Clock &clock,
+                     QObject *parent)
+    : QObject(parent), m_endpoints(std::move(endpoints)), m_ui(ui), m_clock(clock),
       m_listener(this, DatagramDispatch::ReceiveBufferSize, m_sender,
                  [this](const QByteArray &datagram, const QString &source) {
                      UDPServerUDPRead(datagram, source);
@@ -118,7 +119,7 @@ int TMainKivo::DoSend(const QByteArray &bytes, int Size, const QString &IP)
 
 void TMainKivo::DirectUDPSetTime(const QString &IP)
 {
-    const QByteArray message = CentralCommands::clockMessage(m_clock());
+    const QByteArray message = CentralCommands::clockMessage(m_clock.now());
     DoSend(message, int(message.size()), IP);
 }
 

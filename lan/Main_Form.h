@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 
+class Clock;
 class UserInteraction;
 
 // The program's link with the centrals of the LAN: one UDP sender for every datagram,
@@ -29,14 +30,12 @@ class TMainKivo : public QObject
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     // Ceilings on the program's broadcasts a second; what goes over is held back.
     static constexpr int TraceLinesPerSecond = 50;
     static constexpr int DiscoveriesPerSecond = 10;
 
     // Opens the listener at once. clock gives the local time of the clock message.
-    TMainKivo(LanEndpoints endpoints, UserInteraction &ui, Clock clock = {},
+    TMainKivo(LanEndpoints endpoints, UserInteraction &ui, const Clock &clock,
               QObject *parent = nullptr);
     ~TMainKivo() override;
 
@@ -120,7 +119,7 @@ private:
 
     LanEndpoints m_endpoints;
     UserInteraction &m_ui;
-    Clock m_clock;
+    const Clock &m_clock;
     TcpConnectionHost *m_host = nullptr;
     std::atomic<bool> m_stopping{false};
     // Work of the connection threads and the sender's errors, handed to this thread.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "app/TraceFunction.h"
 
-#include <functional>
+#include <QString>
 
 class CentralLink;
 class Pacer;
@@ -23,7 +23,7 @@ struct PageServices
     RunState &state;
     SyncService &sync;
     // Diagnostic trace lines; none are written when empty.
-    std::function<void(const QString &line)> trace;
+    TraceFunction trace;
 
     void traceLine(const QString &line) const
     {

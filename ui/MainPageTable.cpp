@@ -1,6 +1,8 @@
 #include "ui/MainPageTable.h"
 
 #include "lan/LanCameraLink.h"
+#include "lan/LanSide.h"
+#include "app/RunState.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/frame/MainPages.h"
 #include "ui/PageKit.h"
@@ -71,14 +73,19 @@ PageTable mainPageTable()
         {TabSheetConclusao, u"TabSheetConclusao"_s, u"Conclusão"_s, u"ImageNavConclusao"_s,
          u"CONCLUSÃO"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new ConclusaoPage(sheet, kit.window, kit.session, kit.configurationSend);
+             LanSide &lan = kit.lan;
+             return new ConclusaoPage(sheet, kit.window, kit.session,
+                                      {kit.window, kit.services.pacer, lan.transport(),
+                                       lan.link(), lan.transfer()},
+                                      {kit.state.settings.sistema});
          }},
         // Registration and update are reached from the login page and belong to its step;
         // one account area makes both.
         {TabCadastro, u"TabCadastro"_s, u"Cadastro"_s, login, u"LOGIN"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
+             auto &login = *static_cast<LoginPage *>(kit.window.page(TabSheetLogin));
              return connectMainWindowAccountPages(sheet, kit.window.sheet(tsAtualizarCadastro),
-                                                  kit.window, kit.state, kit.session,
+                                                  kit.window, login, kit.state, kit.session,
                                                   kit.account);
          }},
         {tsAtualizarCadastro, u"tsAtualizarCadastro"_s, u"Atualização"_s, login, u"LOGIN"_s,

@@ -4,7 +4,6 @@
 #include "app/RunState.h"
 #include "backup/ThreadedLocalBackup.h"
 #include "cloud/CentralDownload.h"
-#include "cloud/Login.h"
 #include "cloud/LoginSyncService.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapSyncService.h"
@@ -19,6 +18,7 @@
 #include "pages/firmware/RfTableDelivery.h"
 #include "pages/firmware/ServiceFirmwareCloud.h"
 #include "pages/journal/PendingChangesPrompt.h"
+#include "pages/login/LoginWorkflow.h"
 #include "ui/controls/EventLoopPacer.h"
 #include "pages/frame/MainPages.h"
 #include "ui/PageKit.h"
@@ -49,7 +49,8 @@ using namespace Qt::StringLiterals;
 
 MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTPRIOFirmware,
                          AssemblyOptions options)
-    : m_state(state), m_options(std::move(options))
+    : m_state(state), m_options(std::move(options)),
+      m_clock(m_options.clock ? *m_options.clock : m_systemClock)
 {
     m_pacer = m_options.pacer;
     if (!m_pacer) {
@@ -63,15 +64,11 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                               MessageIcon::Error, MessageButtons::Ok, {});
     });
 
-    m_kivo = std::make_unique<TMainKivo>(m_options.lan, window, m_options.clock);
+    m_kivo = std::make_unique<TMainKivo>(m_options.lan, window, m_clock);
     LanSide::Settings lanSettings;
-    lanSettings.software_type = state.settings.sistema;
     lanSettings.limit_channel_mvx = state.settings.limit_channel_mvx;
     lanSettings.workerPacer = m_options.workerPacer;
-    lanSettings.pagePacer = m_pacer;
-    lanSettings.ActiveControlNil = [&window] { window.ActiveControlNil(); };
-    lanSettings.clock = m_options.clock;
-    m_lan = std::make_unique<LanSide>(*m_kivo, m_session, window, lanSettings);
+    m_lan = std::make_unique<LanSide>(*m_kivo, m_session, window, m_clock, lanSettings);
 
     const auto traceLine = [this](const QString &line) { trace(line); };
     m_cameraLink = std::make_unique<LanCameraLink>(m_options.lan);
@@ -94,7 +91,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_downloads->setConnections(state.settings.cloud_connections);
     m_centralsCloud = std::make_unique<ServiceCentralsCloud>(*m_downloads, HTTPRIOFirmware,
                                                              m_session.login, window);
-    m_backup = std::make_unique<ThreadedLocalBackup>(m_options.clock, m_options.backupFolder);
+    m_backup = std::make_unique<ThreadedLocalBackup>(m_clock, m_options.backupFolder);
 
     const PageServices services{m_session, m_lan->link(), window,   *m_pacer,
                                 state,     *m_sync,       traceLine};
@@ -107,7 +104,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                 *m_centralsCloud,
                 *m_backup,
                 *m_cameraLink,
-                m_lan->page(),
+                *m_lan,
                 {m_options.irDatabase, m_irBrands.get()},
                 m_options.dimmers,
                 m_pictures};
@@ -127,8 +124,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
                                                              state.settings.sistema, &window);
     m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud);
-    m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1,
-                                  {m_options.dimmers, m_options.clock});
+    m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1, m_clock,
+                                  {m_options.dimmers});
     if (!m_options.workerPacer)
         m_connectionPacer = std::make_unique<SleepingPacer>();
     Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;

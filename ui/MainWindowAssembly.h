@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/Clock.h"
 #include "app/Pacer.h"
+#include "app/TraceFunction.h"
 #include "lan/LanEndpoints.h"
 #include "model/DimmerCatalogue.h"
 #include "model/IrBrandList.h"
@@ -51,16 +53,18 @@ struct AssemblyOptions
 {
     LanEndpoints lan;
     MessageBoxFunction messageBox;
-    // Sees every trace line too (they are also broadcast on the LAN).
-    std::function<void(const QString &)> traceObserver;
+    // Sees every trace line too (they are also broadcast on the LAN); unset in the
+    // program, which only broadcasts them.
+    TraceFunction traceObserver;
     // The waits of the window's own work; an event-loop pacer when unset.
     Pacer *pacer = nullptr;
     // The pauses of the configuration transfer's workers; real sleeps when unset.
     Pacer *workerPacer = nullptr;
     // The IR code database; the IR brand list is read from it when given.
     TDataModule1 *irDatabase = nullptr;
-    // The local time of the clock message and of local backups; the system clock when unset.
-    std::function<QDateTime()> clock;
+    // The local time of the clock message, the transfer, local backups and reports; the
+    // system clock when unset.
+    const Clock *clock = nullptr;
     // Where local backups go; the program's backups folder when empty.
     QString backupFolder;
     // The dimmer-kind catalogue the keypad dimmer dialog offers.
@@ -132,6 +136,8 @@ private:
     AssemblyOptions m_options;
     std::unique_ptr<Pacer> m_ownPacer;
     Pacer *m_pacer = nullptr;
+    SystemClock m_systemClock;
+    const Clock &m_clock;
     Session m_session;
     PictureLists m_pictures;
     std::unique_ptr<IrBrandList> m_irBrands;

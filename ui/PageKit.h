@@ -7,7 +7,7 @@
 #include <vector>
 
 class CentralDownload;
-class ConfigurationSendPage;
+class LanSide;
 class LanCameraLink;
 class LocalBackup;
 class ServiceCentralsCloud;
@@ -30,7 +30,7 @@ struct PageKit
     ServiceCentralsCloud &centralsCloud;
     LocalBackup &backup;
     LanCameraLink &cameraLink;
-    ConfigurationSendPage &configurationSend;
+    LanSide &lan;
     IrCatalogueSource irCatalogue;
     const std::vector<DimmerCatalogueRow> &dimmers;
     PictureLists &pictures;

@@ -1,5 +1,6 @@
 #include "lan/transfer/ConfigurationTransfer.h"
 
+#include "app/Clock.h"
 #include "app/UserInteraction.h"
 #include "lan/transfer/TEnviarConfiguracoes.h"
 
@@ -8,8 +9,8 @@
 
 #include <algorithm>
 
-ConfigurationTransfer::ConfigurationTransfer(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+ConfigurationTransfer::ConfigurationTransfer(Services services, const Clock &clock, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_clock(clock)
 {}
 
 ConfigurationTransfer::~ConfigurationTransfer()
@@ -27,7 +28,6 @@ void ConfigurationTransfer::startWorker(TCentral *central)
     services.pacer = m_services.pacer;
     if (m_services.channelFor)
         std::tie(services.transport, services.pacer) = m_services.channelFor(central);
-    services.clock = m_services.clock;
     services.limit_channel_mvx = m_services.limit_channel_mvx;
     services.dispositivoReconhecimento = m_services.dispositivoReconhecimento
                                              ? m_services.dispositivoReconhecimento
@@ -38,7 +38,7 @@ void ConfigurationTransfer::startWorker(TCentral *central)
     if (UserInteraction *ui = m_services.ui)
         services.TextoGeral = [ui](const QString &text) { ui->setStatusText(text); };
 
-    auto owned = std::make_unique<TEnviarConfiguracoes>(std::move(services));
+    auto owned = std::make_unique<TEnviarConfiguracoes>(std::move(services), m_clock);
     TEnviarConfiguracoes *worker = owned.get();
     worker->setCentral(central);
     objEnviarConfiguracoes = worker;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class Clock;
 class Pacer;
 class TCentral;
 class TDispositivos;
@@ -38,7 +39,6 @@ public:
         TransferTransport *transport = nullptr;
         Pacer *pacer = nullptr;
         UserInteraction *ui = nullptr; // the status texts (TextoGeral)
-        std::function<QDateTime()> clock;
         int limit_channel_mvx = 0;
         std::function<Channel(TCentral *)> channelFor;
         // Where the devices page keeps the device registered last; unset, the
@@ -49,7 +49,8 @@ public:
         bool threaded = true;
     };
 
-    explicit ConfigurationTransfer(Services services, QObject *parent = nullptr);
+    // clock gives the local time of the workers' clock messages.
+    ConfigurationTransfer(Services services, const Clock &clock, QObject *parent = nullptr);
     // Stops the workers still running and waits for them.
     ~ConfigurationTransfer() override;
 
@@ -74,6 +75,7 @@ private:
     void finished(TEnviarConfiguracoes *worker);
 
     Services m_services;
+    const Clock &m_clock;
     ThreadHandOff m_mainThread{this}; // the workers' calls to this thread
     std::vector<std::unique_ptr<TEnviarConfiguracoes>> m_workers;
 };

@@ -1,5 +1,6 @@
 #include "lan/transfer/TEnviarConfiguracoes.h"
 
+#include "app/Clock.h"
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/ThreadHandOff.h"
@@ -15,8 +16,9 @@ constexpr int kLastStep = 11;
 
 } // namespace
 
-TEnviarConfiguracoes::TEnviarConfiguracoes(TransferServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+TEnviarConfiguracoes::TEnviarConfiguracoes(TransferServices services, const Clock &clock,
+                                           QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_clock(clock)
 {}
 
 TEnviarConfiguracoes::~TEnviarConfiguracoes()
@@ -81,8 +83,7 @@ void TEnviarConfiguracoes::deliver(const TransferMessage &message)
         m_services.transport->send(IP, message);
         return;
     }
-    const QDateTime now = m_services.clock ? m_services.clock() : QDateTime::currentDateTime();
-    m_services.transport->send(IP, TransferEncoding::stamped(message, now));
+    m_services.transport->send(IP, TransferEncoding::stamped(message, m_clock.now()));
 }
 
 void TEnviarConfiguracoes::sendOnUi(const TransferMessage &message)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+class Clock;
 class Pacer;
 class TBancoDados;
 class ThreadHandOff;
@@ -30,8 +31,6 @@ struct TransferServices
     ThreadHandOff *uiContext = nullptr;
     // Shows a status text on the conclusion page; called on that same thread.
     std::function<void(const QString &)> TextoGeral;
-    // Local time of the clock message, read as it is sent; unset: the system clock.
-    std::function<QDateTime()> clock;
     // Channels announced by a radio-motor transmitter.
     int limit_channel_mvx = 0;
     // The device registered last, waiting for its output configuration (the single
@@ -52,7 +51,8 @@ class TEnviarConfiguracoes : public QObject
     Q_OBJECT
 
 public:
-    explicit TEnviarConfiguracoes(TransferServices services, QObject *parent = nullptr);
+    // clock gives the local time of the clock message, read as it is sent.
+    TEnviarConfiguracoes(TransferServices services, const Clock &clock, QObject *parent = nullptr);
     // Waits for the sequence's thread, if one was started.
     ~TEnviarConfiguracoes() override;
 
@@ -109,6 +109,7 @@ private:
     void fullSequence();
 
     TransferServices m_services;
+    const Clock &m_clock;
     TCentral *_central = nullptr;
     TBancoDados *_current_bancodados = nullptr;
     std::atomic<bool> Conectado{true};

@@ -57,7 +57,16 @@ MainFrameFlow::MainFrameFlow(RunState &state, Session &session, UserInteraction 
                              CentralLink &link, UploadSync &upload, FrameView &view)
     : m_state(state), m_session(session), m_ui(ui), m_pacer(pacer), m_link(link), m_upload(upload),
       m_view(view)
-{}
+{
+    // A forward sweep that went through moves on to the page after the cameras.
+    m_forwardSweep = QObject::connect(&upload, &UploadSync::forwardSweepSucceeded, &upload,
+                                      [this] { GoToPage(MainPages::TabSheetConfiguracoes); });
+}
+
+MainFrameFlow::~MainFrameFlow()
+{
+    QObject::disconnect(m_forwardSweep);
+}
 
 void MainFrameFlow::GoToPage(int index)
 {

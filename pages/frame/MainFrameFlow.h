@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,9 @@ class MainFrameFlow
 public:
     MainFrameFlow(RunState &state, Session &session, UserInteraction &ui, Pacer &pacer,
                   CentralLink &link, UploadSync &upload, FrameView &view);
+    ~MainFrameFlow();
+    MainFrameFlow(const MainFrameFlow &) = delete;
+    MainFrameFlow &operator=(const MainFrameFlow &) = delete;
 
     void GoToPage(int index);
     void select_tab(int index) { GoToPage(index); }
@@ -89,4 +93,5 @@ private:
     UploadSync &m_upload;
     FrameView &m_view;
     std::function<bool()> m_changesKept;
+    QMetaObject::Connection m_forwardSweep;
 };

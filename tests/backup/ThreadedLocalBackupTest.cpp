@@ -1,6 +1,7 @@
 #include "backup/ThreadedLocalBackup.h"
 #include "model/EstruturaDeDados.h"
 #include "model/LoginSession.h"
+#include "tests/support/FixedClock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime kTime(QDate(2024, 5, 17), QTime(14, 3, 59));
+const FixedClock kClock(kTime);
 
 bool waitFor(const std::function<bool()> &done)
 {
@@ -45,7 +47,7 @@ TEST(ThreadedLocalBackup, WritesTheSnapshotWhileTheMainThreadGoesOn)
     for (int i = 0; i < 50; ++i)
         db.addDevice(central)->nome = u"Device %1"_s.arg(i);
 
-    ThreadedLocalBackup backup([] { return kTime; }, dir.path());
+    ThreadedLocalBackup backup(kClock, dir.path());
     std::optional<BackupResult> outcome;
     QThread *doneOn = nullptr;
     backup.start(db, login, [&](const BackupResult &r) {
@@ -81,7 +83,7 @@ TEST(ThreadedLocalBackup, ReportsAFailedWriteAndOutlivesNoWriter)
 
     std::optional<BackupResult> outcome;
     {
-        ThreadedLocalBackup backup([] { return kTime; }, dir.filePath(u"file/backups"_s));
+        ThreadedLocalBackup backup(kClock, dir.filePath(u"file/backups"_s));
         backup.start(db, login, [&](const BackupResult &r) { outcome = r; });
         ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
         EXPECT_FALSE(outcome->written);

@@ -5,6 +5,7 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <cstdio>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -49,7 +53,7 @@ struct Lab
         e.listenPort = 0;
         e.tcpAddress = QHostAddress::LocalHost;
         e.tcpPort = 0;
-        kivo = std::make_unique<TMainKivo>(e, ui);
+        kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
         kivo->startTcpServer();
 
         options.centrals = {{parseMac(u"00-1A-2B-3C-4D-5E"_s), u"Sala"_s, u"V1.54"_s, central}};

@@ -4,6 +4,7 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -30,7 +34,7 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
     const QString pcIp = qEnvironmentVariable("NETLAB_PC_IP");
 
     RecordingUserInteraction ui;
-    TMainKivo kivo(LanEndpoints{}, ui);
+    TMainKivo kivo(LanEndpoints{}, ui, kSystemClock);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
     Session session;
     TBancoDados &db = session.newDatabase({});

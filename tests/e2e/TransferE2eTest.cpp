@@ -4,12 +4,14 @@
 #include "lan/CentralLink.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
-#include "lan/transfer/ConfigurationSendPage.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
+#include "pages/conclusion/ConclusionView.h"
+#include "pages/conclusion/ConclusionWorkflow.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -182,7 +187,6 @@ ConfigurationTransfer::Services transferServices(Recorded &r, TransferTransport 
                                                  bool threaded)
 {
     ConfigurationTransfer::Services s;
-    s.clock = [] { return kNow; };
     s.limit_channel_mvx = 8;
     s.threaded = threaded;
     s.channelFor = [&r, wire, waits](TCentral *c) {
@@ -246,15 +250,11 @@ private:
     CentralLink *m_link;
 };
 
-ConfigurationSendPage::Services pageServices(RecordingUserInteraction &ui, Recorded &r,
-                                             CentralLink &link)
+// The conclusion workflow over the page's recorder, which sends and paces its messages.
+ConclusionWorkflow::Services pageServices(RecordingUserInteraction &ui, Recorded &r,
+                                          CentralLink &link, ConfigurationTransfer &transfer)
 {
-    ConfigurationSendPage::Services s;
-    s.ui = &ui;
-    s.pacer = &r.page;
-    s.transport = &r.page;
-    s.link = &link;
-    return s;
+    return {ui, r.page, r.page, link, transfer};
 }
 
 void dryRun(Recorded &r)
@@ -262,9 +262,11 @@ void dryRun(Recorded &r)
     TBancoDados db;
     buildAccount(db);
     RecordingUserInteraction ui;
-    ConfigurationTransfer transfer(transferServices(r, nullptr, nullptr, false));
+    const FixedClock clock(kNow);
+    ConfigurationTransfer transfer(transferServices(r, nullptr, nullptr, false), clock);
     NotingLink link(r.page, nullptr);
-    ConfigurationSendPage page(pageServices(ui, r, link), transfer);
+    NoConclusionView view;
+    ConclusionWorkflow page(pageServices(ui, r, link, transfer), view, {});
     page.EnviarConfiguracoesClick(&db);
     for (TCentral *c : link.asked) {
         c->conectado = true;
@@ -315,7 +317,7 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
     dryRun(dry);
 
     RecordingUserInteraction ui;
-    TMainKivo kivo(LanEndpoints{}, ui);
+    TMainKivo kivo(LanEndpoints{}, ui, kSystemClock);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
     Session session;
     TBancoDados &db = session.newDatabase({});
@@ -327,13 +329,15 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
     Recorded live(&wire, &pageWaits);
     ConfigurationTransfer::Services ts = transferServices(live, &wire, &workerWaits, true);
     ts.ui = &ui;
-    ConfigurationTransfer transfer(ts);
+    const FixedClock clock(kNow);
+    ConfigurationTransfer transfer(ts, clock);
     LanCentralLink lan(kivo, session, transfer);
     int finished = 0;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished, [&] { ++finished; });
 
     NotingLink link(live.page, &lan);
-    ConfigurationSendPage page(pageServices(ui, live, link), transfer);
+    NoConclusionView view;
+    ConclusionWorkflow page(pageServices(ui, live, link, transfer), view, {});
     page.EnviarConfiguracoesClick(&db);
     ASSERT_EQ(link.asked.size(), 2); // a listening failure would stop at the first
     ASSERT_TRUE(waitUntil([&] { return finished == 2; }, 30000)) << finished;

@@ -5,6 +5,7 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -74,7 +78,7 @@ struct Fixture
         e.listenPort = 0;
         e.tcpAddress = QHostAddress::LocalHost;
         e.tcpPort = tcpPort;
-        kivo = std::make_unique<TMainKivo>(e, ui);
+        kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
         link = std::make_unique<LanCentralLink>(*kivo, session, workers);
         recordAnswers(*link, calls);
     }

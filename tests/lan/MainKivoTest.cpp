@@ -1,6 +1,7 @@
 #include "lan/Main_Form.h"
 
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,9 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -96,7 +100,8 @@ TEST(MainKivo, SendsDatagramsToTheCentralsPort)
     FakeCentral central;
     RecordingUserInteraction ui;
     const QDateTime saturday(QDate(2024, 3, 16), QTime(10, 0, 0));
-    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui, [&] { return saturday; });
+    const FixedClock clock(saturday);
+    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui, clock);
 
     kivo.DirectUDPIPMessage(u"MVXMOTOR MAC%3 "_s, u"  "_s); // blank address: nothing
     kivo.DirectUDPIPMessage(u"MVXMOTOR MAC%3 "_s, Loopback);
@@ -119,7 +124,7 @@ TEST(MainKivo, SendsDatagramsToTheCentralsPort)
 TEST(MainKivo, SendErrorIsShownAndTheCallerGoesOn)
 {
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(9), ui);
+    TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
     kivo.DirectUDPMessage(u"not an address"_s, u"REGISTER DEVICE"_s);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].text.startsWith(u"Send Modulos "_s));
@@ -151,7 +156,7 @@ QStringList warningsOf(const std::function<void()> &run)
 TEST(MainKivo, FailedTraceLineIsLoggedNotShown)
 {
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(0), ui);
+    TMainKivo kivo(loopbackEndpoints(0), ui, kSystemClock);
     const QStringList warnings = warningsOf([&] { kivo.BroadcastUDPMessage(u"getting boxes"_s); });
     EXPECT_TRUE(ui.messages.isEmpty());
     ASSERT_EQ(warnings.size(), 1);
@@ -167,7 +172,7 @@ TEST(MainKivo, FailedTraceLineIsLoggedNotShown)
 TEST(MainKivo, ListenerHandsDatagramsToTheMainThreadInOrder)
 {
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(9), ui);
+    TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
 
     QStringList texts;
@@ -199,7 +204,7 @@ TEST(MainKivo, DispatchReachesEachReceiver)
         void receiveIrStoreAnswer(int result) override { results.append(result); }
     } store;
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(9), ui);
+    TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
 
     int verdicts = 0;
     int acks = 0;
@@ -225,7 +230,7 @@ TEST(MainKivo, TcpMessageGoesToEveryConnectionOfThePeer)
     RecordingUserInteraction ui;
     RecordingHost host;
     host.startWorker = true; // keep "EXITCONFIG" off the wire
-    TMainKivo kivo(loopbackEndpoints(9), ui);
+    TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
     kivo.setConnectionHost(&host);
     ASSERT_TRUE(kivo.startTcpServer()) << kivo.tcpServerError().toStdString();
 
@@ -252,7 +257,7 @@ TEST(MainKivo, ConnectionWithNothingToReceiveIsToldExitConfig)
 {
     RecordingUserInteraction ui;
     RecordingHost host; // knows no worker for this peer
-    TMainKivo kivo(loopbackEndpoints(9), ui);
+    TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
     kivo.setConnectionHost(&host);
     ASSERT_TRUE(kivo.startTcpServer());
 
@@ -267,7 +272,7 @@ TEST(MainKivo, ShutsDownWithConnectionsStillOpen)
     RecordingUserInteraction ui;
     QTcpSocket central;
     {
-        TMainKivo kivo(loopbackEndpoints(9), ui);
+        TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
         ASSERT_TRUE(kivo.startTcpServer());
         central.connectToHost(QHostAddress::LocalHost, kivo.tcpServerPort());
         ASSERT_TRUE(central.waitForConnected(3000));
@@ -305,7 +310,7 @@ QByteArray centralAnswer(int n)
 TEST(MainKivo, JunkFloodLeavesRealAnswersAndMakesNoCentral)
 {
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(9), ui);
+    TMainKivo kivo(loopbackEndpoints(9), ui, kSystemClock);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
     QStringList macs;
     QObject::connect(&kivo, &TMainKivo::centralAnswered,
@@ -353,7 +358,7 @@ TEST(MainKivo, CentralThatNeverReadsIsClosedAndReported)
     host.startWorker = true;
     LanEndpoints endpoints = loopbackEndpoints(9);
     endpoints.tcpWriteTimeoutMs = 200;
-    TMainKivo kivo(endpoints, ui);
+    TMainKivo kivo(endpoints, ui, kSystemClock);
     kivo.setConnectionHost(&host);
     ASSERT_TRUE(kivo.startTcpServer());
 
@@ -387,7 +392,7 @@ TEST(MainKivo, TraceLinesThatReadAsAnswersAreNotSent)
 {
     FakeCentral central;
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui);
+    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui, kSystemClock);
     const QStringList answers = {u"DELETE ALL IR OK"_s, u"x DELETE ALL IR failed"_s,
                                  u"CAPTURE IR ERROR"_s, u"REGISTER MVX OK"_s,
                                  u"REGISTERED: MAC%3,V%1,ID%2"_s,
@@ -409,7 +414,7 @@ TEST(MainKivo, OwnBroadcastsAreNotHeardSoEchoingMakesNoLoop)
     RecordingUserInteraction ui;
     LanEndpoints endpoints = loopbackEndpoints(freePort(QHostAddress::LocalHost));
     endpoints.listenPort = endpoints.centralPort;
-    TMainKivo kivo(endpoints, ui);
+    TMainKivo kivo(endpoints, ui, kSystemClock);
     ASSERT_TRUE(kivo.listenerOpen()) << kivo.listenerError().toStdString();
     QStringList heard;
     QObject::connect(&kivo, &TMainKivo::textReceived, [&](const QString &, const QString &text) {
@@ -429,7 +434,7 @@ TEST(MainKivo, TraceLinesHaveACeiling)
 {
     FakeCentral central;
     RecordingUserInteraction ui;
-    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui);
+    TMainKivo kivo(loopbackEndpoints(central.udp.localPort()), ui, kSystemClock);
     QElapsedTimer elapsed;
     elapsed.start();
     constexpr int Burst = 500;

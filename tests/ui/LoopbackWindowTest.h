@@ -83,6 +83,7 @@ protected:
         options.dimmers = dimmers;
         options.journalFolder = journalFolder;
         options.pages = pages;
+        options.clock = clock;
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -117,6 +118,8 @@ protected:
     QString journalFolder;
     // The window's pages.
     PageTable pages = mainPageTable();
+    // The local time the program reads, when a test gives one before openWindow.
+    const Clock *clock = nullptr;
 
 private:
     QString m_previousFolder;

@@ -6,13 +6,13 @@
 #include "app/SilentInteraction.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
-#include "cloud/Login.h"
 #include "cloud/ServerRegion.h"
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
 #include "model/ProcessamentoDoXML.h"
+#include "pages/login/LoginWorkflow.h"
 #include "tools/kivoctl/CommandLogin.h"
 
 #include <iostream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/Login.h"
+#include "pages/login/LoginWorkflow.h"
 
 #include <QList>
 #include <QString>

@@ -7,20 +7,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-LanSide::Settings lanSettings(const StartupSettings &settings, Pacer &pacer)
+LanSide::Settings lanSettings(const StartupSettings &settings)
 {
     LanSide::Settings s;
-    s.software_type = settings.sistema;
     s.limit_channel_mvx = settings.limit_channel_mvx;
-    s.pagePacer = &pacer;
     return s;
 }
 
 } // namespace
 
 HeadlessPages::HeadlessPages(const CommandContext &context, PageSession &account)
-    : m_account(account), m_kivo(lanEndpoints(context), m_ui),
-      m_lan(m_kivo, account.runSession(), m_ui, lanSettings(account.settings(), m_pacer))
+    : m_account(account), m_kivo(lanEndpoints(context), m_ui, m_clock),
+      m_lan(m_kivo, account.runSession(), m_ui, m_clock, lanSettings(account.settings()))
 {
     if (!m_kivo.listenerOpen())
         throw CommandError(

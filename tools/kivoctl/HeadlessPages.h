@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clock.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
 #include "lan/LanSide.h"
@@ -31,6 +32,7 @@ private:
     RunState m_state;
     TerminalInteraction m_ui;
     SleepingPacer m_pacer;
+    SystemClock m_clock;
     TMainKivo m_kivo;
     LanSide m_lan;
 };

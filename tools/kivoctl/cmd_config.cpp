@@ -1,3 +1,4 @@
+#include "app/Clock.h"
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/ProgramFolder.h"
@@ -5,11 +6,12 @@
 #include "lan/CentralLink.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
-#include "lan/transfer/ConfigurationSendPage.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
+#include "pages/conclusion/ConclusionView.h"
+#include "pages/conclusion/ConclusionWorkflow.h"
 #include "tools/kivoctl/AccountDownload.h"
 #include "tools/kivoctl/AccountJson.h"
 #include "tools/kivoctl/Command.h"
@@ -90,17 +92,6 @@ void markOnly(TBancoDados &db, TCentral *chosen)
         central->enviar_configuracoes = central == chosen;
 }
 
-ConfigurationSendPage::Services pageServices(UserInteraction &ui, TransferRecorder &page,
-                                             const StartupSettings &settings)
-{
-    ConfigurationSendPage::Services s;
-    s.ui = &ui;
-    s.pacer = &page;
-    s.transport = &page;
-    s.software_type = settings.sistema;
-    return s;
-}
-
 // A central link that sends nothing: every connection request is taken as granted and
 // noted in the page's recorder.
 class DryRunLink final : public CentralLink
@@ -140,12 +131,12 @@ QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &se
     ts.pacer = &worker;
     ts.limit_channel_mvx = settings.limit_channel_mvx;
     ts.threaded = false;
-    ConfigurationTransfer transfer(ts);
+    SystemClock systemTime;
+    ConfigurationTransfer transfer(ts, systemTime);
 
     DryRunLink link(page);
-    ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
-    ps.link = &link;
-    ConfigurationSendPage sendPage(ps, transfer);
+    NoConclusionView view;
+    ConclusionWorkflow sendPage({ui, page, page, link, transfer}, view, {settings.sistema});
     sendPage.EnviarConfiguracoesClick(&db);
     for (TCentral *central : link.asked) {
         central->conectado = true;
@@ -193,7 +184,8 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
                                        UserInteraction &ui)
 {
     TBancoDados &db = *session.current_bancodados();
-    TMainKivo kivo(lanEndpoints(context), ui);
+    SystemClock systemTime;
+    TMainKivo kivo(lanEndpoints(context), ui, systemTime);
     if (!kivo.listenerOpen())
         throw CommandError(
             toStd(u"cannot listen on UDP port %1: %2"_s.arg(kivo.endpoints().listenPort)
@@ -225,7 +217,7 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
     ts.pacer = &worker;
     ts.ui = &ui;
     ts.limit_channel_mvx = settings.limit_channel_mvx;
-    ConfigurationTransfer transfer(ts);
+    ConfigurationTransfer transfer(ts, systemTime);
     LanCentralLink lan(kivo, session, transfer);
     bool finished = false;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
@@ -264,9 +256,8 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
         TransferRecorder &m_page;
         ProgressReporter &m_progress;
     } noting(lan, page, progress);
-    ConfigurationSendPage::Services ps = pageServices(ui, page, settings);
-    ps.link = &noting;
-    ConfigurationSendPage sendPage(ps, transfer);
+    NoConclusionView view;
+    ConclusionWorkflow sendPage({ui, page, page, noting, transfer}, view, {settings.sistema});
     QElapsedTimer clock;
     clock.start();
     sendPage.EnviarConfiguracoesClick(&db);

@@ -1,3 +1,4 @@
+#include "app/Clock.h"
 #include "lan/Main_Form.h"
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/LanOptions.h"
@@ -18,7 +19,8 @@ int discover(CommandContext &context)
         throw CommandError("--wait wants milliseconds");
 
     TerminalInteraction ui;
-    TMainKivo kivo(lanEndpoints(context), ui);
+    SystemClock systemTime;
+    TMainKivo kivo(lanEndpoints(context), ui, systemTime);
     if (!kivo.listenerOpen())
         throw CommandError(
             toStd(u"cannot listen on UDP port %1: %2"_s.arg(kivo.endpoints().listenPort)

@@ -1,3 +1,4 @@
+#include "app/Clock.h"
 #include "lan/CentralCommands.h"
 #include "lan/Main_Form.h"
 #include "tools/kivoctl/Command.h"
@@ -55,7 +56,8 @@ int send(CommandContext &context)
     const bool tcp = context.flag(u"--tcp"_s);
 
     TerminalInteraction ui;
-    TMainKivo kivo(lanEndpoints(context), ui);
+    SystemClock systemTime;
+    TMainKivo kivo(lanEndpoints(context), ui, systemTime);
     nlohmann::ordered_json answers = nlohmann::ordered_json::array();
     QObject::connect(&kivo, &TMainKivo::textReceived, [&](const QString &from, const QString &t) {
         if (from == ip)

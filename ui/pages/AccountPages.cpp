@@ -3,12 +3,13 @@
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ServerRegion.h"
-#include "cloud/account/AccountRegistration.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
+#include "pages/account/AccountRegistration.h"
 #include "pages/frame/MainPages.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
 
@@ -78,8 +79,8 @@ void buildAtualizacaoSheet(QWidget *p)
 } // namespace
 
 AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEstrutura &window,
-                           Settings settings)
-    : QObject(&window), m_window(window),
+                           LoginPage &login, Settings settings)
+    : QObject(&window), m_window(window), m_login(login),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
     buildCadastroSheet(&cadastroSheet);
@@ -98,14 +99,7 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
         defaults.language = language;
         return &session->newDatabase(defaults);
     };
-    services.setLoginUser = [&window](const QString &text) {
-        window.findChild<QLineEdit *>(u"EditUsuario"_s)->setText(text);
-    };
-    services.setLoginPassword = [&window](const QString &text) {
-        window.findChild<QLineEdit *>(u"EditSenha"_s)->setText(text);
-    };
-    services.Home = [&window] { window.showPage(MainPages::TabSheetLogin); };
-    m_account = std::make_unique<AccountRegistration>(std::move(services));
+    m_account = std::make_unique<AccountRegistration>(std::move(services), *this);
 
     CadastroPage::Services pageServices;
     pageServices.account = m_account.get();
@@ -132,9 +126,25 @@ void AccountPages::RecuperarSenhaClick()
     dialog.exec();
 }
 
+void AccountPages::setLoginUser(const QString &text)
+{
+    m_login.userNameBox()->setText(text);
+}
+
+void AccountPages::setLoginPassword(const QString &text)
+{
+    m_login.passwordBox()->setText(text);
+}
+
+void AccountPages::Home()
+{
+    m_window.showPage(MainPages::TabSheetLogin);
+}
+
 AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &updateSheet,
-                                            TMainEstrutura &window, const RunState &state,
-                                            Session &session, SoapClient &HTTPRIO1)
+                                            TMainEstrutura &window, LoginPage &login,
+                                            const RunState &state, Session &session,
+                                            SoapClient &HTTPRIO1)
 {
     AccountPages::Settings settings;
     settings.HTTPRIO1 = &HTTPRIO1;
@@ -142,5 +152,5 @@ AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &upd
     settings.language = state.settings.lang;
     settings.postalCodeService = QUrl(state.settings.servers.postalCode);
     settings.session = &session;
-    return new AccountPages(cadastroSheet, updateSheet, window, std::move(settings));
+    return new AccountPages(cadastroSheet, updateSheet, window, login, std::move(settings));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/account/AccountView.h"
 #include "ui/main/Page.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 class AccountRegistration;
 class CadastroPage;
 class HttpClient;
+class LoginPage;
 class Session;
 class SoapClient;
 class TBancoDados;
@@ -21,7 +23,7 @@ struct RunState;
 // The account operations of the main window: builds them over the account service and
 // wires the registration page, the update page, their back buttons and the recovery
 // dialog. Lives as long as the window (it is the window's child).
-class AccountPages : public QObject, public Page
+class AccountPages : public QObject, public AccountView, public Page
 {
     Q_OBJECT
 public:
@@ -39,8 +41,9 @@ public:
     static constexpr int postalCodeTimeoutMs = 5000;
 
     // Builds the registration page on its sheet and the update page on its own.
+    // A registration fills the login page's boxes with the new account's login.
     AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEstrutura &window,
-                 Settings settings);
+                 LoginPage &login, Settings settings);
     ~AccountPages() override;
 
     // Page: the registration page.
@@ -54,6 +57,11 @@ public:
     // Opens the recovery dialog modally and returns when it has closed.
     void RecuperarSenhaClick();
 
+    // AccountView
+    void setLoginUser(const QString &text) override;
+    void setLoginPassword(const QString &text) override;
+    void Home() override;
+
 private:
     // The update page starts without the account's information and its button.
     class UpdatePage : public Page
@@ -65,6 +73,7 @@ private:
     };
 
     TMainEstrutura &m_window;
+    LoginPage &m_login;
     UpdatePage m_update;
     std::shared_ptr<HttpClient> m_postalHttp;
     std::unique_ptr<AccountRegistration> m_account;
@@ -76,5 +85,6 @@ private:
 // session, whose account database a registration replaces by a new one. Main thread;
 // the window owns the result.
 AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &updateSheet,
-                                            TMainEstrutura &window, const RunState &state,
-                                            Session &session, SoapClient &HTTPRIO1);
+                                            TMainEstrutura &window, LoginPage &login,
+                                            const RunState &state, Session &session,
+                                            SoapClient &HTTPRIO1);

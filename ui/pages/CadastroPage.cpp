@@ -1,6 +1,6 @@
 #include "ui/pages/CadastroPage.h"
 
-#include "cloud/account/AccountRegistration.h"
+#include "pages/account/AccountRegistration.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

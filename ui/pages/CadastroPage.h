@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cloud/account/AccountForms.h"
-#include "cloud/account/PostalCodeLookup.h"
+#include "pages/account/AccountForms.h"
+#include "pages/account/PostalCodeLookup.h"
 
 #include <QHash>
 #include <QList>

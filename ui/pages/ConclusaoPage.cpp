@@ -1,6 +1,5 @@
 #include "ui/pages/ConclusaoPage.h"
 
-#include "lan/transfer/ConfigurationSendPage.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
@@ -34,15 +33,16 @@ QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p)
 } // namespace
 
 ConclusaoPage::ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
-                             ConfigurationSendPage &sending)
-    : QObject(&window)
+                             ConclusionWorkflow::Services services,
+                             ConclusionWorkflow::Settings settings)
+    : QObject(&window), m_window(window), m_workflow(services, *this, std::move(settings))
 {
     const auto [status, send] = buildConclusaoSheet(&sheet);
     m_status = status;
     connect(&session.changes, &SessionChanges::configurationsReadyToSend, send,
             &QWidget::setVisible);
-    connect(send, &QPushButton::clicked, this, [&session, &sending] {
-        sending.EnviarConfiguracoesClick(session.current_bancodados());
+    connect(send, &QPushButton::clicked, this, [this, &session] {
+        m_workflow.EnviarConfiguracoesClick(session.current_bancodados());
     });
     // The sending's status texts.
     connect(&window, &TMainEstrutura::statusTextChanged, this, &ConclusaoPage::setStatus);
@@ -58,4 +58,9 @@ void ConclusaoPage::setStatus(const QString &text)
 {
     m_status->setText(text);
     m_status->repaint();
+}
+
+void ConclusaoPage::ActiveControlNil()
+{
+    m_window.ActiveControlNil();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "pages/conclusion/ConclusionView.h"
+#include "pages/conclusion/ConclusionWorkflow.h"
 #include "ui/main/Page.h"
 
 #include <QObject>
 
-class ConfigurationSendPage;
 class QLabel;
 class Session;
 class TMainEstrutura;
@@ -12,18 +13,25 @@ class TMainEstrutura;
 // The conclusion page of the main window: "ENVIAR CONFIGURAÇÕES" sends every marked
 // central of the session's account its configuration; the transfer's status texts
 // reach the page's status line through the window.
-class ConclusaoPage : public QObject, public Page
+class ConclusaoPage : public QObject, public ConclusionView, public Page
 {
     Q_OBJECT
 public:
     ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
-                  ConfigurationSendPage &sending);
+                  ConclusionWorkflow::Services services, ConclusionWorkflow::Settings settings);
+
+    ConclusionWorkflow &workflow() { return m_workflow; }
 
     // Page
     void entered() override;
 
+    // ConclusionView
+    void ActiveControlNil() override;
+
 private:
     void setStatus(const QString &text);
 
+    TMainEstrutura &m_window;
+    ConclusionWorkflow m_workflow;
     QLabel *m_status = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/ReportMenu.h"
 
+#include "app/Clock.h"
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
 #include "app/RunState.h"
@@ -18,9 +19,10 @@
 using namespace Qt::StringLiterals;
 
 ReportMenu::ReportMenu(QWidget &window, PageServices services, CentraisPage &centrais,
-                       CentralDownload &downloads, SoapClient &HTTPRIO1, Options options)
-    : QObject(&window), m_window(window), m_services(services), m_options(std::move(options)),
-      m_cloud(downloads, HTTPRIO1, services.ui),
+                       CentralDownload &downloads, SoapClient &HTTPRIO1, const Clock &clock,
+                       Options options)
+    : QObject(&window), m_window(window), m_services(services), m_clock(clock),
+      m_options(std::move(options)), m_cloud(downloads, HTTPRIO1, services.ui),
       m_workflow(services, *this, m_cloud,
                  [this](const TBancoDados &db, const QList<const TCentral *> &centrals,
                         const QString &path, const std::function<void(int, int)> &progress) {
@@ -56,7 +58,7 @@ QString ReportMenu::write(const TBancoDados &db, const QList<const TCentral *> &
 {
     ReportOptions options;
     options.accountUser = m_services.session.login.Nome_Usuario;
-    options.generatedAt = m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+    options.generatedAt = m_clock.now();
     options.brand = reportBrandFor(m_services.state.settings.sistema, m_services.state.brandImages);
     options.iconFolder = programFile(u"images/icones/"_s);
     options.dimmers = m_options.dimmers;

@@ -6,13 +6,13 @@
 #include "pages/report/ReportWorkflow.h"
 #include "pages/report/ServiceReportCloud.h"
 
-#include <QDateTime>
 #include <QObject>
 
 #include <functional>
 #include <vector>
 
 class CentraisPage;
+class Clock;
 class CentralDownload;
 class QAction;
 class QWidget;
@@ -28,11 +28,11 @@ public:
     struct Options
     {
         std::vector<DimmerCatalogueRow> dimmers;
-        std::function<QDateTime()> clock; // the system clock when unset
     };
 
     ReportMenu(QWidget &window, PageServices services, CentraisPage &centrais,
-               CentralDownload &downloads, SoapClient &HTTPRIO1, Options options);
+               CentralDownload &downloads, SoapClient &HTTPRIO1, const Clock &clock,
+               Options options);
 
     ReportWorkflow &workflow() { return m_workflow; }
 
@@ -49,6 +49,7 @@ private:
 
     QWidget &m_window;
     PageServices m_services;
+    const Clock &m_clock;
     Options m_options;
     ServiceReportCloud m_cloud;
     ReportWorkflow m_workflow;

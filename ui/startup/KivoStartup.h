@@ -29,7 +29,8 @@ struct StartupOptions
     QString irConverterSource = QStringLiteral(":/irconv/libuniir.so");
     LanEndpoints lan;
     MessageBoxFunction messageBox;
-    std::function<void(const QString &)> traceObserver; // sees every trace line too
+    // Sees every trace line too; unset in the program, which only broadcasts them.
+    TraceFunction traceObserver;
     // The waits of start-up (a sleeping pacer when unset) and of the window's work (an
     // event-loop pacer when unset).
     Pacer *pacer = nullptr;

@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "cloud/RecordAccess.h"
 #include "cloud/UploadSync.h"
+#include "pages/frame/MainPages.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QDeadlineTimer>
@@ -64,6 +65,9 @@ protected:
         MSG_SINCRONIZACAO_EXECUTANDO = QStringLiteral("Sincronização em andamento");
         MSG_MODIFICACOES_PENDENTES_SALVAMENTO = QStringLiteral("Salvar?");
         MSG_ATENCAO = QStringLiteral("Atenção");
+        // As the frame does: a forward sweep that went through moves on to the web page.
+        QObject::connect(sync.get(), &UploadSync::forwardSweepSucceeded, sync.get(),
+                         [this] { ui.goToPage(MainPages::TabSheetConfiguracoes); });
     }
     void TearDown() override
     {

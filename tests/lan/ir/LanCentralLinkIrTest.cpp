@@ -3,6 +3,7 @@
 #include "lan/ir/IrConverterCall.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/Session.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -31,7 +35,7 @@ struct IrLink : ::testing::Test
         e.listenAddress = QHostAddress::LocalHost;
         e.listenPort = 0;
         e.tcpAddress = QHostAddress::LocalHost;
-        kivo = std::make_unique<TMainKivo>(e, ui);
+        kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
         link = std::make_unique<LanCentralLink>(*kivo, session, workers);
         QObject::connect(link.get(), &CentralLink::irCodeLearnt,
                          [this](const QString &code) { learnt.append(code); });

@@ -4,6 +4,7 @@
 #include "lan/transfer/TEnviarConfiguracoes.h"
 #include "lan/transfer/TransferEncoding.h"
 #include "tests/lan/transfer/TransferFixture.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QMutex>
@@ -37,10 +38,10 @@ struct WorkerRun
         s.transport = &recorder;
         s.pacer = &recorder;
         s.TextoGeral = [this](const QString &t) { status.append(t); };
-        s.clock = [] { return kNow; };
         s.limit_channel_mvx = limit;
         s.dispositivoReconhecimento = &pending;
-        TEnviarConfiguracoes worker(s);
+        const FixedClock clock(kNow);
+        TEnviarConfiguracoes worker(s, clock);
         worker.setCentral(central);
         worker.Execute();
     }
@@ -48,7 +49,7 @@ struct WorkerRun
 
 // A local clock that moves on by every pause the transfer asks for, as the real one does
 // while the worker sleeps; each transport send notes the time it was made at.
-class AdvancingClock final : public Pacer, public TransferTransport
+class AdvancingClock final : public Clock, public Pacer, public TransferTransport
 {
 public:
     void wait(int ms) override
@@ -62,7 +63,7 @@ public:
         if (message.isBinary())
             sentAt.append({message.binary, m_now});
     }
-    QDateTime now() const
+    QDateTime now() const override
     {
         QMutexLocker lock(&m_mutex);
         return m_now;
@@ -271,7 +272,6 @@ TEST_F(TransferSequence, SeveralCentralsAtOnceOnWorkerThreads)
                           RecordingUserInteraction &ui, bool threaded) {
         ConfigurationTransfer::Services s;
         s.ui = &ui;
-        s.clock = [] { return kNow; };
         s.threaded = threaded;
         s.channelFor = [&recorders](TCentral *c) {
             auto &r = recorders[c->IP];
@@ -282,12 +282,13 @@ TEST_F(TransferSequence, SeveralCentralsAtOnceOnWorkerThreads)
     };
     std::map<QString, std::unique_ptr<TransferRecorder>> dry, live;
     RecordingUserInteraction dryUi, liveUi;
+    const FixedClock clock(kNow);
     {
-        ConfigurationTransfer transfer(servicesFor(dry, dryUi, false));
+        ConfigurationTransfer transfer(servicesFor(dry, dryUi, false), clock);
         for (TCentral *c : dryDb.lcentrais)
             transfer.startWorker(c);
     }
-    ConfigurationTransfer transfer(servicesFor(live, liveUi, true));
+    ConfigurationTransfer transfer(servicesFor(live, liveUi, true), clock);
     QList<TCentral *> finished;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
                      [&](TCentral *c) { finished.append(c); });
@@ -325,12 +326,11 @@ TEST_F(TransferSequence, ClockMessageCarriesTheTimeOfItsSend)
         AdvancingClock clock;
         TransferRecorder recorder(&clock, &clock);
         ConfigurationTransfer::Services s;
-        s.clock = [&clock] { return clock.now(); };
         s.threaded = threaded;
         s.channelFor = [&recorder](TCentral *) {
             return ConfigurationTransfer::Channel{&recorder, &recorder};
         };
-        ConfigurationTransfer transfer(s);
+        ConfigurationTransfer transfer(s, clock);
         transfer.startWorker(c);
         ASSERT_TRUE(transfer.waitForWorkers(10000)) << threaded;
 

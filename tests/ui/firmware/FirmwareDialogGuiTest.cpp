@@ -10,6 +10,7 @@
 #include "model/SyncService.h"
 #include "pages/firmware/FirmwareCloud.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
@@ -34,6 +35,9 @@
 #include <mutex>
 
 using namespace Qt::StringLiterals;
+
+// The computer's clock, for the link objects whose clock messages no test reads.
+const SystemClock kSystemClock{};
 
 namespace {
 
@@ -127,7 +131,7 @@ TEST(FirmwareDialogGui, PacedUpdateAgainstTheSimulatedCentral)
     e.listenPort = 0;
     e.tcpAddress = QHostAddress::LocalHost;
     e.tcpPort = 0;
-    TMainKivo kivo(e, ui);
+    TMainKivo kivo(e, ui, kSystemClock);
     NoWorkers workers;
     LanCentralLink link(kivo, session, workers);
     SimulatorOptions options;

@@ -1,9 +1,12 @@
-#include "lan/transfer/ConfigurationSendPage.h"
+#include "pages/conclusion/ConclusionWorkflow.h"
+#include "app/Clock.h"
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "lan/CentralLink.h"
 #include "lan/transfer/ConfigurationTransfer.h"
+#include "pages/conclusion/ConclusionView.h"
 #include "tests/lan/transfer/TransferFixture.h"
+#include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -91,28 +94,19 @@ struct Page
     // The load types and connection requests; what connected centrals were sent.
     TransferRecorder page{nullptr, &events};
     TransferRecorder worker;
+    SystemClock clock;
     ConfigurationTransfer transfer{[this] {
-        ConfigurationTransfer::Services s;
-        s.ui = &ui;
-        s.transport = &worker;
-        s.pacer = &worker;
-        s.threaded = false;
-        return s;
-    }()};
+                                       ConfigurationTransfer::Services s;
+                                       s.ui = &ui;
+                                       s.transport = &worker;
+                                       s.pacer = &worker;
+                                       s.threaded = false;
+                                       return s;
+                                   }(),
+                                   clock};
     RequestingLink link{page, transfer};
-    ConfigurationSendPage sendPage{pageServices(), transfer};
-
-    ConfigurationSendPage::Services pageServices()
-    {
-        ConfigurationSendPage::Services s;
-        s.ui = &ui;
-        s.pacer = &page;
-        s.transport = &page;
-        s.link = &link;
-        s.software_type = u"0"_s;
-        s.noConnectionNoticeMs = 20;
-        return s;
-    }
+    NoConclusionView view;
+    ConclusionWorkflow sendPage{{ui, page, page, link, transfer}, view, {u"0"_s, 20}};
 };
 
 void pumpFor(int ms)
@@ -244,9 +238,13 @@ TEST(ConclusionPageCaption, FollowsTheSoftwareType)
           Case{u"1"_s, u"MSG_NOME_SYS_CELORA"_s, false}, Case{u"2"_s, QString(), false}}) {
         TimedBoxRecorder ui;
         ui.setNextAnswer(MessageAnswer::No);
-        ConfigurationTransfer transfer({});
-        ConfigurationSendPage page({&ui, nullptr, nullptr, {}, {}, c.type}, transfer);
-        page.EnviarConfiguracoesClick(nullptr);
+        SystemClock clock;
+        ConfigurationTransfer transfer({}, clock);
+        TransferRecorder page;
+        RecordingCentralLink link;
+        NoConclusionView view;
+        ConclusionWorkflow workflow({ui, page, page, link, transfer}, view, {c.type});
+        workflow.EnviarConfiguracoesClick(nullptr);
         ASSERT_EQ(ui.boxes.size(), 1);
         EXPECT_EQ(ui.boxes[0].caption, c.caption) << c.type.toStdString();
         // An empty caption, not the application title (a null one).

@@ -1,4 +1,4 @@
-#include "cloud/account/PostalCodeLookup.h"
+#include "pages/account/PostalCodeLookup.h"
 
 #include <QXmlStreamReader>
 

@@ -1,8 +1,8 @@
 #include "RegistrationFixture.h"
 
-#include "cloud/Login.h"
 #include "model/AccountRecords.h"
 #include "model/Session.h"
+#include "pages/login/LoginWorkflow.h"
 
 #include <QCryptographicHash>
 

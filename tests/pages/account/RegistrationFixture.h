@@ -2,8 +2,9 @@
 
 #include "cloud/HttpClient.h"
 #include "cloud/SoapClient.h"
-#include "cloud/account/AccountRegistration.h"
 #include "model/EstruturaDeDados.h"
+#include "pages/account/AccountRegistration.h"
+#include "pages/account/AccountView.h"
 #include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"
@@ -20,11 +21,16 @@
 // The account operations against the cloud simulator with the demo accounts, running on
 // 127.0.0.1 on a thread of its own. Every message text is its key, so a test reads which
 // messages were shown.
-class RegistrationFixture : public ::testing::Test
+class RegistrationFixture : public ::testing::Test, public AccountView
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // AccountView: what the operations asked of the login page.
+    void setLoginUser(const QString &text) override { loginUser = text; }
+    void setLoginPassword(const QString &text) override { loginPassword = text; }
+    void Home() override { ++homeCalls; }
 
     // A fresh workflow object under the given software type.
     AccountRegistration &make(const QString &softwareType = QStringLiteral("0"));

@@ -1,4 +1,4 @@
-#include "cloud/account/AccountRegistration.h"
+#include "pages/account/AccountRegistration.h"
 
 #include "app/FuncoesKivo.h"
 #include "app/MD5String.h"
@@ -8,6 +8,7 @@
 #include "cloud/kivoventrixPortType.h"
 #include "model/EstruturaDeDados.h"
 #include "model/ProcessamentoDoXML.h"
+#include "pages/account/AccountView.h"
 
 #include <exception>
 
@@ -37,8 +38,8 @@ bool updateAcceptsClient(const QString &software_type, int client)
     return true;
 }
 
-AccountRegistration::AccountRegistration(AccountRegistrationServices services)
-    : m_services(std::move(services))
+AccountRegistration::AccountRegistration(AccountRegistrationServices services, AccountView &view)
+    : m_services(std::move(services)), m_view(view)
 {}
 
 AccountRegistration::~AccountRegistration() = default;
@@ -117,12 +118,9 @@ AccountOutcome AccountRegistration::CadastrarUsuario(const RegistrationForm &for
     if (user->id == 0)
         return {};
 
-    if (m_services.setLoginUser)
-        m_services.setLoginUser(usuario);
-    if (m_services.setLoginPassword)
-        m_services.setLoginPassword(form.senha);
-    if (m_services.Home)
-        m_services.Home();
+    m_view.setLoginUser(usuario);
+    m_view.setLoginPassword(form.senha);
+    m_view.Home();
     return {true, {}};
 }
 
@@ -214,10 +212,8 @@ AccountOutcome AccountRegistration::AtualizarUsuario(const UpdateForm &form)
         return {};
     }
 
-    if (m_services.setLoginUser)
-        m_services.setLoginUser(user->nome);
-    if (m_services.Home)
-        m_services.Home();
+    m_view.setLoginUser(user->nome);
+    m_view.Home();
     return {true, {}};
 }
 

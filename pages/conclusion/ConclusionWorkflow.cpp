@@ -1,4 +1,4 @@
-#include "lan/transfer/ConfigurationSendPage.h"
+#include "pages/conclusion/ConclusionWorkflow.h"
 
 #include "app/Messages.h"
 #include "app/Pacer.h"
@@ -8,6 +8,7 @@
 #include "lan/transfer/TransferEncoding.h"
 #include "lan/transfer/TransferTransport.h"
 #include "model/EstruturaDeDados.h"
+#include "pages/conclusion/ConclusionView.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,24 +27,23 @@ QString confirmationCaption(const QString &softwareType)
 
 } // namespace
 
-ConfigurationSendPage::ConfigurationSendPage(Services services, ConfigurationTransfer &transfer,
-                                             QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_transfer(transfer)
+ConclusionWorkflow::ConclusionWorkflow(Services services, ConclusionView &view, Settings settings,
+                                       QObject *parent)
+    : QObject(parent), m_services(services), m_view(view), m_settings(std::move(settings))
 {
     m_noConnection.setSingleShot(true);
-    connect(&m_noConnection, &QTimer::timeout, this, &ConfigurationSendPage::noConnectionCheck);
-    connect(&m_transfer, &ConfigurationTransfer::workerStarted, this,
+    connect(&m_noConnection, &QTimer::timeout, this, &ConclusionWorkflow::noConnectionCheck);
+    connect(&m_services.transfer, &ConfigurationTransfer::workerStarted, this,
             [this](TCentral *central) { m_waitingFor.remove(central->mac); });
 }
 
-void ConfigurationSendPage::EnviarConfiguracoesClick(TBancoDados *database)
+void ConclusionWorkflow::EnviarConfiguracoesClick(TBancoDados *database)
 {
-    if (m_services.ActiveControlNil)
-        m_services.ActiveControlNil();
-    UserInteraction &ui = *m_services.ui;
+    m_view.ActiveControlNil();
+    UserInteraction &ui = m_services.ui;
     const MessageAnswer answer =
         ui.showTimedMessage(MSG_DESEJA_ENVIAR_CONFIG, MessageIcon::Question, MessageButtons::YesNo,
-                            confirmationCaption(m_services.software_type), kConfirmationMs);
+                            confirmationCaption(m_settings.software_type), kConfirmationMs);
     if (answer != MessageAnswer::Yes)
         return;
     ui.setStatusText(LB_AGUARDANDO_CONEXAO);
@@ -60,7 +60,7 @@ void ConfigurationSendPage::EnviarConfiguracoesClick(TBancoDados *database)
         central->objetivo = 11;
         // Listed before the request: a central may connect before the request returns.
         m_waitingFor.insert(central->mac);
-        if (!m_services.link->SolicitaConexao(central)) {
+        if (!m_services.link.SolicitaConexao(central)) {
             // Nothing can connect while the program cannot listen: the user is told once
             // and no further central is asked.
             m_waitingFor.remove(central->mac);
@@ -69,24 +69,24 @@ void ConfigurationSendPage::EnviarConfiguracoesClick(TBancoDados *database)
             ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
             break;
         }
-        m_services.pacer->wait(kAfterConnectionRequest);
+        m_services.pacer.wait(kAfterConnectionRequest);
     }
     if (!m_waitingFor.isEmpty())
-        m_noConnection.start(m_services.noConnectionNoticeMs);
+        m_noConnection.start(m_settings.noConnectionNoticeMs);
 }
 
-void ConfigurationSendPage::send_tipo_carga(TCentral *central)
+void ConclusionWorkflow::send_tipo_carga(TCentral *central)
 {
     for (const TransferMessage &message : TransferEncoding::send_tipo_carga(*central)) {
-        m_services.transport->send(central->IP, message);
-        m_services.pacer->wait(message.waitAfter);
+        m_services.transport.send(central->IP, message);
+        m_services.pacer.wait(message.waitAfter);
     }
 }
 
-void ConfigurationSendPage::noConnectionCheck()
+void ConclusionWorkflow::noConnectionCheck()
 {
     if (m_waitingFor.isEmpty())
         return;
     m_waitingFor.clear();
-    m_services.ui->showMessage(LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE, MessageIcon::Warning);
+    m_services.ui.showMessage(LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE, MessageIcon::Warning);
 }

@@ -37,15 +37,12 @@ AccountRegistration &RegistrationFixture::make(const QString &softwareType)
     services.ui = &ui;
     services.software_type = softwareType;
     services.language = 1;
-    services.setLoginUser = [this](const QString &text) { loginUser = text; };
-    services.setLoginPassword = [this](const QString &text) { loginPassword = text; };
-    services.Home = [this] { ++homeCalls; };
     services.newDatabase = [this] {
         ++newDatabases;
         database = std::make_unique<TBancoDados>(SessionDefaults{0, 1});
         return database.get();
     };
-    account = std::make_unique<AccountRegistration>(services);
+    account = std::make_unique<AccountRegistration>(services, *this);
     return *account;
 }
 

@@ -1,7 +1,7 @@
 #include "RegistrationFixture.h"
 
 #include "app/Messages.h"
-#include "cloud/account/AccountForms.h"
+#include "pages/account/AccountForms.h"
 
 #include <gtest/gtest.h>
 

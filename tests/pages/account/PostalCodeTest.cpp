@@ -1,7 +1,7 @@
 #include "RegistrationFixture.h"
 
 #include "cloud/WebServiceError.h"
-#include "cloud/account/PostalCodeLookup.h"
+#include "pages/account/PostalCodeLookup.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QElapsedTimer>

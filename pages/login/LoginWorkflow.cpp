@@ -1,4 +1,4 @@
-#include "cloud/Login.h"
+#include "pages/login/LoginWorkflow.h"
 
 #include "app/MD5String.h"
 #include "app/Messages.h"

@@ -1,4 +1,4 @@
-#include "cloud/account/AccountForms.h"
+#include "pages/account/AccountForms.h"
 
 #include "app/FuncoesKivo.h"
 #include "app/Messages.h"

@@ -5,9 +5,8 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 class CentralLink;
+class ConclusionView;
 class ConfigurationTransfer;
 class Pacer;
 class TBancoDados;
@@ -22,18 +21,22 @@ class UserInteraction;
 // A central that never connects would leave the page waiting without a word, so once
 // noConnectionNoticeMs has passed after the last request the user is told, once, when
 // some asked central has not connected.
-class ConfigurationSendPage : public QObject
+class ConclusionWorkflow : public QObject
 {
     Q_OBJECT
 
 public:
     struct Services
     {
-        UserInteraction *ui = nullptr;
-        Pacer *pacer = nullptr;
-        TransferTransport *transport = nullptr; // the load types
-        CentralLink *link = nullptr;            // the connection requests
-        std::function<void()> ActiveControlNil;
+        UserInteraction &ui;
+        Pacer &pacer;
+        TransferTransport &transport; // the load types
+        CentralLink &link;            // the connection requests
+        ConfigurationTransfer &transfer;
+    };
+
+    struct Settings
+    {
         QString software_type; // "0" Kivo, "1" Celora: the confirmation's caption
         int noConnectionNoticeMs = 30000;
     };
@@ -41,8 +44,8 @@ public:
     // How long the confirmation stays open before it closes by itself.
     static constexpr int kConfirmationMs = 20000;
 
-    ConfigurationSendPage(Services services, ConfigurationTransfer &transfer,
-                          QObject *parent = nullptr);
+    ConclusionWorkflow(Services services, ConclusionView &view, Settings settings,
+                       QObject *parent = nullptr);
 
     void EnviarConfiguracoesClick(TBancoDados *database);
 
@@ -53,7 +56,8 @@ private:
     void noConnectionCheck();
 
     Services m_services;
-    ConfigurationTransfer &m_transfer;
+    ConclusionView &m_view;
+    Settings m_settings;
     QTimer m_noConnection;
     QSet<QString> m_waitingFor; // MACs of asked centrals that have not connected yet
 };

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cloud/HttpClient.h"
-#include "cloud/Login.h"
 #include "cloud/SoapClient.h"
 #include "model/Session.h"
+#include "pages/login/LoginWorkflow.h"
 #include "tests/support/CloudSimulatorThread.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tools/cloudsim/CloudSimulator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/account/AccountForms.h"
+#include "pages/account/AccountForms.h"
 
 #include <QString>
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class AccountView;
 class SoapClient;
 class TBancoDados;
 class Tusuario;
@@ -25,11 +26,6 @@ struct AccountRegistrationServices
     // Throws the current account database away and answers a new, empty one that owns
     // the registered user. Without it the operations keep a database of their own.
     std::function<TBancoDados *()> newDatabase;
-    // The login page's user-name and password boxes.
-    std::function<void(const QString &)> setLoginUser;
-    std::function<void(const QString &)> setLoginPassword;
-    // Back to the login page.
-    std::function<void()> Home;
 };
 
 // The registered or found user's data as the update page shows it.
@@ -55,11 +51,12 @@ struct AccountOutcome
 // The account operations of the login page: registration of a new account, update of
 // an existing one (search, then send) and password recovery. They check the input, talk
 // to the account service and tell the user through UserInteraction; the pages only read
-// their boxes, colour them and show or hide their parts. Main thread only.
+// their boxes, colour them and show or hide their parts; after a registration or an
+// update the view goes back to the login page. Main thread only.
 class AccountRegistration
 {
 public:
-    explicit AccountRegistration(AccountRegistrationServices services);
+    AccountRegistration(AccountRegistrationServices services, AccountView &view);
     ~AccountRegistration();
     AccountRegistration(const AccountRegistration &) = delete;
     AccountRegistration &operator=(const AccountRegistration &) = delete;
@@ -84,6 +81,7 @@ private:
     void showSyncError() const;
 
     AccountRegistrationServices m_services;
+    AccountView &m_view;
     std::unique_ptr<TBancoDados> m_ownDatabase;    // the registration's, without newDatabase
     std::unique_ptr<TBancoDados> m_updateDatabase; // owns the user found by the search
     Tusuario *m_objUsuarioTransfer = nullptr;
