@@ -1,8 +1,8 @@
 #include "ui/MainPageTable.h"
 
+#include "app/RunState.h"
 #include "lan/LanCameraLink.h"
 #include "lan/LanSide.h"
-#include "app/RunState.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/frame/MainPages.h"
 #include "ui/PageKit.h"
@@ -60,12 +60,20 @@ PageTable mainPageTable()
          [](QWidget &sheet, PageKit &kit) -> Page * {
              return new IrsPage(sheet, kit.window, kit.services, kit.irCatalogue, kit.pictures);
          }},
-        {TabCameras, u"TabCameras"_s, {}, u"ImageNavCameras"_s, u"CÂMERAS"_s,
+        {TabCameras,
+         u"TabCameras"_s,
+         {},
+         u"ImageNavCameras"_s,
+         u"CÂMERAS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
              return new CamerasPage(sheet, kit.window, kit.services, kit.cameraLink);
          }},
         // The web configuration is a detour of the centrals page, without a step.
-        {TabSheetConfiguracoes, u"TabSheetConfiguracoes"_s, u"Configurações"_s, {}, {},
+        {TabSheetConfiguracoes,
+         u"TabSheetConfiguracoes"_s,
+         u"Configurações"_s,
+         {},
+         {},
          [](QWidget &sheet, PageKit &kit) -> Page * {
              return new ConfiguracaoPage(sheet, kit.window, kit.services, kit.downloads,
                                          kit.backup);
@@ -74,10 +82,10 @@ PageTable mainPageTable()
          u"CONCLUSÃO"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
              LanSide &lan = kit.lan;
-             return new ConclusaoPage(sheet, kit.window, kit.session,
-                                      {kit.window, kit.services.pacer, lan.transport(),
-                                       lan.link(), lan.transfer()},
-                                      {kit.state.settings.sistema});
+             return new ConclusaoPage(
+                 sheet, kit.window, kit.session,
+                 {kit.window, kit.services.pacer, lan.transport(), lan.link(), lan.transfer()},
+                 {kit.state.settings.sistema});
          }},
         // Registration and update are reached from the login page and belong to its step;
         // one account area makes both.

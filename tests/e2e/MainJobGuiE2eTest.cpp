@@ -13,12 +13,12 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
-#include "ui/pages/LoginPage.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmAbout.h"
 #include "ui/pages/GatewayIconPanels.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/startup/BrandLook.h"
 #include "ui/startup/TransLateComponents.h"
 

@@ -29,7 +29,6 @@ namespace {
 
 const int kShippedPages = int(mainPageTable().size());
 
-
 // Whether anything is connected to a signal of an object (QObject keeps that to itself
 // and its subclasses).
 struct SignalPeek : QObject

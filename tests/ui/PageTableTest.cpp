@@ -2,8 +2,8 @@
 #include "pages/frame/MainFrameFlow.h"
 #include "pages/frame/MainPages.h"
 #include "tests/ui/LoopbackWindowTest.h"
-#include "ui/controls/PictureBox.h"
 #include "ui/PageKit.h"
+#include "ui/controls/PictureBox.h"
 #include "ui/main/Page.h"
 #include "ui/main/WindowFrame.h"
 

@@ -34,7 +34,6 @@ namespace {
 
 const int kShippedPages = int(mainPageTable().size());
 
-
 // The assembled window in a brand (its software type) and a language of the message
 // table: every page and the dialogs opened from them show their texts whole, and are
 // saved as pictures for review.

@@ -36,7 +36,6 @@ namespace {
 
 const int kShippedPages = int(mainPageTable().size());
 
-
 struct Look
 {
     QString sistema;

@@ -25,7 +25,6 @@ namespace {
 
 const int kShippedPages = int(mainPageTable().size());
 
-
 // Where a widget lies in the window.
 QRect inWindow(const QWidget *widget, const QWidget *window)
 {

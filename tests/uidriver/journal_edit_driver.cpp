@@ -33,7 +33,6 @@
 #include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
 #include "tests/ui/LoopbackWindowTest.h"
-#include "ui/pages/LoginPage.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
@@ -46,6 +45,7 @@
 #include "ui/pages/CortinasPage.h"
 #include "ui/pages/DispositivosPage.h"
 #include "ui/pages/IrsPage.h"
+#include "ui/pages/LoginPage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

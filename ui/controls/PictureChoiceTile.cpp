@@ -51,7 +51,7 @@ PictureChoiceTile::PictureChoiceTile(QWidget *parent) : TPanelTransparent(parent
     connect(ImageBotaoEsquerda, &PictureBox::clicked, this, [this] { step(-1); });
     connect(ImageBotaoDireita, &PictureBox::clicked, this, [this] { step(1); });
     connect(ImageIcone, &PictureBox::doubleClicked, this, [this] {
-        fire(OnIconClick);
+        fire(&PictureChoiceTile::OnIconClick);
         modificaIR();
     });
     connect(EditNome, &TileNameEdit::enterPressed, this, &PictureChoiceTile::nameCommitted);
@@ -122,7 +122,7 @@ void PictureChoiceTile::save()
 {
     if (!m_modified)
         return;
-    fire(OnSave);
+    fire(&PictureChoiceTile::OnSave);
     m_modified = false;
     HideIcon();
 }
@@ -146,16 +146,10 @@ void PictureChoiceTile::HideIcon()
 
 void PictureChoiceTile::excludeShown(bool) {}
 
-void PictureChoiceTile::fire(const TReflexiveNotifyEvent &event)
-{
-    if (event)
-        event(this, tileData());
-}
-
 void PictureChoiceTile::nameCommitted()
 {
     if (!EditNome->changed())
         return;
-    fire(OnSave);
+    fire(&PictureChoiceTile::OnSave);
     modificaIR();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "model/TIdObject.h"
+
 #include "ui/controls/TPanelTransparent.h"
-#include "ui/controls/TReflexiveNotifyEvent.h"
 
 class PictureBox;
 class TImageListIcon;
@@ -37,9 +38,6 @@ public:
     virtual TIdObject *tileData() const { return nullptr; }
 
     bool created = false;
-    TReflexiveNotifyEvent OnIconClick;
-    TReflexiveNotifyEvent excluirClick;
-    TReflexiveNotifyEvent OnSave;
 
     PictureBox *ImageFundo = nullptr;
     TileNameEdit *EditNome = nullptr;
@@ -48,12 +46,23 @@ public:
     PictureBox *ImageIcone = nullptr;
     PictureBox *ImageBotaoExclui = nullptr;
 
+signals:
+    // The tile and the record bound to it (none on a tile without a record).
+    void OnIconClick(QWidget *sender, TIdObject *data);
+    void excluirClick(QWidget *sender, TIdObject *data);
+    void OnSave(QWidget *sender, TIdObject *data);
+
 protected:
     explicit PictureChoiceTile(QWidget *parent);
 
     // Adds the delete marker at its place in the creation order of the tile.
     void createDeleteMarker();
-    void fire(const TReflexiveNotifyEvent &event);
+    // Raises one of the tile's events, of this class or of a tile made from it.
+    template <class Tile>
+    void fire(void (Tile::*event)(QWidget *, TIdObject *))
+    {
+        emit(static_cast<Tile *>(this)->*event)(this, tileData());
+    }
 
     // Hooks for the radio tile, which shows and hides more parts with the marker
     // and saves once more on an arrow click.

@@ -58,9 +58,10 @@ TPanelCortina::TPanelCortina(QWidget *parent) : PictureChoiceTile(parent)
     LabelSetasEndereco->setMinimumSize(11, 11);
     LabelSetasEndereco->adjustSize();
 
-    connect(ImageBotaoExclui, &PictureBox::clicked, this, [this] { fire(excluirClick); });
+    connect(ImageBotaoExclui, &PictureBox::clicked, this,
+            [this] { fire(&PictureChoiceTile::excluirClick); });
     connect(ImageSetasEndereco, &PictureBox::clicked, this,
-            [this] { fire(OnAdicionarOutroMVXClick); });
+            [this] { fire(&TPanelCortina::OnAdicionarOutroMVXClick); });
 }
 
 int TPanelCortina::Endereco() const
@@ -130,9 +131,12 @@ void TPanelCortina::setTipoEquipamentoMVX(int tipo)
         }
     }
 
-    connect(ImageBotaoAbre, &PictureBox::clicked, this, [this] { fire(OnAbrirButtonClick); });
-    connect(ImageBotaoBanco, &PictureBox::clicked, this, [this] { fire(OnPararButtonClick); });
-    connect(ImageBotaoFecha, &PictureBox::clicked, this, [this] { fire(OnFecharButtonClick); });
+    connect(ImageBotaoAbre, &PictureBox::clicked, this,
+            [this] { fire(&TPanelCortina::OnAbrirButtonClick); });
+    connect(ImageBotaoBanco, &PictureBox::clicked, this,
+            [this] { fire(&TPanelCortina::OnPararButtonClick); });
+    connect(ImageBotaoFecha, &PictureBox::clicked, this,
+            [this] { fire(&TPanelCortina::OnFecharButtonClick); });
 }
 
 void TPanelCortina::excludeShown(bool shown)
@@ -143,14 +147,14 @@ void TPanelCortina::excludeShown(bool shown)
 
 void TPanelCortina::arrowClicked()
 {
-    fire(OnSave);
+    fire(&PictureChoiceTile::OnSave);
 }
 
 bool TPanelCortina::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lbMais && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        fire(OnAdicionarOutroMVXClick);
+        fire(&TPanelCortina::OnAdicionarOutroMVXClick);
         return true;
     }
     return PictureChoiceTile::eventFilter(watched, event);

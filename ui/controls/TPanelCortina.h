@@ -21,17 +21,18 @@ public:
     // Creates the open, stop and close buttons for the equipment type.
     void setTipoEquipamentoMVX(int tipo);
 
-    TReflexiveNotifyEvent OnAbrirButtonClick;
-    TReflexiveNotifyEvent OnPararButtonClick;
-    TReflexiveNotifyEvent OnFecharButtonClick;
-    TReflexiveNotifyEvent OnAdicionarOutroMVXClick;
-
     PictureBox *ImageSetasEndereco = nullptr;
     QLabel *lbMais = nullptr;
     QLabel *LabelSetasEndereco = nullptr;
     PictureBox *ImageBotaoAbre = nullptr;
     PictureBox *ImageBotaoBanco = nullptr;
     PictureBox *ImageBotaoFecha = nullptr;
+
+signals:
+    void OnAbrirButtonClick(QWidget *sender, TIdObject *data);
+    void OnPararButtonClick(QWidget *sender, TIdObject *data);
+    void OnFecharButtonClick(QWidget *sender, TIdObject *data);
+    void OnAdicionarOutroMVXClick(QWidget *sender, TIdObject *data);
 
 protected:
     void excludeShown(bool shown) override;

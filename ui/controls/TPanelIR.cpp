@@ -24,16 +24,16 @@ TPanelIR::TPanelIR(QWidget *parent) : PictureChoiceTile(parent)
 
     connect(ImageBotaoAprender, &QPushButton::clicked, this, [this] {
         modificaIR();
-        fire(OnLearnButtonClick);
+        fire(&TPanelIR::OnLearnButtonClick);
     });
     connect(ImageBotaoBanco, &QPushButton::clicked, this, [this] {
         modificaIR();
-        fire(OnDBButtonClick);
+        fire(&TPanelIR::OnDBButtonClick);
     });
     connect(ImageBotaoExclui, &PictureBox::clicked, this, [this] {
         // The page's delete handler may fail; the tile stays usable either way.
         try {
-            fire(excluirClick);
+            fire(&PictureChoiceTile::excluirClick);
         } catch (...) {
         }
     });

@@ -12,9 +12,10 @@ class TPanelIR : public PictureChoiceTile
 public:
     explicit TPanelIR(QWidget *parent = nullptr);
 
-    TReflexiveNotifyEvent OnLearnButtonClick;
-    TReflexiveNotifyEvent OnDBButtonClick;
-
     QPushButton *ImageBotaoAprender = nullptr;
     QPushButton *ImageBotaoBanco = nullptr;
+
+signals:
+    void OnLearnButtonClick(QWidget *sender, TIdObject *data);
+    void OnDBButtonClick(QWidget *sender, TIdObject *data);
 };

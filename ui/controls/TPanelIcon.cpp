@@ -7,6 +7,7 @@
 #include "ui/controls/TileStyle.h"
 
 #include <QLabel>
+#include <QMetaMethod>
 #include <QSpinBox>
 
 using namespace Qt::StringLiterals;
@@ -63,9 +64,12 @@ TPanelIcon::TPanelIcon(QWidget *parent) : TPanelTransparent(parent)
                               " border-radius: 3px; padding: 0 4px; }"_s);
     LabelOrdem->hide();
 
-    connect(ImageFundo, &PictureBox::doubleClicked, this, [this] { fire(OnDblClick); });
-    connect(ImageIcone, &PictureBox::doubleClicked, this, [this] { fire(OnDblClick); });
-    connect(ImageBotaoExclui, &PictureBox::clicked, this, [this] { fire(excluirClick); });
+    connect(ImageFundo, &PictureBox::doubleClicked, this,
+            [this] { fire(&TPanelIcon::OnDblClick); });
+    connect(ImageIcone, &PictureBox::doubleClicked, this,
+            [this] { fire(&TPanelIcon::OnDblClick); });
+    connect(ImageBotaoExclui, &PictureBox::clicked, this,
+            [this] { fire(&TPanelIcon::excluirClick); });
     connect(EditNome, &TileNameEdit::enterPressed, this, &TPanelIcon::nameEntered);
     connect(EditNome, &TileNameEdit::left, this, &TPanelIcon::nameLeft);
 }
@@ -126,24 +130,24 @@ void TPanelIcon::SetColor(const QString &sistema)
         setColor(*color);
 }
 
-void TPanelIcon::fire(const TReflexiveNotifyEvent &event)
+void TPanelIcon::fire(void (TPanelIcon::*event)(QWidget *, TIdObject *))
 {
-    if (event)
-        event(this, tileData());
+    emit(this->*event)(this, tileData());
 }
 
 void TPanelIcon::nameEntered()
 {
     if (EditNome->changed())
-        fire(OnSave);
+        fire(&TPanelIcon::OnSave);
 }
 
 void TPanelIcon::nameLeft()
 {
-    if (!EditNome->changed() || !OnSave)
+    // Without a receiver of the save the name is left as typed.
+    if (!EditNome->changed() || !isSignalConnected(QMetaMethod::fromSignal(&TPanelIcon::OnSave)))
         return;
     QString text = EditNome->text();
     text.replace(QLatin1Char('"'), QLatin1Char(' '));
     EditNome->setText(text);
-    fire(OnSave);
+    fire(&TPanelIcon::OnSave);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "model/TIdObject.h"
+
 #include "ui/controls/TPanelTransparent.h"
-#include "ui/controls/TReflexiveNotifyEvent.h"
 
 class PictureBox;
 class QLabel;
@@ -36,9 +37,6 @@ public:
     virtual TIdObject *tileData() const { return nullptr; }
 
     bool created = false;
-    TReflexiveNotifyEvent OnDblClick;
-    TReflexiveNotifyEvent excluirClick;
-    TReflexiveNotifyEvent OnSave;
 
     PictureBox *ImageFundo = nullptr;
     QSpinBox *SpinOrdem = nullptr;
@@ -48,8 +46,14 @@ public:
     PictureBox *ImageBotaoExclui = nullptr;
     QLabel *LabelOrdem = nullptr;
 
+signals:
+    // The tile and the record bound to it (none on a tile without a record).
+    void OnDblClick(QWidget *sender, TIdObject *data);
+    void excluirClick(QWidget *sender, TIdObject *data);
+    void OnSave(QWidget *sender, TIdObject *data);
+
 private:
-    void fire(const TReflexiveNotifyEvent &event);
+    void fire(void (TPanelIcon::*event)(QWidget *, TIdObject *));
     void nameEntered();
     void nameLeft();
 

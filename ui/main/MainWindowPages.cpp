@@ -61,7 +61,8 @@ void buildBanner(QWidget *root, ContentAnchors *anchors, const std::vector<PageS
     const int w = kWidth / int(steps.size());
     for (int i = 0; i < int(steps.size()); ++i) {
         // The step's caption shows through wherever the brand picture leaves room.
-        auto *caption = label(bar, steps[i].picture + u"Caption"_s, steps[i].caption, i * w, 1, w, 56);
+        auto *caption =
+            label(bar, steps[i].picture + u"Caption"_s, steps[i].caption, i * w, 1, w, 56);
         caption->setAlignment(Qt::AlignCenter);
         caption->setProperty("role", u"step"_s);
         anchors->add(caption, Anchor::Centre, barDesign);

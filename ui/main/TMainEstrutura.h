@@ -2,8 +2,8 @@
 
 #include "app/UserInteraction.h"
 #include "cloud/UploadSync.h"
-#include "ui/main/PageHost.h"
 #include "ui/main/MainWindowPages.h"
+#include "ui/main/PageHost.h"
 #include "ui/main/PageTable.h"
 
 #include <QMainWindow>
@@ -38,8 +38,8 @@ class TMainEstrutura : public QMainWindow,
 public:
     // Builds the banner and the page control with its sheets still empty. messageBox
     // replaces the real message boxes when set (tests answer them).
-    TMainEstrutura(RunState &state, PageTable pages,
-                   MessageBoxFunction messageBox = {}, QWidget *parent = nullptr);
+    TMainEstrutura(RunState &state, PageTable pages, MessageBoxFunction messageBox = {},
+                   QWidget *parent = nullptr);
     ~TMainEstrutura() override;
 
     // UserInteraction

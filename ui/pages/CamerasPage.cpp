@@ -1,8 +1,8 @@
 #include "ui/pages/CamerasPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/RunState.h"
+#include "app/UserInteraction.h"
 #include "lan/CameraLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -53,9 +53,9 @@ constexpr int kScrollStep = 80;
 
 } // namespace
 
-CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services,
-                         CameraLink &cameras)
-    : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, cameras, *this)
+CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services, CameraLink &cameras)
+    : QObject(&host.widget()), m_host(host), m_services(services),
+      m_workflow(services, cameras, *this)
 {
     const CamerasSheet built = buildCamerasSheet(&sheet);
     PanelCarrosselCameras = built.carousel;
@@ -111,16 +111,16 @@ void CamerasPage::makeScrollBoxCameras()
             if (icon >= 0)
                 tile->setImageName(db->licones.Items(icon)->arquivo);
         }
-        tile->OnDblClick = [this](QWidget *, TIdObject *data) {
+        QObject::connect(tile, &TPanelIcon::OnDblClick, [this](QWidget *, TIdObject *data) {
             ScrollBoxCamerasOnDblClick(static_cast<TCameraJSONRecognized *>(data));
-        };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::excluirClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ApagaItemCamera(static_cast<TCameraJSONRecognized *>(data));
-        };
-        tile->OnSave = [this, tile](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::OnSave, [this, tile](QWidget *, TIdObject *data) {
             if (tile->created)
                 m_workflow.renameCamera(static_cast<TCameraJSONRecognized *>(data), tile->Text());
-        };
+        });
         tile->show();
         camera->CarrosselItem = tile;
         tile->created = true;

@@ -22,8 +22,7 @@ class CamerasPage : public QObject, public CamerasView, public Page
 {
     Q_OBJECT
 public:
-    CamerasPage(QWidget &sheet, PageHost &host, PageServices services,
-                CameraLink &cameras);
+    CamerasPage(QWidget &sheet, PageHost &host, PageServices services, CameraLink &cameras);
 
     // Page
     void entered() override;

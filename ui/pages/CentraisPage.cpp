@@ -216,16 +216,16 @@ void CentraisPage::makeScrollBoxCentrais()
         tile->setText(central->nome);
         tile->SetColor(m_services.state.settings.sistema);
         tile->setImageName(u"central.png"_s);
-        tile->OnDblClick = [this](QWidget *, TIdObject *data) {
+        QObject::connect(tile, &TPanelIcon::OnDblClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ScrollBoxCentraisItensOnClick(static_cast<TCentral *>(data));
-        };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::excluirClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ApagaItemCentral(static_cast<TCentral *>(data));
-        };
-        tile->OnSave = [this, tile](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::OnSave, [this, tile](QWidget *, TIdObject *data) {
             if (tile->created)
                 m_workflow.renameCentral(static_cast<TCentral *>(data), tile->Text());
-        };
+        });
         for (PictureBox *part : {tile->ImageFundo, tile->ImageIcone}) {
             connect(part, &PictureBox::pressed, this,
                     [this, central](Qt::MouseButton b) { OnCentralMouseDown(central, b); });

@@ -25,8 +25,8 @@ class CentraisPage : public QObject, public CentralsView, public Page
 {
     Q_OBJECT
 public:
-    CentraisPage(QWidget &sheet, PageHost &host, PageServices services,
-                 CentralsCloud &cloud, SoapClient &HTTPRIO1);
+    CentraisPage(QWidget &sheet, PageHost &host, PageServices services, CentralsCloud &cloud,
+                 SoapClient &HTTPRIO1);
 
     // Page
     void entered() override;

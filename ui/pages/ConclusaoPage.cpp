@@ -23,10 +23,10 @@ QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p)
     auto *status = label(p, u"TextEnvioGeral"_s, {}, 40, 330, kWidth - 80, 40);
     status->setAlignment(Qt::AlignCenter);
     status->setProperty("role", u"title"_s);
-    const auto buttons = buttonRow(p, {{u"btnConclusaoVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnConclusaoInicio"_s, u"INÍCIO"_s},
-                                       {u"btnConclusaoEnviarConfiguracoes"_s,
-                                        u"ENVIAR CONFIGURAÇÕES"_s}});
+    const auto buttons =
+        buttonRow(p, {{u"btnConclusaoVoltar"_s, u"VOLTAR"_s},
+                      {u"btnConclusaoInicio"_s, u"INÍCIO"_s},
+                      {u"btnConclusaoEnviarConfiguracoes"_s, u"ENVIAR CONFIGURAÇÕES"_s}});
     return {status, buttons[2]};
 }
 

@@ -59,7 +59,6 @@ ConfiguracaoPage::ConfiguracaoPage(QWidget &sheet, PageHost &host, PageServices 
     m_tmrPageLoaded->setInterval(kPageLoadedMs);
     m_tmrPageLoaded->setSingleShot(true);
     connect(m_tmrPageLoaded, &QTimer::timeout, this, [this] { m_workflow.tmrPageLoadedTimer(); });
-
 }
 
 std::unique_ptr<EmbeddedBrowser> ConfiguracaoPage::createBrowser(EmbeddedBrowser::Events events)

@@ -1,9 +1,9 @@
 #include "ui/pages/ControlesPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
+#include "app/UserInteraction.h"
 #include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -49,8 +49,7 @@ ControlesSheet buildControlesSheet(QWidget *p)
     QLabel *heading = title(p, u"LabelTituloControles"_s, u"CONTROLES REMOTOS"_s);
     QLabel *name = label(p, u"TextNameIAV"_s, {}, 40, 58, 400, 24);
     const SearchBox search = searchBox(p, u"Controles"_s);
-    auto *strip =
-        carousel(p, u"PanelCarrosselControles"_s, u"ImageCarrosselControles"_s, 90, 300);
+    auto *strip = carousel(p, u"PanelCarrosselControles"_s, u"ImageCarrosselControles"_s, 90, 300);
     const auto buttons = buttonRow(p, {{u"btnControlesVoltar"_s, u"VOLTAR"_s},
                                        {u"btnControlesSync"_s, u"SYNC"_s},
                                        {u"btnControlesApagar"_s, u"APAGAR"_s},
@@ -135,20 +134,20 @@ void ControlesPage::makeTiles()
             if (icon >= 0)
                 tile->setImageName(db->licones.Items(icon)->arquivo);
         }
-        tile->OnDblClick = [this](QWidget *, TIdObject *data) {
+        QObject::connect(tile, &TPanelIcon::OnDblClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ScrollBoxIAVsCanaisOnClick(static_cast<Tiavscanais *>(data));
-        };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::excluirClick, [this](QWidget *, TIdObject *data) {
             hideSelectedCanal();
             m_workflow.ApagaItemCanal(static_cast<Tiavscanais *>(data));
-        };
-        tile->OnSave = [tile](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::OnSave, [tile](QWidget *, TIdObject *data) {
             if (!tile->created)
                 return;
             auto *row = static_cast<Tiavscanais *>(data);
             row->nome = tile->Text();
             row->modificado = true;
-        };
+        });
         tile->show();
         remote->carousel_item = tile;
         tile->created = true;
@@ -183,7 +182,8 @@ void ControlesPage::btnControlesApagarTudoClick()
 {
     m_host.clearFocus();
     m_services.traceLine(u"erasing all"_s);
-    Tconfirmirboxdeletartudo dialog(m_workflow, m_services.session.current_dispositivo, &m_host.widget());
+    Tconfirmirboxdeletartudo dialog(m_workflow, m_services.session.current_dispositivo,
+                                    &m_host.widget());
     m_deleteAll = &dialog;
     dialog.exec();
     m_deleteAll = nullptr;

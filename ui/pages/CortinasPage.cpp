@@ -1,21 +1,21 @@
 #include "ui/pages/CortinasPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
+#include "app/UserInteraction.h"
 #include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/PictureLists.h"
 #include "ui/TImageListIcon.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TPanelCortina.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/controls/TfrmSelectIconCortina.h"
-#include "ui/PictureLists.h"
 #include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/PageBuilder.h"
@@ -117,7 +117,8 @@ private:
 
 CortinasPage::CortinasPage(QWidget &sheet, PageHost &host, PageServices services,
                            PictureLists &pictures)
-    : QObject(&host.widget()), m_host(host), m_services(services), m_pictures(pictures), m_workflow(services, *this)
+    : QObject(&host.widget()), m_host(host), m_services(services), m_pictures(pictures),
+      m_workflow(services, *this)
 {
     m_sheet = buildCortinasSheet(&sheet);
     PanelCarrosselCortinas = m_sheet.carousel;
@@ -194,11 +195,9 @@ void CortinasPage::makeScrollBoxCortinas()
     if (TDispositivos *device = m_workflow.transmitter())
         name->setProperty("wholeText", device->nome);
     placeNameAfterTitle(m_title, name, m_search);
-    m_sheet.apagar
-        ->setVisible(m_workflow.centralActive());
+    m_sheet.apagar->setVisible(m_workflow.centralActive());
     m_sheet.adicionar->setVisible(m_workflow.canAdd());
-    m_sheet.adicionarVarios
-        ->setVisible(m_workflow.canAddMany());
+    m_sheet.adicionarVarios->setVisible(m_workflow.canAddMany());
     PanelCarrosselCortinas->ImageSetaEsquerda->hide();
     PanelCarrosselCortinas->ImageSetaDireita->setVisible(n > kTilesWithoutArrow);
 
@@ -220,22 +219,24 @@ void CortinasPage::makeScrollBoxCortinas()
         tile->LabelSetasEndereco->setVisible(active);
         tile->lbMais->setVisible(active);
         tile->setTipoEquipamentoMVX(channel->tipo_equipamento_mvx);
-        tile->OnIconClick = [this](QWidget *sender, TIdObject *) { painelIconesCortina(sender); };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
-            ApagaItemCortina(static_cast<TCargas *>(data));
-        };
-        tile->OnAdicionarOutroMVXClick = [this](QWidget *, TIdObject *data) {
-            CortinaAdicionarOutro(static_cast<TCargas *>(data));
-        };
+        QObject::connect(tile, &PictureChoiceTile::OnIconClick,
+                         [this](QWidget *sender, TIdObject *) { painelIconesCortina(sender); });
+        QObject::connect(
+            tile, &PictureChoiceTile::excluirClick,
+            [this](QWidget *, TIdObject *data) { ApagaItemCortina(static_cast<TCargas *>(data)); });
+        QObject::connect(tile, &TPanelCortina::OnAdicionarOutroMVXClick,
+                         [this](QWidget *, TIdObject *data) {
+                             CortinaAdicionarOutro(static_cast<TCargas *>(data));
+                         });
         const auto test = [this](int comando) {
             return [this, comando](QWidget *, TIdObject *data) {
                 m_workflow.OrvinCortinaTest(static_cast<TCargas *>(data)->canal, comando);
             };
         };
-        tile->OnAbrirButtonClick = test(W::Up);
-        tile->OnPararButtonClick = test(W::Stop);
-        tile->OnFecharButtonClick = test(W::Down);
-        tile->OnSave = [](QWidget *sender, TIdObject *data) {
+        QObject::connect(tile, &TPanelCortina::OnAbrirButtonClick, test(W::Up));
+        QObject::connect(tile, &TPanelCortina::OnPararButtonClick, test(W::Stop));
+        QObject::connect(tile, &TPanelCortina::OnFecharButtonClick, test(W::Down));
+        QObject::connect(tile, &PictureChoiceTile::OnSave, [](QWidget *sender, TIdObject *data) {
             auto *t = static_cast<TCortinaPanel *>(sender);
             auto *row = static_cast<TCargas *>(data);
             if (t->created) {
@@ -248,7 +249,7 @@ void CortinasPage::makeScrollBoxCortinas()
                     row->icones_id = list->item(t->ImageIndex()).id;
             }
             row->modificado = true;
-        };
+        });
         auto *target = new ReplacementTarget(*this, channel, m_services.state.VersaoFull, tile);
         for (QWidget *part :
              {static_cast<QWidget *>(tile), static_cast<QWidget *>(tile->ImageIcone),
@@ -278,7 +279,8 @@ void CortinasPage::pmiSubstituirMVXClick()
 {
     if (!objMVXSubstituicao)
         return;
-    m_replacementWizard = new TfrmWizardSubstituicaoMVX(m_services, objMVXSubstituicao, &m_host.widget());
+    m_replacementWizard =
+        new TfrmWizardSubstituicaoMVX(m_services, objMVXSubstituicao, &m_host.widget());
     m_replacementWizard->setAttribute(Qt::WA_DeleteOnClose);
     m_replacementWizard->exec();
 }

@@ -45,8 +45,7 @@ class CortinasPage : public QObject, public RadioMotorsView, public Page
 {
     Q_OBJECT
 public:
-    CortinasPage(QWidget &sheet, PageHost &host, PageServices services,
-                 PictureLists &pictures);
+    CortinasPage(QWidget &sheet, PageHost &host, PageServices services, PictureLists &pictures);
 
     // Page
     void entered() override;

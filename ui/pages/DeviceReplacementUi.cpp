@@ -21,8 +21,7 @@ DeviceReplacementUi::DeviceReplacementUi(QWidget &window, PageServices services,
                                          DispositivosPage &devices, IrsPage &irCodes,
                                          SoapClient &HTTPRIO1, Pacer &workerPacer)
     : QObject(&window), m_window(window), m_services(std::move(services)), m_devices(devices),
-      m_irCodes(irCodes),
-      m_keypads(HTTPRIO1), m_workflow(m_services, *this, m_keypads)
+      m_irCodes(irCodes), m_keypads(HTTPRIO1), m_workflow(m_services, *this, m_keypads)
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_store = std::make_unique<ExchangeIrCodeStore>(

@@ -1,9 +1,9 @@
 #include "ui/pages/DispositivosPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/Messages.h"
 #include "app/RunState.h"
+#include "app/UserInteraction.h"
 #include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -48,12 +48,13 @@ DispositivosSheet buildDispositivosSheet(QWidget *p)
     const SearchBox search = searchBox(p, u"Dispositivos"_s);
     auto *strip =
         carousel(p, u"PanelCarrosselDispositivos"_s, u"ImageCarrosselDispositivos"_s, 90, 300);
-    const auto buttons = buttonRow(p, {{u"btnDispositivosVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnDispositivosApagar"_s, u"APAGAR"_s},
-                                       {u"btnDispositivosRegistrarCentral"_s, u"REGISTRAR NA CENTRAL"_s},
-                                       {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
-                                       {u"btnDispositivosSync"_s, u"SYNC"_s},
-                                       {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
+    const auto buttons =
+        buttonRow(p, {{u"btnDispositivosVoltar"_s, u"VOLTAR"_s},
+                      {u"btnDispositivosApagar"_s, u"APAGAR"_s},
+                      {u"btnDispositivosRegistrarCentral"_s, u"REGISTRAR NA CENTRAL"_s},
+                      {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
+                      {u"btnDispositivosSync"_s, u"SYNC"_s},
+                      {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
     // Shown instead of ADICIONAR and REGISTRAR NA CENTRAL when the central is not on the LAN.
     QLabel *offline = label(p, u"lblDispositivosForaDaRede"_s, {}, 60, 400, kWidth - 120, 80);
     offline->setAlignment(Qt::AlignCenter);
@@ -205,16 +206,16 @@ void DispositivosPage::buildTiles(const QList<TDispositivos *> &devices, bool fi
             if (icon >= 0)
                 tile->setImageName(db->licones.Items(icon)->arquivo);
         }
-        tile->OnDblClick = [this](QWidget *, TIdObject *data) {
+        QObject::connect(tile, &TPanelIcon::OnDblClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ScrollBoxDispositivosItensOnClick(static_cast<TDispositivos *>(data));
-        };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::excluirClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ApagaItemDispositivo(static_cast<TDispositivos *>(data));
-        };
-        tile->OnSave = [this, tile](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::OnSave, [this, tile](QWidget *, TIdObject *data) {
             if (tile->created)
                 m_workflow.renameDevice(static_cast<TDispositivos *>(data), tile->Text());
-        };
+        });
         if (!filtered) {
             for (PictureBox *part : {tile->ImageFundo, tile->ImageIcone}) {
                 connect(part, &PictureBox::pressed, this, [this, device](Qt::MouseButton b) {
@@ -275,7 +276,8 @@ Twaitdevices *DispositivosPage::waitDialog() const
 
 DeviceWaitEnd DispositivosPage::showDeviceWaitDialog()
 {
-    Twaitdevices dialog(m_services.state.settings.sistema, m_services.state.brandImages, &m_host.widget());
+    Twaitdevices dialog(m_services.state.settings.sistema, m_services.state.brandImages,
+                        &m_host.widget());
     m_dialog = &dialog;
     // Not modal to the window system, which would drop a close request of the program's
     // window without a word: the window's controls are disabled instead, and a close

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/devices/DevicesView.h"
 #include "model/DimmerCatalogue.h"
+#include "pages/devices/DevicesView.h"
 #include "pages/devices/DevicesWorkflow.h"
 
 #include "ui/main/Page.h"

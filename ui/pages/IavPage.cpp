@@ -1,7 +1,7 @@
 #include "ui/pages/IavPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/RunState.h"
+#include "app/UserInteraction.h"
 #include "model/IrBlasterRecords.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
@@ -56,19 +56,19 @@ void IavPage::makeScrollBoxIAVs()
         tile->setText(blaster->nome);
         tile->SetColor(m_services.state.settings.sistema);
         tile->setImageName(u"blaster.png"_s);
-        tile->OnDblClick = [this](QWidget *, TIdObject *data) {
+        QObject::connect(tile, &TPanelIcon::OnDblClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ScrollBoxIAVsOnClick(static_cast<Tiavs *>(data));
-        };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::excluirClick, [this](QWidget *, TIdObject *data) {
             m_workflow.ApagaItemControle(static_cast<Tiavs *>(data));
-        };
-        tile->OnSave = [tile](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIcon::OnSave, [tile](QWidget *, TIdObject *data) {
             if (!tile->created)
                 return;
             auto *row = static_cast<Tiavs *>(data);
             row->nome = tile->Text();
             row->modificado = true;
-        };
+        });
         tile->show();
         blaster->carousel_item = tile;
         tile->created = true;

@@ -1,22 +1,22 @@
 #include "ui/pages/IrsPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/FuncoesKivo.h"
 #include "app/MainHelpers.h"
 #include "app/Messages.h"
 #include "app/RunState.h"
+#include "app/UserInteraction.h"
 #include "model/IrBlasterRecords.h"
 #include "model/Session.h"
 #include "pages/devices/DevicesWorkflow.h"
 #include "pages/frame/MainPages.h"
 #include "pages/ir/IrCodeExchange.h"
 #include "pages/ir/IrLimits.h"
+#include "ui/PictureLists.h"
 #include "ui/TImageListIcon.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/controls/TfrmSelectIcon.h"
-#include "ui/PictureLists.h"
 #include "ui/main/PageHost.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/IrTiles.h"
@@ -75,8 +75,8 @@ public:
 
 } // namespace
 
-IrsPage::IrsPage(QWidget &sheet, PageHost &host, PageServices services,
-                 IrCatalogueSource catalogue, PictureLists &pictures)
+IrsPage::IrsPage(QWidget &sheet, PageHost &host, PageServices services, IrCatalogueSource catalogue,
+                 PictureLists &pictures)
     : QObject(&host.widget()), m_host(host), m_services(services), m_catalogue(catalogue),
       m_pictures(pictures), m_workflow(services, *this), m_bell(std::make_unique<BellSound>())
 {
@@ -154,21 +154,23 @@ void IrsPage::makeTiles(bool filtered)
         if (!BT_BANCO_DADOS.isEmpty())
             tile->ImageBotaoBanco->setText(BT_BANCO_DADOS);
         tile->ImageBotaoAprender->setVisible(filtered);
-        tile->OnIconClick = [this, tile](QWidget *, TIdObject *) {
-            TfrmSelectIcon chooser(tile->ImageListIcon(), tile, &m_host.widget());
-            chooser.exec();
-        };
-        tile->excluirClick = [this](QWidget *, TIdObject *data) {
-            hideSelectedIR();
-            m_workflow.ApagaItemIR(static_cast<Tiavsirs *>(data));
-        };
-        tile->OnDBButtonClick = [this](QWidget *, TIdObject *data) {
+        QObject::connect(tile, &PictureChoiceTile::OnIconClick,
+                         [this, tile](QWidget *, TIdObject *) {
+                             TfrmSelectIcon chooser(tile->ImageListIcon(), tile, &m_host.widget());
+                             chooser.exec();
+                         });
+        QObject::connect(tile, &PictureChoiceTile::excluirClick,
+                         [this](QWidget *, TIdObject *data) {
+                             hideSelectedIR();
+                             m_workflow.ApagaItemIR(static_cast<Tiavsirs *>(data));
+                         });
+        QObject::connect(tile, &TPanelIR::OnDBButtonClick, [this](QWidget *, TIdObject *data) {
             bancodadosCodigoIr(static_cast<Tiavsirs *>(data));
-        };
-        tile->OnLearnButtonClick = [this](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &TPanelIR::OnLearnButtonClick, [this](QWidget *, TIdObject *data) {
             aprenderCodigoIr(static_cast<Tiavsirs *>(data));
-        };
-        tile->OnSave = [tile](QWidget *, TIdObject *data) {
+        });
+        QObject::connect(tile, &PictureChoiceTile::OnSave, [tile](QWidget *, TIdObject *data) {
             if (!tile->created)
                 return;
             auto *row = static_cast<Tiavsirs *>(data);
@@ -177,7 +179,7 @@ void IrsPage::makeTiles(bool filtered)
                 list && tile->ImageIndex() >= 0 && tile->ImageIndex() < list->count())
                 row->icones_id = list->item(tile->ImageIndex()).id;
             row->modificado = true;
-        };
+        });
         tile->show();
         code->carousel_item = tile;
         tile->created = true;

@@ -1,14 +1,14 @@
 #include "ui/pages/LoginPage.h"
 
-#include "app/UserInteraction.h"
 #include "app/ProgramFolder.h"
 #include "app/RememberedLogin.h"
 #include "app/RunState.h"
-#include "pages/frame/MainPages.h"
-#include "ui/controls/PictureBox.h"
-#include "ui/PictureLists.h"
-#include "ui/main/PageHost.h"
+#include "app/UserInteraction.h"
 #include "model/Session.h"
+#include "pages/frame/MainPages.h"
+#include "ui/PictureLists.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QCheckBox>

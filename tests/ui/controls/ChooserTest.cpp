@@ -48,10 +48,10 @@ TEST_F(ChooserTest, IrChooserListsExistingFilesAndStoresTheChosenIconId)
     tile.record = &ir;
     tile.setImageListIcon(&list);
     int saves = 0;
-    tile.OnSave = [&](QWidget *, TIdObject *data) {
+    QObject::connect(&tile, &PictureChoiceTile::OnSave, [&](QWidget *, TIdObject *data) {
         EXPECT_EQ(data, &ir);
         ++saves;
-    };
+    });
 
     TfrmSelectIcon chooser(&list, &tile);
     chooser.show();

@@ -16,7 +16,8 @@ struct AnyTile
     const char *kind;
     std::unique_ptr<QWidget> widget;
     TileNameEdit *edit;
-    std::function<void(TReflexiveNotifyEvent)> setOnSave;
+    // Connects a handler to the tile's save event.
+    std::function<void(std::function<void(QWidget *, TIdObject *)>)> setOnSave;
 };
 
 AnyTile makeTile(const char *kind)
@@ -25,18 +26,18 @@ AnyTile makeTile(const char *kind)
         auto tile = std::make_unique<TPanelIcon>();
         auto *raw = tile.get();
         return {kind, std::move(tile), raw->EditNome,
-                [raw](TReflexiveNotifyEvent e) { raw->OnSave = std::move(e); }};
+                [raw](auto e) { QObject::connect(raw, &TPanelIcon::OnSave, std::move(e)); }};
     }
     if (QLatin1String(kind) == QLatin1String("ir")) {
         auto tile = std::make_unique<TPanelIR>();
         auto *raw = tile.get();
         return {kind, std::move(tile), raw->EditNome,
-                [raw](TReflexiveNotifyEvent e) { raw->OnSave = std::move(e); }};
+                [raw](auto e) { QObject::connect(raw, &PictureChoiceTile::OnSave, std::move(e)); }};
     }
     auto tile = std::make_unique<TPanelCortina>();
     auto *raw = tile.get();
     return {kind, std::move(tile), raw->EditNome,
-            [raw](TReflexiveNotifyEvent e) { raw->OnSave = std::move(e); }};
+            [raw](auto e) { QObject::connect(raw, &PictureChoiceTile::OnSave, std::move(e)); }};
 }
 
 using NameEditorTest = ControlsTest;
@@ -103,7 +104,8 @@ TEST_F(NameEditorTest, IconTileTurnsPastedDoubleQuotesIntoBlanksOnLeaving)
 {
     TPanelIcon tile;
     QString saved;
-    tile.OnSave = [&](QWidget *, TIdObject *) { saved = tile.Text(); };
+    QObject::connect(&tile, &TPanelIcon::OnSave,
+                     [&](QWidget *, TIdObject *) { saved = tile.Text(); });
     tile.setText(QStringLiteral("TV"));
     UserInput::focusIn(tile.EditNome);
     tile.EditNome->end(false);

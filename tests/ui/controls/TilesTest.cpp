@@ -38,7 +38,8 @@ TEST_F(TilesTest, TileArrowsStopAtBothEndsAndSaveEachClick)
     for (Case &c : cases) {
         PictureChoiceTile &tile = *c.tile;
         int saves = 0;
-        tile.OnSave = [&](QWidget *, TIdObject *) { ++saves; };
+        QObject::connect(&tile, &PictureChoiceTile::OnSave,
+                         [&](QWidget *, TIdObject *) { ++saves; });
 
         UserInput::click(tile.ImageBotaoDireita); // no list yet: nothing happens
         EXPECT_EQ(saves, 0);
@@ -114,13 +115,13 @@ TEST_F(TilesTest, RadioTileBadgeChannelAndButtonEvents)
     auto record = [&raised](const char *name) {
         return [&raised, name](QWidget *, TIdObject *) { raised << QString::fromLatin1(name); };
     };
-    tile.OnAbrirButtonClick = record("open");
-    tile.OnPararButtonClick = record("stop");
-    tile.OnFecharButtonClick = record("close");
-    tile.OnAdicionarOutroMVXClick = record("again");
-    tile.OnIconClick = record("icon");
-    tile.OnSave = record("save");
-    tile.excluirClick = record("delete");
+    QObject::connect(&tile, &TPanelCortina::OnAbrirButtonClick, record("open"));
+    QObject::connect(&tile, &TPanelCortina::OnPararButtonClick, record("stop"));
+    QObject::connect(&tile, &TPanelCortina::OnFecharButtonClick, record("close"));
+    QObject::connect(&tile, &TPanelCortina::OnAdicionarOutroMVXClick, record("again"));
+    QObject::connect(&tile, &PictureChoiceTile::OnIconClick, record("icon"));
+    QObject::connect(&tile, &PictureChoiceTile::OnSave, record("save"));
+    QObject::connect(&tile, &PictureChoiceTile::excluirClick, record("delete"));
 
     UserInput::click(tile.ImageBotaoAbre);
     UserInput::click(tile.ImageBotaoBanco);
@@ -149,11 +150,16 @@ TEST_F(TilesTest, IrTileButtonsSaveBeforeTheirEventAndDeleteErrorsAreDropped)
 {
     TPanelIR tile;
     QStringList raised;
-    tile.OnSave = [&](QWidget *, TIdObject *) { raised << QStringLiteral("save"); };
-    tile.OnLearnButtonClick = [&](QWidget *, TIdObject *) { raised << QStringLiteral("learn"); };
-    tile.OnDBButtonClick = [&](QWidget *, TIdObject *) { raised << QStringLiteral("db"); };
-    tile.OnIconClick = [&](QWidget *, TIdObject *) { raised << QStringLiteral("icon"); };
-    tile.excluirClick = [](QWidget *, TIdObject *) { throw std::runtime_error("refused"); };
+    QObject::connect(&tile, &PictureChoiceTile::OnSave,
+                     [&](QWidget *, TIdObject *) { raised << QStringLiteral("save"); });
+    QObject::connect(&tile, &TPanelIR::OnLearnButtonClick,
+                     [&](QWidget *, TIdObject *) { raised << QStringLiteral("learn"); });
+    QObject::connect(&tile, &TPanelIR::OnDBButtonClick,
+                     [&](QWidget *, TIdObject *) { raised << QStringLiteral("db"); });
+    QObject::connect(&tile, &PictureChoiceTile::OnIconClick,
+                     [&](QWidget *, TIdObject *) { raised << QStringLiteral("icon"); });
+    QObject::connect(&tile, &PictureChoiceTile::excluirClick,
+                     [](QWidget *, TIdObject *) { throw std::runtime_error("refused"); });
 
     tile.ImageBotaoAprender->click();
     tile.ImageBotaoBanco->click();
@@ -171,8 +177,8 @@ TEST_F(TilesTest, IconTileMarkersAndOpenEvents)
     TPanelIcon tile;
     int opened = 0;
     int deleted = 0;
-    tile.OnDblClick = [&](QWidget *, TIdObject *) { ++opened; };
-    tile.excluirClick = [&](QWidget *, TIdObject *) { ++deleted; };
+    QObject::connect(&tile, &TPanelIcon::OnDblClick, [&](QWidget *, TIdObject *) { ++opened; });
+    QObject::connect(&tile, &TPanelIcon::excluirClick, [&](QWidget *, TIdObject *) { ++deleted; });
     UserInput::doubleClick(tile.ImageFundo);
     UserInput::doubleClick(tile.ImageIcone);
     EXPECT_EQ(opened, 2);

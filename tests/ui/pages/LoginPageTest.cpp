@@ -138,7 +138,8 @@ TEST_F(LoginPageTest, LoginFillsTheWindowAndOpensTheCentralsPage)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_EQ(program->pictureLists().imageList.count(), 1);
     EXPECT_EQ(program->pictureLists().imageList.item(0).arquivo, u"a.png"_s);
-    EXPECT_TRUE(program->pictureLists().imageList.item(0).pngimage.isNull()); // no such picture file
+    EXPECT_TRUE(
+        program->pictureLists().imageList.item(0).pngimage.isNull()); // no such picture file
     EXPECT_EQ(program->pictureLists().imageListCortina.count(), 1);
 }
 

@@ -15,7 +15,6 @@
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPacer.h"
-#include "ui/pages/LoginPage.h"
 #include "ui/MainPageTable.h"
 #include "ui/ScreenshotOnStart.h"
 #include "ui/controls/PictureBox.h"
@@ -23,6 +22,7 @@
 #include "ui/main/TfrmAbout.h"
 #include "ui/main/TfrmPassword.h"
 #include "ui/main/WindowFrame.h"
+#include "ui/pages/LoginPage.h"
 #include "ui/startup/IrConverterLibrary.h"
 #include "ui/startup/KivoStartup.h"
 
@@ -56,7 +56,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const int kShippedPages = int(mainPageTable().size());
-
 
 void wait(int ms)
 {
