@@ -300,6 +300,11 @@ bool TMainEstrutura::waitCancelled() const
     return m_about->cancelled();
 }
 
+void TMainEstrutura::setSyncProgressText(const QString &text)
+{
+    m_syncProgress->setText(text);
+}
+
 void TMainEstrutura::setSyncProgressVisible(bool visible)
 {
     m_syncProgress->setVisible(visible);

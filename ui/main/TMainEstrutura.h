@@ -79,6 +79,8 @@ public:
 
     // SyncWindow
     void setSyncProgressVisible(bool visible) override;
+    // The upload progress beside the banner.
+    void setSyncProgressText(const QString &text);
 
     TfrmAbout *frmAbout() const { return m_about; }
     // The id of the page shown.

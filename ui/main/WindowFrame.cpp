@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/main/Page.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmPassword.h"
 #include "ui/pages/CadastroPage.h"
@@ -35,10 +36,8 @@ WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSy
     traceIrAndReplacementAnswers();
     connect(&window, &TMainEstrutura::keyReleased, this,
             [this](int key) { m_flow.keyReleased(key); });
-    connect(window.tmrSincronizando, &QTimer::timeout, this, [this] {
-        m_window.findChild<QLabel *>(u"lblSincronizando"_s)
-            ->setText(m_upload.tmrSincronizandoTimer());
-    });
+    connect(window.tmrSincronizando, &QTimer::timeout, this,
+            [this] { m_window.setSyncProgressText(m_upload.tmrSincronizandoTimer()); });
     window.installEventFilter(this);
 }
 
@@ -53,11 +52,6 @@ void WindowFrame::connectButtons()
             m_window.ActiveControlNil();
             m_flow.navigate(name);
         });
-    }
-    // "SAIR" leaves the program, through the same protection as closing the window.
-    for (const char *name : {"btnCadastroSair", "btnAtualizacaoSair"}) {
-        connect(m_window.findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked,
-                &m_window, &QWidget::close);
     }
     // Clicks on the backgrounds and the step pictures only take the focus away.
     const auto pictures = m_window.findChildren<PictureBox *>();
@@ -171,13 +165,13 @@ void WindowFrame::openAdminCodeDialog()
 
 void WindowFrame::afterAdminCodeDialog()
 {
-    m_window.findChild<QWidget *>(u"btnLoginCadastrese"_s)->setVisible(m_services.state.VersaoFull);
     SetParametros();
 }
 
 void WindowFrame::destroyBrowser()
 {
-    if (auto *page = m_window.findChild<ConfiguracaoPage *>())
+    if (auto *page =
+            dynamic_cast<ConfiguracaoPage *>(m_window.page(MainPages::TabSheetConfiguracoes)))
         page->workflow().destroyBrowser();
 }
 

@@ -24,16 +24,18 @@ namespace {
 
 using namespace PageBuilder;
 
-void buildCadastroSheet(QWidget *p)
+// Returns the "SAIR" button.
+QPushButton *buildCadastroSheet(QWidget *p)
 {
     background(p, u"imgFundoCadastro"_s);
-    formRows(p,
-             {{u"lblNome"_s, u"EditCadastroNome"_s},
-              {u"lblUsuario"_s, u"EditCadastroUsuario"_s},
-              {u"lblSenha"_s, u"EditCadastroSenha"_s},
-              {u"lblConfirmarSenha"_s, u"EditCadastroSenhaConfirma"_s},
-              {u"lblEmail"_s, u"EditCadastroEmail"_s}},
-             40, 40);
+    const QList<QLineEdit *> boxes =
+        formRows(p,
+                 {{u"lblNome"_s, u"EditCadastroNome"_s},
+                  {u"lblUsuario"_s, u"EditCadastroUsuario"_s},
+                  {u"lblSenha"_s, u"EditCadastroSenha"_s},
+                  {u"lblConfirmarSenha"_s, u"EditCadastroSenhaConfirma"_s},
+                  {u"lblEmail"_s, u"EditCadastroEmail"_s}},
+                 40, 40);
     formRows(p,
              {{u"lblCep"_s, u"EditCadastroEndCep"_s},
               {u"lblEndereco"_s, u"EditCadastroAddress1"_s},
@@ -43,20 +45,31 @@ void buildCadastroSheet(QWidget *p)
               {u"lblUF"_s, u"EditCadastroEndUF"_s},
               {u"lblPais"_s, u"EditCadastroEndPais"_s}},
              500, 40);
-    for (const char *name : {"EditCadastroSenha", "EditCadastroSenhaConfirma"})
-        p->findChild<QLineEdit *>(QLatin1String(name))->setEchoMode(QLineEdit::Password);
-    buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
-                  {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
-                  {u"btnCadastroSair"_s, u"SAIR"_s}});
+    // The password and its confirmation.
+    for (QLineEdit *box : {boxes[2], boxes[3]})
+        box->setEchoMode(QLineEdit::Password);
+    return buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
+                         {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
+                         {u"btnCadastroSair"_s, u"SAIR"_s}})
+        .last();
 }
 
-void buildAtualizacaoSheet(QWidget *p)
+// The update page's controls that the account pages use themselves.
+struct AtualizacaoSheet
+{
+    QFrame *information;
+    QPushButton *update;
+    QPushButton *sair;
+};
+
+AtualizacaoSheet buildAtualizacaoSheet(QWidget *p)
 {
     formRows(p,
              {{u"lblAtualizacaoUsuarioBusca"_s, u"EditAtualizacaoUsuarioBusca"_s},
               {u"lblAtualizacaoSenhaBusca"_s, u"EditAtualizacaoSenhaBusca"_s}},
-             40, 40);
-    p->findChild<QLineEdit *>(u"EditAtualizacaoSenhaBusca"_s)->setEchoMode(QLineEdit::Password);
+             40, 40)
+        .last()
+        ->setEchoMode(QLineEdit::Password);
     button(p, u"btnAtualizacaoBuscarUsuario"_s, u"PROCURAR USUÁRIO"_s, 200, 130, 260, 34);
     auto *panel = named(new QFrame(p), u"pnlAtualizacaoInformacoes"_s);
     panel->setGeometry(480, 10, 520, 460);
@@ -71,9 +84,10 @@ void buildAtualizacaoSheet(QWidget *p)
               {u"lblAtualizacaoUF"_s, u"editAtualizacaoUF"_s},
               {u"lblAtualizacaoPais"_s, u"editAtualizacaoPais"_s}},
              10, 10);
-    buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
-                  {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
-                  {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
+    const auto buttons = buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
+                                       {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
+    return {panel, buttons[1], buttons[2]};
 }
 
 } // namespace
@@ -83,10 +97,13 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
     : QObject(&window), m_window(window), m_login(login),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
-    buildCadastroSheet(&cadastroSheet);
-    buildAtualizacaoSheet(&updateSheet);
-    m_update.information = updateSheet.findChild<QWidget *>(u"pnlAtualizacaoInformacoes"_s);
-    m_update.updateButton = updateSheet.findChild<QWidget *>(u"btnAtualizacaoAtualizar"_s);
+    QPushButton *sairCadastro = buildCadastroSheet(&cadastroSheet);
+    const AtualizacaoSheet update = buildAtualizacaoSheet(&updateSheet);
+    m_update.information = update.information;
+    m_update.updateButton = update.update;
+    // "SAIR" leaves the program, through the same protection as closing the window.
+    for (QPushButton *sair : {sairCadastro, update.sair})
+        connect(sair, &QPushButton::clicked, &window, &QWidget::close);
     AccountRegistrationServices services;
     services.HTTPRIO1 = settings.HTTPRIO1;
     services.ui = &window;

@@ -117,6 +117,9 @@ LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunSta
     m_login = std::make_unique<AccountLogin>(services, *this, session);
 
     connect(m_sheet.login, &PictureBox::clicked, this, &LoginPage::LoginClick);
+    // "CADASTRE-SE" is offered in full mode only, which the administrator code switches.
+    connect(&session.changes, &SessionChanges::parametersChanged, this,
+            [this] { m_sheet.signUp->setVisible(m_state.VersaoFull); });
     for (QLineEdit *box : {m_sheet.userName, m_sheet.password}) {
         box->installEventFilter(this);
         box->setContextMenuPolicy(Qt::NoContextMenu);

@@ -101,15 +101,18 @@ QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QStri
     return made;
 }
 
-void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y)
+QList<QLineEdit *> formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x,
+                            int y)
 {
+    QList<QLineEdit *> boxes;
     for (const auto &[labelName, editName] : rows) {
         label(parent, labelName, {}, x, y, 150, 28)
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (!editName.isEmpty())
-            edit(parent, editName, x + 160, y, 260);
+            boxes.append(edit(parent, editName, x + 160, y, 260));
         y += 40;
     }
+    return boxes;
 }
 
 } // namespace PageBuilder

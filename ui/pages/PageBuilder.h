@@ -60,7 +60,9 @@ struct RowPlace
 // the buttons in the order given.
 QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
                                RowPlace place = {});
-// Label and box pairs in a column; a pair without a label name has only its box.
-void formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x, int y);
+// Label and box pairs in a column; a pair without a label name has only its box, a pair
+// without a box name only its label. Returns the boxes in the order given.
+QList<QLineEdit *> formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x,
+                            int y);
 
 } // namespace PageBuilder
