@@ -8,8 +8,10 @@ class SessionChanges : public QObject
 {
     Q_OBJECT
 signals:
-    // An account was logged in and downloaded.
-    void accountLoggedIn();
+    // A login succeeded and the account was downloaded, before the pages show it.
+    void accountDownloaded();
+    // The login is over and the centrals page shows the account.
+    void loginFinished();
     // The account's parameters or the full mode changed.
     void parametersChanged();
     // The account's centrals or their state on the LAN changed.

@@ -136,18 +136,23 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
     };
+    if (!m_options.journalFolder.isEmpty())
+        makeJournal();
+    std::function<bool()> changesKept;
+    if (m_journal)
+        changesKept = [this] { return m_journal->capture(); };
     m_frame = new WindowFrame(window, services, *m_upload,
                               {*m_centrais, *m_dispositivos, m_accountPages->page(), *m_cameras},
-                              getUsuarioId);
+                              getUsuarioId, std::move(changesKept));
     m_frame->SetParametros();
     auto *monitorKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
     monitorKey->setContext(Qt::ApplicationShortcut);
     QObject::connect(monitorKey, &QShortcut::activated, &window, [this] { openMonitor(); });
-    if (!m_options.journalFolder.isEmpty())
+    if (m_journal)
         keepJournal(HTTPRIO1);
 }
 
-void MainProgram::keepJournal(SoapClient &HTTPRIO1)
+void MainProgram::makeJournal()
 {
     m_journal =
         std::make_unique<AccountJournal>(m_options.journalFolder, [this](const QString &reason) {
@@ -158,6 +163,10 @@ void MainProgram::keepJournal(SoapClient &HTTPRIO1)
                                       MessageButtons::Ok, {});
             });
         });
+}
+
+void MainProgram::keepJournal(SoapClient &HTTPRIO1)
+{
     m_pendingPrompt = std::make_unique<PendingChangesPrompt>(
         *m_window, *m_journal,
         [this] {
@@ -170,14 +179,14 @@ void MainProgram::keepJournal(SoapClient &HTTPRIO1)
                                   [this](const QString &line) { trace(line); }};
         },
         [this] { m_centrais->workflow().addNewAccountCentrals(); });
-    m_loginPage->login().setLoggedIn([this, &HTTPRIO1] {
-        TBancoDados &account = *m_session.current_bancodados();
-        m_journal->open(account, m_session.login.Nome_Usuario, m_session.login.Id_Usuario,
-                        HTTPRIO1.serviceAddress());
-        m_session.journal = m_journal->journal();
-        m_pendingPrompt->atLogin(account);
-    });
-    m_frame->flow().setChangesKept([this] { return m_journal->capture(); });
+    QObject::connect(&m_session.changes, &SessionChanges::accountDownloaded, m_window.get(),
+                     [this, &HTTPRIO1] {
+                         TBancoDados &account = *m_session.current_bancodados();
+                         m_journal->open(account, m_session.login.Nome_Usuario,
+                                         m_session.login.Id_Usuario, HTTPRIO1.serviceAddress());
+                         m_session.journal = m_journal->journal();
+                         m_pendingPrompt->atLogin(account);
+                     });
     // The pages change records in their event handlers: whatever they changed is written
     // once the event loop has handled what was queued.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,

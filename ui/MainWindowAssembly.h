@@ -129,6 +129,8 @@ private:
     {
         return static_cast<P *>(m_window->page(id));
     }
+    // The journal of pending changes, before the frame that asks it at closing.
+    void makeJournal();
     // Opens the journal of pending changes at each login and keeps it in step.
     void keepJournal(SoapClient &HTTPRIO1);
 

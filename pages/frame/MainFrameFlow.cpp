@@ -54,9 +54,10 @@ std::optional<NavigationAction> navigationActionFor(const QString &buttonName)
 }
 
 MainFrameFlow::MainFrameFlow(RunState &state, Session &session, UserInteraction &ui, Pacer &pacer,
-                             CentralLink &link, UploadSync &upload, FrameView &view)
+                             CentralLink &link, UploadSync &upload, FrameView &view,
+                             std::function<bool()> changesKept)
     : m_state(state), m_session(session), m_ui(ui), m_pacer(pacer), m_link(link), m_upload(upload),
-      m_view(view)
+      m_view(view), m_changesKept(std::move(changesKept))
 {
     // A forward sweep that went through moves on to the page after the cameras.
     m_forwardSweep = QObject::connect(&upload, &UploadSync::forwardSweepSucceeded, &upload,

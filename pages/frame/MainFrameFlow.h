@@ -34,8 +34,12 @@ std::optional<NavigationAction> navigationActionFor(const QString &buttonName);
 class MainFrameFlow
 {
 public:
+    // changesKept tells whether the changes not uploaded are kept for the next login (the
+    // journal of pending changes is being written): closing then says so instead of
+    // asking. Empty when the run keeps no journal.
     MainFrameFlow(RunState &state, Session &session, UserInteraction &ui, Pacer &pacer,
-                  CentralLink &link, UploadSync &upload, FrameView &view);
+                  CentralLink &link, UploadSync &upload, FrameView &view,
+                  std::function<bool()> changesKept);
     ~MainFrameFlow();
     MainFrameFlow(const MainFrameFlow &) = delete;
     MainFrameFlow &operator=(const MainFrameFlow &) = delete;
@@ -72,9 +76,6 @@ public:
 
     // Whether the window may close now.
     bool FormCloseQuery();
-    // Whether the changes not uploaded are kept for the next login (the journal of
-    // pending changes is being written): closing then says so instead of asking.
-    void setChangesKept(std::function<bool()> kept) { m_changesKept = std::move(kept); }
 
     // A key released anywhere in the window (Qt::Key values).
     void keyReleased(int key);

@@ -215,8 +215,7 @@ LoginResult AccountLogin::send_login()
         return fail(errorText(error), true);
     }
     linkCentrals();
-    if (m_loggedIn)
-        m_loggedIn();
+    emit m_session.changes.accountDownloaded();
     m_view.goToCentral();
     finish();
     return LoginResult::LoggedIn;

@@ -56,9 +56,6 @@ public:
     // main thread once the current event has been handled.
     void LoginClick();
     LoginResult send_login();
-    // Called when a login succeeded, with the account downloaded, before the centrals
-    // page opens.
-    void setLoggedIn(std::function<void()> loggedIn) { m_loggedIn = std::move(loggedIn); }
 
     // Replaces the current database by a new, empty one.
     void deletAllOldItens();
@@ -92,7 +89,6 @@ private:
     const TMyList<Ticone> *m_listaicones = nullptr;
     LoginPictureLists m_pictures;
     std::unique_ptr<QObject> m_mainThreadContext; // lives on the main thread
-    std::function<void()> m_loggedIn;
 };
 
 // Whether an account of the given client family may log in under the software type.

@@ -93,8 +93,8 @@ protected:
                                         return std::make_unique<NoUploads>();
                                     },
                                     {}});
-            m_flow =
-                std::make_unique<MainFrameFlow>(state, session, ui, pacer, link, *m_upload, *this);
+            m_flow = std::make_unique<MainFrameFlow>(state, session, ui, pacer, link, *m_upload,
+                                                     *this, changesKept);
         }
         return *m_flow;
     }
@@ -136,6 +136,8 @@ protected:
     QStringList calls;
     int page = MainPages::TabSheetLogin;
     bool acceptUploads = false; // else any upload fails the test
+    // What the flow is made with: whether the journal keeps the changes (none by default).
+    std::function<bool()> changesKept;
     QStringList uploads;
 
 private:
@@ -290,7 +292,7 @@ TEST_F(MainFrameFlowTest, CloseWithAJournalSaysTheChangesAreKept)
     state.bCanClose = true;
     modify(2);
     bool journaled = true;
-    flow().setChangesKept([&journaled] { return journaled; });
+    changesKept = [&journaled] { return journaled; };
     EXPECT_TRUE(flow().FormCloseQuery());
     EXPECT_EQ(ui.messages.last().text, MSG_ALTERACOES_GUARDADAS.arg(2));
     EXPECT_EQ(ui.messages.last().buttons, MessageButtons::Ok);

@@ -26,10 +26,12 @@
 using namespace Qt::StringLiterals;
 
 WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload,
-                         Pages pages, GetUsuarioId get_usuario_id)
+                         Pages pages, GetUsuarioId get_usuario_id,
+                         std::function<bool()> changesKept)
     : QObject(&window), m_window(window), m_services(services), m_upload(upload), m_pages(pages),
       m_getUsuarioId(std::move(get_usuario_id)),
-      m_flow(services.state, services.session, window, services.pacer, services.link, upload, *this)
+      m_flow(services.state, services.session, window, services.pacer, services.link, upload, *this,
+             std::move(changesKept))
 {
     connectButtons();
     createTimers();

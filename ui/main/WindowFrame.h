@@ -33,8 +33,9 @@ public:
         CamerasPage &cameras;
     };
 
+    // changesKept: see MainFrameFlow.
     WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload, Pages pages,
-                GetUsuarioId get_usuario_id);
+                GetUsuarioId get_usuario_id, std::function<bool()> changesKept);
 
     MainFrameFlow &flow() { return m_flow; }
 

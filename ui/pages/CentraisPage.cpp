@@ -113,7 +113,7 @@ CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services
         m_workflow.bExisteFirmwareNovo = false;
         reconhecerSemEspera();
     });
-    connect(&services.session.changes, &SessionChanges::accountLoggedIn, afterLogin,
+    connect(&services.session.changes, &SessionChanges::loginFinished, afterLogin,
             qOverload<>(&QTimer::start));
     m_searchTimer = searchTimer(u"tmrReconhecerCentrais"_s);
     connect(m_searchTimer, &QTimer::timeout, this, &CentraisPage::reconhecerSemEspera);

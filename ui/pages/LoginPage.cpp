@@ -226,7 +226,7 @@ void LoginPage::makeScrollBoxCentrais()
 
 void LoginPage::startCentralSearch()
 {
-    emit m_session.changes.accountLoggedIn();
+    emit m_session.changes.loginFinished();
 }
 
 void LoginPage::entered()
