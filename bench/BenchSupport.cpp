@@ -34,8 +34,6 @@ BenchLogin::BenchLogin(std::shared_ptr<SoapTransport> transport, const QString &
     : client(std::move(transport)), view(user, password)
 {
     client.setWsdlLocation(serverBase + u"kivosistema/research/webservice.php?wsdl"_s);
-    services.HTTPRIO1 = &client;
-    services.ui = &ui;
     services.programFolder = programFolder;
     services.software_type = u"0"_s;
     login = std::make_unique<AccountLogin>(services, view, session);

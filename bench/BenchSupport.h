@@ -42,7 +42,7 @@ public:
 
     SilentInteraction ui;
     SoapClient client;
-    LoginServices services;
+    LoginServices services{.HTTPRIO1 = client, .ui = ui};
     CredentialsLoginView view;
     Session session;
     std::unique_ptr<AccountLogin> login; // made once the services are set up

@@ -46,17 +46,17 @@ AccountRegistration::~AccountRegistration() = default;
 
 std::unique_ptr<kivoventrixPortType> AccountRegistration::port() const
 {
-    return GetkivoventrixPortType(true, {}, m_services.HTTPRIO1);
+    return GetkivoventrixPortType(true, {}, &m_services.HTTPRIO1);
 }
 
 void AccountRegistration::showSyncError() const
 {
-    m_services.ui->showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
+    m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
 }
 
 AccountOutcome AccountRegistration::CadastrarUsuario(const RegistrationForm &form)
 {
-    UserInteraction &ui = *m_services.ui;
+    UserInteraction &ui = m_services.ui;
     FormCheck check = checkRegistration(form);
     const QString usuario = form.usuario.trimmed();
 
@@ -109,7 +109,7 @@ AccountOutcome AccountRegistration::CadastrarUsuario(const RegistrationForm &for
             return {};
         }
         // Nobody is logged in while an account is registered.
-        SoapSyncService service(m_services.HTTPRIO1, usuario, user->senha, 0);
+        SoapSyncService service(&m_services.HTTPRIO1, usuario, user->senha, 0);
         user->sync(&service);
     } catch (const std::exception &) {
         showSyncError();
@@ -127,7 +127,7 @@ AccountOutcome AccountRegistration::CadastrarUsuario(const RegistrationForm &for
 std::optional<UpdateData> AccountRegistration::BuscarUsuario(const QString &usuario,
                                                              const QString &senha)
 {
-    UserInteraction &ui = *m_services.ui;
+    UserInteraction &ui = m_services.ui;
     const QString nome = usuario.trimmed();
     const QString password = senha.trimmed();
     if (nome.isEmpty() || password.isEmpty())
@@ -163,7 +163,7 @@ std::optional<UpdateData> AccountRegistration::BuscarUsuario(const QString &usua
 
 AccountOutcome AccountRegistration::AtualizarUsuario(const UpdateForm &form)
 {
-    UserInteraction &ui = *m_services.ui;
+    UserInteraction &ui = m_services.ui;
     Tusuario *user = m_objUsuarioTransfer;
     if (!user)
         return {};
@@ -200,7 +200,7 @@ AccountOutcome AccountRegistration::AtualizarUsuario(const UpdateForm &form)
     user->logradouro = joinedAddress(form.address1, form.address2, form.address3);
 
     try {
-        SoapSyncService service(m_services.HTTPRIO1, user->nome, user->senha, 0);
+        SoapSyncService service(&m_services.HTTPRIO1, user->nome, user->senha, 0);
         // An answer of 0 means the service did not store the change: the user stays on
         // the page instead of being sent back as if it had worked.
         if (user->syncUpdate(&service) == 0) {
@@ -219,7 +219,7 @@ AccountOutcome AccountRegistration::AtualizarUsuario(const UpdateForm &form)
 
 bool AccountRegistration::RecuperarSenha(const QString &emailBox)
 {
-    UserInteraction &ui = *m_services.ui;
+    UserInteraction &ui = m_services.ui;
     const QString email = emailBox.trimmed();
     if (email.isEmpty() || !ValidaEmail(email)) {
         ui.showMessage(MSG_EMAIL_INVALIDO, MessageIcon::Error, MessageButtons::Ok, u""_s);

@@ -18,8 +18,8 @@ class kivoventrixPortType;
 // What the account operations need from the program.
 struct AccountRegistrationServices
 {
-    SoapClient *HTTPRIO1 = nullptr; // the account service
-    UserInteraction *ui = nullptr;
+    SoapClient &HTTPRIO1; // the account service
+    UserInteraction &ui;
     QString software_type; // "0" Kivo, "1" Celora, anything else: no brand
     int language = 0;      // sent with a recovery request
 

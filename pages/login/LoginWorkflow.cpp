@@ -40,7 +40,7 @@ bool brandAcceptsClient(const QString &software_type, int client)
 
 AccountLogin::AccountLogin(LoginServices services, LoginView &view, Session &session)
     : m_services(std::move(services)), m_view(view), m_session(session), m_login(session.login),
-      m_downloads(*m_services.HTTPRIO1, session.login, *m_services.ui, m_services.trace),
+      m_downloads(m_services.HTTPRIO1, session.login, m_services.ui, m_services.trace),
       m_mainThreadContext(std::make_unique<QObject>())
 {
     m_downloads.setConnections(m_services.cloudConnections);
@@ -56,10 +56,10 @@ void AccountLogin::trace(const QString &line) const
 
 void AccountLogin::LoginClick()
 {
-    if (isServerOffline(*m_services.HTTPRIO1)) {
+    if (isServerOffline(m_services.HTTPRIO1)) {
         const QString offline = QLatin1String(serverOfflineMessage);
         trace(offline);
-        m_services.ui->showMessage(offline, MessageIcon::Error, MessageButtons::Ok, u""_s);
+        m_services.ui.showMessage(offline, MessageIcon::Error, MessageButtons::Ok, u""_s);
         return;
     }
     trace(u"Before Login"_s);
@@ -94,17 +94,17 @@ void AccountLogin::limparlistas()
 
 LoginResult AccountLogin::fail(const QString &reason, bool withTrace)
 {
-    m_services.ui->showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
+    m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
     if (withTrace)
         trace(u"Exception: "_s + reason);
-    m_services.ui->closeWait();
+    m_services.ui.closeWait();
     return LoginResult::Failed;
 }
 
 LoginResult AccountLogin::send_login()
 {
-    UserInteraction &ui = *m_services.ui;
-    SoapClient &rio = *m_services.HTTPRIO1;
+    UserInteraction &ui = m_services.ui;
+    SoapClient &rio = m_services.HTTPRIO1;
     const auto port = [&rio] { return GetkivoventrixPortType(true, {}, &rio); };
 
     ui.showWaitTimed(MSG_COMUNICANDO, loginWaitLimitMs);
@@ -226,10 +226,10 @@ void AccountLogin::readParameters()
     QString xml;
     try {
         trace(u"getting params"_s);
-        xml = GetkivoventrixPortType(true, {}, m_services.HTTPRIO1)->get_parametros(0);
+        xml = GetkivoventrixPortType(true, {}, &m_services.HTTPRIO1)->get_parametros(0);
         trace(u"get params"_s);
     } catch (const std::exception &error) {
-        m_services.ui->showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
+        m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_SYNC, MessageIcon::Error);
         trace(u"Exception: "_s + errorText(error));
     }
     // An answer without rows, or one that cannot be read, switches every feature off.
@@ -256,7 +256,7 @@ bool AccountLogin::readIcons()
             getXmlIconesOffline(db.licones, db, offline);
         } else {
             const QString xml =
-                GetkivoventrixPortType(true, {}, m_services.HTTPRIO1)->get_tabela_icones(0);
+                GetkivoventrixPortType(true, {}, &m_services.HTTPRIO1)->get_tabela_icones(0);
             getXmlIcones(db.licones, db, xml);
         }
     } catch (const std::exception &) {
@@ -304,7 +304,7 @@ bool AccountLogin::readDeviceTypes()
             getXmlGeradorOffline(db.lgeradores, db, offline);
         } else {
             const QString xml =
-                GetkivoventrixPortType(true, {}, m_services.HTTPRIO1)->get_tabela_gerador(0);
+                GetkivoventrixPortType(true, {}, &m_services.HTTPRIO1)->get_tabela_gerador(0);
             getXmlGerador(db.lgeradores, db, xml);
         }
     } catch (const std::exception &) {
@@ -333,7 +333,7 @@ void AccountLogin::linkCentrals()
 
 void AccountLogin::finish()
 {
-    m_services.ui->closeWait();
+    m_services.ui.closeWait();
     if (m_login.Id_Usuario != 0) {
         m_view.makeScrollBoxCentrais();
         m_view.startCentralSearch();

@@ -21,8 +21,8 @@ class Ticone;
 
 struct LoginServices
 {
-    SoapClient *HTTPRIO1 = nullptr; // the account service
-    UserInteraction *ui = nullptr;
+    SoapClient &HTTPRIO1; // the account service
+    UserInteraction &ui;
     TraceFunction trace;   // trace lines to the LAN
     QString programFolder; // where "listas/" and "images/icones/" are
     QString software_type; // "0" Kivo, "1" Celora, anything else: every account

@@ -11,9 +11,7 @@ std::unique_ptr<AccountLogin> makeCommandLogin(SoapClient &client, UserInteracti
                                                Session &session, const StartupSettings &settings,
                                                LoginView &credentials, TraceFunction trace)
 {
-    LoginServices services;
-    services.HTTPRIO1 = &client;
-    services.ui = &ui;
+    LoginServices services{.HTTPRIO1 = client, .ui = ui};
     services.trace = std::move(trace);
     services.programFolder = programFolder();
     services.software_type = settings.sistema;

@@ -104,9 +104,7 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
     // "SAIR" leaves the program, through the same protection as closing the window.
     for (QPushButton *sair : {sairCadastro, update.sair})
         connect(sair, &QPushButton::clicked, &window, &QWidget::close);
-    AccountRegistrationServices services;
-    services.HTTPRIO1 = settings.HTTPRIO1;
-    services.ui = &window;
+    AccountRegistrationServices services{.HTTPRIO1 = *settings.HTTPRIO1, .ui = window};
     services.software_type = settings.software_type;
     services.language = settings.language;
     Session *session = settings.session;

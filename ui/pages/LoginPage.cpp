@@ -105,9 +105,7 @@ LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunSta
       m_pictures(pictures)
 {
     m_sheet = buildLoginSheet(&sheet);
-    LoginServices services;
-    services.HTTPRIO1 = &HTTPRIO1;
-    services.ui = &ui;
+    LoginServices services{.HTTPRIO1 = HTTPRIO1, .ui = ui};
     services.trace = std::move(trace);
     services.programFolder = programFolder();
     services.software_type = state.settings.sistema;

@@ -32,9 +32,7 @@ void RegistrationFixture::TearDown()
 
 AccountRegistration &RegistrationFixture::make(const QString &softwareType)
 {
-    AccountRegistrationServices services;
-    services.HTTPRIO1 = client.get();
-    services.ui = &ui;
+    AccountRegistrationServices services{.HTTPRIO1 = *client, .ui = ui};
     services.software_type = softwareType;
     services.language = 1;
     services.newDatabase = [this] {

@@ -56,9 +56,7 @@ TEST_F(RegistrationFixture, NewAccountIsStoredAndLogsInUnderItsBrand)
         newDatabases = 0;
 
         Session session;
-        LoginServices services;
-        services.HTTPRIO1 = client.get();
-        services.ui = &ui;
+        LoginServices services{.HTTPRIO1 = *client, .ui = ui};
         services.software_type = softwareType;
         CredentialsLoginView view(name, u"segredo1"_s);
         AccountLogin login(services, view, session);

@@ -39,9 +39,7 @@ void LoginFixture::TearDown()
 
 AccountLogin &LoginFixture::makeLogin()
 {
-    LoginServices services;
-    services.HTTPRIO1 = client.get();
-    services.ui = &ui;
+    LoginServices services{.HTTPRIO1 = *client, .ui = ui};
     services.trace = [this](const QString &line) { traces.append(line); };
     services.programFolder = programFolder.path();
     services.software_type = softwareType;
