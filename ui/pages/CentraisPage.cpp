@@ -100,12 +100,7 @@ CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services
     connect(m_importar, &QPushButton::clicked, this,
             &CentraisPage::btnCentraisImportarConfiguracoesUsuarioClick);
     // The search keeps applying while discovery answers rebuild the tiles.
-    connect(built.search.search, &QPushButton::clicked, this, &CentraisPage::makeScrollBoxCentrais);
-    connect(m_search, &QLineEdit::returnPressed, this, &CentraisPage::makeScrollBoxCentrais);
-    connect(built.search.clear, &QPushButton::clicked, this, [this] {
-        m_search->clear();
-        makeScrollBoxCentrais();
-    });
+    connectSearch(built.search, this, [this] { makeScrollBoxCentrais(); });
     // The search after a login runs behind the page, which stays usable: the tiles take
     // their marks as the answers come, as on a return to the page.
     auto *afterLogin = searchTimer(u"TimerReconhecerCentrais"_s);

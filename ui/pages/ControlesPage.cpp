@@ -79,12 +79,7 @@ ControlesPage::ControlesPage(QWidget &sheet, PageHost &host, PageServices servic
     });
     onClick(built.apagar, [this] { RemoveSelectedCanalClick(); });
     onClick(built.apagarTudo, [this] { btnControlesApagarTudoClick(); });
-    onClick(built.search.search, [this] { btnPesquisarControlesClick(); });
-    onClick(built.search.clear, [this] {
-        m_search->clear();
-        btnPesquisarControlesClick();
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, &ControlesPage::btnPesquisarControlesClick);
+    connectSearch(built.search, this, [this] { btnPesquisarControlesClick(); });
     connect(&services.link, &CentralLink::deleteAllIrAnswer, this, [this](bool ok) {
         if (m_deleteAll)
             m_deleteAll->deleteAllAnswer(ok);

@@ -137,12 +137,7 @@ CortinasPage::CortinasPage(QWidget &sheet, PageHost &host, PageServices services
     onClick(m_sheet.adicionar, [this] { AdicionarCortinaClick(); });
     onClick(m_sheet.adicionarVarios, [this] { btnCortinaAdicionarVariosClick(); });
     onClick(m_sheet.apagar, [this] { RemoveSelectedCortinasClick(); });
-    onClick(m_sheet.search.search, [this] { btnPesquisarCortinasClick(); });
-    onClick(m_sheet.search.clear, [this] {
-        m_search->clear();
-        btnPesquisarCortinasClick();
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, &CortinasPage::btnPesquisarCortinasClick);
+    connectSearch(m_sheet.search, this, [this] { btnPesquisarCortinasClick(); });
     connect(&services.link, &CentralLink::radioMotorAnswer, this, &CortinasPage::radioMotorAnswer);
 }
 

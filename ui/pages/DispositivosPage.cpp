@@ -105,13 +105,7 @@ DispositivosPage::DispositivosPage(QWidget &sheet, PageHost &host, PageServices 
     });
     onClick(m_registrar, [this] { m_workflow.SalvarDispositivosClick(); });
     onClick(built.apagar, [this] { removeSelectedDispositivo(); });
-    onClick(built.search.search, [this] { btnPesquisarDispositivosClick(); });
-    onClick(built.search.clear, [this] {
-        m_search->clear();
-        btnPesquisarDispositivosClick();
-    });
-    connect(m_search, &QLineEdit::returnPressed, this,
-            &DispositivosPage::btnPesquisarDispositivosClick);
+    connectSearch(built.search, this, [this] { btnPesquisarDispositivosClick(); });
     connect(&services.session.changes, &SessionChanges::devicesChanged, this,
             qOverload<>(&DispositivosPage::makeScrollBoxDispositivos));
     connect(&services.link, &CentralLink::deviceRegistered, this,

@@ -95,12 +95,7 @@ IrsPage::IrsPage(QWidget &sheet, PageHost &host, PageServices services, IrCatalo
     onClick(m_adicionar, [this] { AdicionarIRClick(); });
     onClick(m_adicionarVarios, [this] { btnIRsAdicionarVariosClick(); });
     onClick(built.apagar, [this] { RemoveSelectedIRClick(); });
-    onClick(built.search.search, [this] { btnPesquisarBotoesControlesClick(); });
-    onClick(built.search.clear, [this] {
-        m_search->clear();
-        btnPesquisarBotoesControlesClick();
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, &IrsPage::btnPesquisarBotoesControlesClick);
+    connectSearch(built.search, this, [this] { btnPesquisarBotoesControlesClick(); });
 }
 
 IrsPage::~IrsPage() = default;

@@ -78,6 +78,16 @@ SearchBox searchBox(QWidget *parent, const QString &suffix)
             button(parent, u"btnLimpar"_s + suffix, u"LIMPAR"_s, kWidth - 96, 20, 70, 32)};
 }
 
+void connectSearch(const SearchBox &box, QObject *receiver, const std::function<void()> &apply)
+{
+    QObject::connect(box.search, &QPushButton::clicked, receiver, apply);
+    QObject::connect(box.edit, &QLineEdit::returnPressed, receiver, apply);
+    QObject::connect(box.clear, &QPushButton::clicked, receiver, [edit = box.edit, apply] {
+        edit->clear();
+        apply();
+    });
+}
+
 QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
                                RowPlace place)
 {

@@ -4,7 +4,10 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 class PictureBox;
+class QObject;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +50,9 @@ struct SearchBox
     QPushButton *clear = nullptr;
 };
 SearchBox searchBox(QWidget *parent, const QString &suffix);
+// The search button and Enter in the box apply the search; the clear button empties the
+// box and applies it again.
+void connectSearch(const SearchBox &box, QObject *receiver, const std::function<void()> &apply);
 // Where a row of buttons sits and how large its buttons are at least.
 struct RowPlace
 {
