@@ -24,8 +24,21 @@ namespace {
 
 using namespace PageBuilder;
 
-// Returns the "SAIR" button.
-QPushButton *buildCadastroSheet(QWidget *p)
+// Every box of the form by its name.
+void addBoxes(QHash<QString, QLineEdit *> &boxes, const QList<QLineEdit *> &made)
+{
+    for (QLineEdit *box : made)
+        boxes.insert(box->objectName(), box);
+}
+
+// The registration page's controls that the account pages use themselves.
+struct CadastroSheet
+{
+    QPushButton *cadastrar;
+    QPushButton *sair;
+};
+
+CadastroSheet buildCadastroSheet(QWidget *p, QHash<QString, QLineEdit *> &allBoxes)
 {
     background(p, u"imgFundoCadastro"_s);
     const QList<QLineEdit *> boxes =
@@ -36,58 +49,62 @@ QPushButton *buildCadastroSheet(QWidget *p)
                   {u"lblConfirmarSenha"_s, u"EditCadastroSenhaConfirma"_s},
                   {u"lblEmail"_s, u"EditCadastroEmail"_s}},
                  40, 40);
-    formRows(p,
-             {{u"lblCep"_s, u"EditCadastroEndCep"_s},
-              {u"lblEndereco"_s, u"EditCadastroAddress1"_s},
-              {{}, u"EditCadastroAddress2"_s},
-              {{}, u"EditCadastroAddress3"_s},
-              {u"lblCidade"_s, u"EditCadastroEndCidade"_s},
-              {u"lblUF"_s, u"EditCadastroEndUF"_s},
-              {u"lblPais"_s, u"EditCadastroEndPais"_s}},
-             500, 40);
+    addBoxes(allBoxes, boxes);
+    addBoxes(allBoxes, formRows(p,
+                                {{u"lblCep"_s, u"EditCadastroEndCep"_s},
+                                 {u"lblEndereco"_s, u"EditCadastroAddress1"_s},
+                                 {{}, u"EditCadastroAddress2"_s},
+                                 {{}, u"EditCadastroAddress3"_s},
+                                 {u"lblCidade"_s, u"EditCadastroEndCidade"_s},
+                                 {u"lblUF"_s, u"EditCadastroEndUF"_s},
+                                 {u"lblPais"_s, u"EditCadastroEndPais"_s}},
+                                500, 40));
     // The password and its confirmation.
     for (QLineEdit *box : {boxes[2], boxes[3]})
         box->setEchoMode(QLineEdit::Password);
-    return buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
-                         {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
-                         {u"btnCadastroSair"_s, u"SAIR"_s}})
-        .last();
+    const auto buttons = buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
+                                       {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
+                                       {u"btnCadastroSair"_s, u"SAIR"_s}});
+    return {buttons[1], buttons[2]};
 }
 
 // The update page's controls that the account pages use themselves.
 struct AtualizacaoSheet
 {
     QFrame *information;
+    QPushButton *search;
     QPushButton *update;
     QPushButton *sair;
 };
 
-AtualizacaoSheet buildAtualizacaoSheet(QWidget *p)
+AtualizacaoSheet buildAtualizacaoSheet(QWidget *p, QHash<QString, QLineEdit *> &allBoxes)
 {
-    formRows(p,
-             {{u"lblAtualizacaoUsuarioBusca"_s, u"EditAtualizacaoUsuarioBusca"_s},
-              {u"lblAtualizacaoSenhaBusca"_s, u"EditAtualizacaoSenhaBusca"_s}},
-             40, 40)
-        .last()
-        ->setEchoMode(QLineEdit::Password);
-    button(p, u"btnAtualizacaoBuscarUsuario"_s, u"PROCURAR USUÁRIO"_s, 200, 130, 260, 34);
+    const QList<QLineEdit *> login =
+        formRows(p,
+                 {{u"lblAtualizacaoUsuarioBusca"_s, u"EditAtualizacaoUsuarioBusca"_s},
+                  {u"lblAtualizacaoSenhaBusca"_s, u"EditAtualizacaoSenhaBusca"_s}},
+                 40, 40);
+    login.last()->setEchoMode(QLineEdit::Password);
+    addBoxes(allBoxes, login);
+    QPushButton *search =
+        button(p, u"btnAtualizacaoBuscarUsuario"_s, u"PROCURAR USUÁRIO"_s, 200, 130, 260, 34);
     auto *panel = named(new QFrame(p), u"pnlAtualizacaoInformacoes"_s);
     panel->setGeometry(480, 10, 520, 460);
-    formRows(panel,
-             {{u"lblAtualizacaoNome"_s, u"EditAtualizacaoNome"_s},
-              {u"lblAtualizacaoEmail"_s, u"EditAtualizacaoEmail"_s},
-              {u"lblAtualizacaoCEP"_s, u"editAtualizacaoCEP"_s},
-              {u"lblAtualizacaoAddress"_s, u"editAtualizacaoAddress1"_s},
-              {{}, u"editAtualizacaoAddress2"_s},
-              {{}, u"editAtualizacaoAddress3"_s},
-              {u"lblAtualizacaoCidade"_s, u"editAtualizacaoCidade"_s},
-              {u"lblAtualizacaoUF"_s, u"editAtualizacaoUF"_s},
-              {u"lblAtualizacaoPais"_s, u"editAtualizacaoPais"_s}},
-             10, 10);
+    addBoxes(allBoxes, formRows(panel,
+                                {{u"lblAtualizacaoNome"_s, u"EditAtualizacaoNome"_s},
+                                 {u"lblAtualizacaoEmail"_s, u"EditAtualizacaoEmail"_s},
+                                 {u"lblAtualizacaoCEP"_s, u"editAtualizacaoCEP"_s},
+                                 {u"lblAtualizacaoAddress"_s, u"editAtualizacaoAddress1"_s},
+                                 {{}, u"editAtualizacaoAddress2"_s},
+                                 {{}, u"editAtualizacaoAddress3"_s},
+                                 {u"lblAtualizacaoCidade"_s, u"editAtualizacaoCidade"_s},
+                                 {u"lblAtualizacaoUF"_s, u"editAtualizacaoUF"_s},
+                                 {u"lblAtualizacaoPais"_s, u"editAtualizacaoPais"_s}},
+                                10, 10));
     const auto buttons = buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
                                        {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
                                        {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
-    return {panel, buttons[1], buttons[2]};
+    return {panel, search, buttons[1], buttons[2]};
 }
 
 } // namespace
@@ -97,12 +114,18 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
     : QObject(&window), m_window(window), m_login(login),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
-    QPushButton *sairCadastro = buildCadastroSheet(&cadastroSheet);
-    const AtualizacaoSheet update = buildAtualizacaoSheet(&updateSheet);
+    CadastroPage::Controls controls;
+    const CadastroSheet cadastro = buildCadastroSheet(&cadastroSheet, controls.boxes);
+    const AtualizacaoSheet update = buildAtualizacaoSheet(&updateSheet, controls.boxes);
     m_update.information = update.information;
     m_update.updateButton = update.update;
+    controls.cadastrar = cadastro.cadastrar;
+    controls.buscar = update.search;
+    controls.atualizar = update.update;
+    controls.information = update.information;
+    controls.recovery = login.recoveryButton();
     // "SAIR" leaves the program, through the same protection as closing the window.
-    for (QPushButton *sair : {sairCadastro, update.sair})
+    for (QPushButton *sair : {cadastro.sair, update.sair})
         connect(sair, &QPushButton::clicked, &window, &QWidget::close);
     AccountRegistrationServices services{.HTTPRIO1 = *settings.HTTPRIO1, .ui = window};
     services.software_type = settings.software_type;
@@ -123,7 +146,7 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
                          settings.postalCodeService);
     pageServices.ActiveControlNil = [&window] { window.ActiveControlNil(); };
     pageServices.openRecoveryDialog = [this] { RecuperarSenhaClick(); };
-    m_page = new CadastroPage(&window, std::move(pageServices));
+    m_page = new CadastroPage(&window, std::move(controls), std::move(pageServices));
 }
 
 AccountPages::~AccountPages() = default;

@@ -70,8 +70,8 @@ bool isEnter(const QKeyEvent *event)
 
 } // namespace
 
-CadastroPage::CadastroPage(QWidget *window, Services services)
-    : QObject(window), m_window(window), m_services(std::move(services))
+CadastroPage::CadastroPage(QObject *parent, Controls controls, Services services)
+    : QObject(parent), m_controls(std::move(controls)), m_services(std::move(services))
 {
     for (const BoxRule &rule : kBoxRules) {
         QLineEdit *edit = box(rule.name);
@@ -94,17 +94,16 @@ CadastroPage::CadastroPage(QWidget *window, Services services)
     box("editAtualizacaoCEP")->setMaxLength(9);
     box("editAtualizacaoCEP")->setPlaceholderText(u"Somente no Brasil"_s);
 
-    const std::pair<const char *, void (CadastroPage::*)()> buttons[] = {
-        {"btnCadastroCadastrar", &CadastroPage::CadastrarUsuarioClick},
-        {"btnAtualizacaoBuscarUsuario", &CadastroPage::btnAtualizacaoBuscarUsuarioClick},
-        {"btnAtualizacaoAtualizar", &CadastroPage::btnAtualizacaoAtualizarClick},
+    const std::pair<QPushButton *, void (CadastroPage::*)()> buttons[] = {
+        {m_controls.cadastrar, &CadastroPage::CadastrarUsuarioClick},
+        {m_controls.buscar, &CadastroPage::btnAtualizacaoBuscarUsuarioClick},
+        {m_controls.atualizar, &CadastroPage::btnAtualizacaoAtualizarClick},
     };
-    for (const auto &[name, slot] : buttons) {
-        auto *button = m_window->findChild<QPushButton *>(QLatin1String(name));
+    for (const auto &[button, slot] : buttons) {
         button->setEnabled(true);
         connect(button, &QPushButton::clicked, this, slot);
     }
-    auto *recovery = m_window->findChild<QPushButton *>(u"btnLoginRecuperarSenha"_s);
+    QPushButton *recovery = m_controls.recovery;
     recovery->setEnabled(true);
     connect(recovery, &QPushButton::clicked, this, [this] {
         if (m_services.openRecoveryDialog)
@@ -114,7 +113,7 @@ CadastroPage::CadastroPage(QWidget *window, Services services)
 
 QLineEdit *CadastroPage::box(const char *name) const
 {
-    return m_window->findChild<QLineEdit *>(QLatin1String(name));
+    return m_controls.boxes.value(QLatin1String(name));
 }
 
 void CadastroPage::setWrong(QLineEdit *box, bool wrong)
@@ -308,8 +307,8 @@ void CadastroPage::btnAtualizacaoBuscarUsuarioClick()
 {
     if (m_services.ActiveControlNil)
         m_services.ActiveControlNil();
-    QWidget *panel = m_window->findChild<QWidget *>(u"pnlAtualizacaoInformacoes"_s);
-    QWidget *update = m_window->findChild<QWidget *>(u"btnAtualizacaoAtualizar"_s);
+    QWidget *panel = m_controls.information;
+    QWidget *update = m_controls.atualizar;
     panel->hide();
     const auto data = m_services.account->BuscarUsuario(box("EditAtualizacaoUsuarioBusca")->text(),
                                                         box("EditAtualizacaoSenhaBusca")->text());

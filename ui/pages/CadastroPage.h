@@ -6,12 +6,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
 class AccountRegistration;
 class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The registration page, the update page and the recovery button of the login page,
@@ -32,8 +34,18 @@ public:
         std::function<void()> openRecoveryDialog;
     };
 
-    // window: the main window holding both pages' controls.
-    CadastroPage(QWidget *window, Services services);
+    // The controls of both pages that the forms use.
+    struct Controls
+    {
+        QHash<QString, QLineEdit *> boxes; // every box of both forms, by object name
+        QPushButton *cadastrar = nullptr;
+        QPushButton *buscar = nullptr; // the update page's search of the user
+        QPushButton *atualizar = nullptr;
+        QWidget *information = nullptr;  // the update page's panel of the user's data
+        QPushButton *recovery = nullptr; // the login page's "RECUPERAR SENHA"
+    };
+
+    CadastroPage(QObject *parent, Controls controls, Services services);
 
     void SetColorCadastroWhite();
     void SetColorAtualizacaoWhite();
@@ -68,7 +80,7 @@ private:
     RegistrationForm registrationForm() const;
     UpdateForm updateForm() const;
 
-    QWidget *m_window;
+    Controls m_controls;
     Services m_services;
     QHash<QLineEdit *, Box> m_boxes;
     QHash<FormBox, QLineEdit *> m_cadastro;

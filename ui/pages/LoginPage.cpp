@@ -61,12 +61,13 @@ LoginSheet buildLoginSheet(QWidget *p)
     valida->setProperty("role", u"error"_s);
     built.refusal = valida;
 
-    built.signUp = buttonRow(p,
-                             {{u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s},
-                              {u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s},
-                              {u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s}},
-                             {400, 170, 30, 15})
-                       .first();
+    const auto buttons = buttonRow(p,
+                                   {{u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s},
+                                    {u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s},
+                                    {u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s}},
+                                   {400, 170, 30, 15});
+    built.signUp = buttons[0];
+    built.recovery = buttons[1];
     auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
     servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
     servers->setCurrentIndex(0);

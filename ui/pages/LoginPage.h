@@ -27,6 +27,7 @@ struct LoginSheet
     PictureBox *login = nullptr;
     QLabel *refusal = nullptr; // why the last login was refused
     QPushButton *signUp = nullptr;
+    QPushButton *recovery = nullptr;
     QComboBox *servers = nullptr; // the hidden list of service regions
 };
 
@@ -51,6 +52,8 @@ public:
     QLineEdit *passwordBox() const { return m_sheet.password; }
     QCheckBox *rememberBox() const { return m_sheet.remember; }
     QComboBox *serverList() const { return m_sheet.servers; }
+    // "RECUPERAR SENHA", which the account pages answer.
+    QPushButton *recoveryButton() const { return m_sheet.recovery; }
 
     // The login button (and Enter in the password box).
     void LoginClick();
