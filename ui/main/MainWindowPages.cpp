@@ -89,7 +89,7 @@ MainWindowWidgets buildMainWindowPages(QMainWindow *window, const PageTable &tab
     window->setCentralWidget(root);
     auto *anchors = new ContentAnchors(root);
     MainWindowWidgets widgets;
-    buildBanner(root, anchors, pageSteps(table), widgets);
+    buildBanner(root, anchors, pageSteps(table).steps, widgets);
 
     auto *body = named(new QTabWidget(root), u"pgcBody"_s);
     body->setGeometry(0, kBodyTop, kWidth, kBodyHeight);

@@ -1,31 +1,23 @@
 #include "ui/main/PageTable.h"
 
-std::vector<PageStep> pageSteps(const PageTable &table)
-{
-    std::vector<PageStep> steps;
-    for (const PageRow &row : table) {
-        if (row.step.isEmpty())
-            continue;
-        const bool known = std::any_of(steps.begin(), steps.end(), [&row](const PageStep &step) {
-            return step.picture == row.step;
-        });
-        if (!known)
-            steps.push_back({row.step, row.stepCaption});
-    }
-    return steps;
-}
+#include <algorithm>
 
-int stepIndexOf(const PageTable &table, int rowIndex)
+PageSteps pageSteps(const PageTable &table)
 {
-    const QString &step = table.at(rowIndex).step;
-    if (step.isEmpty())
-        return -1;
-    const std::vector<PageStep> steps = pageSteps(table);
-    for (size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].picture == step)
-            return int(i);
+    PageSteps result;
+    for (const PageRow &row : table) {
+        if (row.step.isEmpty()) {
+            result.stepOfRow.push_back(-1);
+            continue;
+        }
+        const auto known =
+            std::find_if(result.steps.begin(), result.steps.end(),
+                         [&row](const PageStep &step) { return step.picture == row.step; });
+        result.stepOfRow.push_back(int(known - result.steps.begin()));
+        if (known == result.steps.end())
+            result.steps.push_back({row.step, row.stepCaption});
     }
-    return -1;
+    return result;
 }
 
 int rowIndexOf(const PageTable &table, int id)

@@ -36,8 +36,12 @@ struct PageStep
     QString picture;
     QString caption;
 };
-std::vector<PageStep> pageSteps(const PageTable &table);
-// The place in pageSteps() of the row's step, or -1 when it has none.
-int stepIndexOf(const PageTable &table, int rowIndex);
+struct PageSteps
+{
+    std::vector<PageStep> steps;
+    // For each row, the place of its step in steps, or -1 when it has none.
+    std::vector<int> stepOfRow;
+};
+PageSteps pageSteps(const PageTable &table);
 // The row's place in the table, or -1.
 int rowIndexOf(const PageTable &table, int id);

@@ -83,6 +83,7 @@ TMainEstrutura::TMainEstrutura(RunState &state, PageTable pages, MessageBoxFunct
     m_steps = widgets.steps;
     m_logo = widgets.logo;
     m_syncProgress = widgets.syncProgress;
+    m_stepOfRow = pageSteps(m_table).stepOfRow;
     m_visitedSteps.assign(m_steps.size(), false);
     // Opens at the pages' design size, the smallest it can be; it may grow or be maximised.
     resize(centralWidget()->minimumSize());
@@ -184,7 +185,7 @@ void TMainEstrutura::clearSelections()
 
 void TMainEstrutura::markStep(int index)
 {
-    const int current = stepIndexOf(m_table, index);
+    const int current = m_stepOfRow.at(index);
     // Back on the first page the installer starts over.
     if (index == 0)
         m_visitedSteps.assign(m_steps.size(), false);

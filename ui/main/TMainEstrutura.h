@@ -125,6 +125,7 @@ private:
     std::vector<StepBarPictures> m_steps;
     PictureBox *m_logo = nullptr;
     QLabel *m_syncProgress = nullptr;
+    std::vector<int> m_stepOfRow; // by place in the table: the place of its step, or -1
     std::vector<bool> m_visitedSteps;
     TfrmAbout *m_about = nullptr;
 };
