@@ -167,12 +167,18 @@ bool ImportWorkflow::btnImportarOKClick(const QString &nome, const QString &senh
         try {
             const Result result = runImport(*run);
             onMain([&] {
+                // Not running any more before anyone hears of the end, so that the dialog
+                // can close at once. The end is told once this hand-over has returned:
+                // a listener that starts the next import then waits for nothing.
+                m_running = false;
                 end(result, *run);
-                emit importFinished(result.outcome);
+                QMetaObject::invokeMethod(
+                    this, [this, outcome = result.outcome] { emit importFinished(outcome); },
+                    Qt::QueuedConnection);
             });
         } catch (const RecordAccess::Stopped &) {
+            m_running = false;
         }
-        m_running = false;
     });
     return true;
 }

@@ -55,13 +55,18 @@ protected:
     ImportWorkflow::Outcome importOnThread(const QString &user, const QString &password)
     {
         std::optional<ImportWorkflow::Outcome> outcome;
-        const auto connection =
-            QObject::connect(import.get(), &ImportWorkflow::importFinished,
-                             [&outcome](ImportWorkflow::Outcome o) { outcome = o; });
+        bool closableWhenFinished = false;
+        const auto connection = QObject::connect(
+            import.get(), &ImportWorkflow::importFinished, [&](ImportWorkflow::Outcome o) {
+                outcome = o;
+                closableWhenFinished = import->FormCloseQuery();
+            });
         EXPECT_TRUE(import->btnImportarOKClick(user, password));
         EXPECT_FALSE(import->btnImportarOKClick(user, password)) << "second press refused";
         EXPECT_FALSE(import->FormCloseQuery());
         EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }, 20000));
+        // Whoever hears of the end may close the dialog at once.
+        EXPECT_TRUE(closableWhenFinished);
         QObject::disconnect(connection);
         return outcome.value_or(ImportWorkflow::Outcome::DownloadFailed);
     }
