@@ -18,6 +18,11 @@ signals:
     void centralsChanged();
     // The devices of the current central changed, or another central was opened.
     void devicesChanged();
+    // The cameras of the current central changed, or another central was opened.
+    void camerasChanged();
+    // The centrals on the LAN are to be looked for again: at once with the searching
+    // pop-up, or, later, a second from now without it.
+    void centralsSearchWanted(bool later);
     // The configurations of the centrals marked for it were read for sending: whether any
     // of those centrals is on the LAN to take its configuration.
     void configurationsReadyToSend(bool anyOnLan);

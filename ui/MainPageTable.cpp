@@ -6,7 +6,6 @@
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/frame/MainPages.h"
 #include "ui/PageKit.h"
-#include "ui/main/TMainEstrutura.h"
 #include "ui/pages/AccountPages.h"
 #include "ui/pages/CamerasPage.h"
 #include "ui/pages/CentraisPage.h"
@@ -29,36 +28,35 @@ PageTable mainPageTable()
     return {
         {TabSheetLogin, u"TabSheetLogin"_s, u"Login"_s, login, u"LOGIN"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new LoginPage(sheet, kit.window, kit.window, kit.state, kit.session,
+             return new LoginPage(sheet, kit.host, kit.services.ui, kit.state, kit.session,
                                   kit.account, kit.services.trace, kit.pictures);
          }},
         {TabSheetCentrais, u"TabSheetCentrais"_s, u"Centrais"_s, u"ImageNavCentrais"_s,
          u"CENTRAIS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new CentraisPage(sheet, kit.window, kit.services, kit.centralsCloud,
-                                     kit.account);
+             return new CentraisPage(sheet, kit.host, kit.services, kit.centralsCloud, kit.account);
          }},
         {TabSheetDispositivos, u"TabSheetDispositivos"_s, u"Dispositivos"_s,
          u"ImageNavDispositivos"_s, u"DISPOSITIVOS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new DispositivosPage(sheet, kit.window, kit.services, kit.dimmers);
+             return new DispositivosPage(sheet, kit.host, kit.services, kit.dimmers);
          }},
         {TabCortinas, u"TabCortinas"_s, u"Cortinas"_s, u"ImageNavCortinas"_s, u"CORTINAS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new CortinasPage(sheet, kit.window, kit.services, kit.pictures);
+             return new CortinasPage(sheet, kit.host, kit.services, kit.pictures);
          }},
         // The IR blasters belong to the step of the remote controls.
         {TabSheetIAV, u"TabSheetIAV"_s, u"IAVs"_s, controles, u"CONTROLES"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new IavPage(sheet, kit.window, kit.services);
+             return new IavPage(sheet, kit.host, kit.services);
          }},
         {TabSheetControles, u"TabSheetControles"_s, u"Controles"_s, controles, u"CONTROLES"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new ControlesPage(sheet, kit.window, kit.services);
+             return new ControlesPage(sheet, kit.host, kit.services);
          }},
         {TabSheetIR, u"TabSheetIR"_s, u"IRs"_s, u"ImageNavIRs"_s, u"IRS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new IrsPage(sheet, kit.window, kit.services, kit.irCatalogue, kit.pictures);
+             return new IrsPage(sheet, kit.host, kit.services, kit.irCatalogue, kit.pictures);
          }},
         {TabCameras,
          u"TabCameras"_s,
@@ -66,7 +64,7 @@ PageTable mainPageTable()
          u"ImageNavCameras"_s,
          u"CÂMERAS"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new CamerasPage(sheet, kit.window, kit.services, kit.cameraLink);
+             return new CamerasPage(sheet, kit.host, kit.services, kit.cameraLink);
          }},
         // The web configuration is a detour of the centrals page, without a step.
         {TabSheetConfiguracoes,
@@ -75,30 +73,29 @@ PageTable mainPageTable()
          {},
          {},
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             return new ConfiguracaoPage(sheet, kit.window, kit.services, kit.downloads,
-                                         kit.backup);
+             return new ConfiguracaoPage(sheet, kit.host, kit.services, kit.downloads, kit.backup);
          }},
         {TabSheetConclusao, u"TabSheetConclusao"_s, u"Conclusão"_s, u"ImageNavConclusao"_s,
          u"CONCLUSÃO"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
              LanSide &lan = kit.lan;
              return new ConclusaoPage(
-                 sheet, kit.window, kit.session,
-                 {kit.window, kit.services.pacer, lan.transport(), lan.link(), lan.transfer()},
+                 sheet, kit.host, kit.status, kit.session,
+                 {kit.services.ui, kit.services.pacer, lan.transport(), lan.link(), lan.transfer()},
                  {kit.state.settings.sistema});
          }},
         // Registration and update are reached from the login page and belong to its step;
         // one account area makes both.
         {TabCadastro, u"TabCadastro"_s, u"Cadastro"_s, login, u"LOGIN"_s,
          [](QWidget &sheet, PageKit &kit) -> Page * {
-             auto &login = *static_cast<LoginPage *>(kit.window.page(TabSheetLogin));
-             return connectMainWindowAccountPages(sheet, kit.window.sheet(tsAtualizarCadastro),
-                                                  kit.window, login, kit.state, kit.session,
-                                                  kit.account);
+             auto &login = *static_cast<LoginPage *>(kit.made.page(TabSheetLogin));
+             return new AccountPages(sheet, kit.made.sheet(tsAtualizarCadastro), kit.host,
+                                     kit.services.ui, login, kit.session, kit.account,
+                                     AccountPages::Settings::of(kit.state));
          }},
         {tsAtualizarCadastro, u"tsAtualizarCadastro"_s, u"Atualização"_s, login, u"LOGIN"_s,
          [](QWidget &, PageKit &kit) -> Page * {
-             return &static_cast<AccountPages *>(kit.window.page(TabCadastro))->updatePage();
+             return &static_cast<AccountPages *>(kit.made.page(TabCadastro))->updatePage();
          }},
     };
 }

@@ -96,6 +96,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     const PageServices services{m_session, m_lan->link(), window,   *m_pacer,
                                 state,     *m_sync,       traceLine};
     PageKit kit{window,
+                window.statusLine(),
+                window,
                 state,
                 m_session,
                 services,
@@ -141,9 +143,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     std::function<bool()> changesKept;
     if (m_journal)
         changesKept = [this] { return m_journal->capture(); };
-    m_frame = new WindowFrame(window, services, *m_upload,
-                              {*m_centrais, *m_dispositivos, m_accountPages->page(), *m_cameras},
-                              getUsuarioId, std::move(changesKept));
+    m_frame = new WindowFrame(window, services, *m_upload, getUsuarioId, std::move(changesKept));
     m_frame->SetParametros();
     auto *monitorKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
     monitorKey->setContext(Qt::ApplicationShortcut);

@@ -10,10 +10,12 @@ class CentralDownload;
 class LanSide;
 class LanCameraLink;
 class LocalBackup;
+class MadePages;
+class PageHost;
 class ServiceCentralsCloud;
 class Session;
 class SoapClient;
-class TMainEstrutura;
+class StatusLine;
 struct PictureLists;
 struct RunState;
 
@@ -21,7 +23,11 @@ struct RunState;
 // and a page may take. Each row of the table of pages takes what its page needs.
 struct PageKit
 {
-    TMainEstrutura &window;
+    // The window as the pages may see it, and its status texts.
+    PageHost &host;
+    StatusLine &status;
+    // The pages made before, for an area that makes several pages.
+    MadePages &made;
     RunState &state;
     Session &session;
     PageServices services;

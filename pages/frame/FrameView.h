@@ -12,22 +12,10 @@ public:
     virtual int currentIndex() const = 0;
     virtual int pageCount() const = 0;
     virtual int pageIdAt(int index) const = 0;
-    // Rebuilds of the pages' lists.
-    virtual void rebuildCentrais() = 0;
-    virtual void rebuildDispositivos() = 0;
-    virtual void rebuildCameras() = 0;
-    // The centrals page's search (F5).
-    virtual void searchCentrals() = 0;
-    // A new search for centrals one second later, without the searching pop-up.
-    virtual void startCentralSearchTimer() = 0;
     // Every list's selection highlight and delete markers (Escape).
     virtual void clearSelections() = 0;
     // The administrator-code dialog; returns when it has closed.
     virtual void openAdminCodeDialog() = 0;
     // Re-applies the full mode to the window after that dialog.
     virtual void afterAdminCodeDialog() = 0;
-    // Closes the embedded web page, if one is open.
-    virtual void destroyBrowser() = 0;
-    // The registration and update pages' boxes back to white.
-    virtual void resetFormColours() = 0;
 };

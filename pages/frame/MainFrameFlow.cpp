@@ -85,51 +85,45 @@ void MainFrameFlow::tab_prev()
         GoToPage(m_view.pageIdAt(m_view.currentIndex() - 1));
 }
 
-void MainFrameFlow::leaveBrowserAndGo(int index)
-{
-    m_view.destroyBrowser();
-    GoToPage(index);
-}
-
 void MainFrameFlow::goToLogin()
 {
-    leaveBrowserAndGo(MainPages::TabSheetLogin);
+    GoToPage(MainPages::TabSheetLogin);
 }
 void MainFrameFlow::goToCentral()
 {
-    leaveBrowserAndGo(MainPages::TabSheetCentrais);
+    GoToPage(MainPages::TabSheetCentrais);
 }
 void MainFrameFlow::goToDispositivo()
 {
-    leaveBrowserAndGo(MainPages::TabSheetDispositivos);
+    GoToPage(MainPages::TabSheetDispositivos);
 }
 void MainFrameFlow::goToIAV()
 {
-    leaveBrowserAndGo(MainPages::TabSheetIAV);
+    GoToPage(MainPages::TabSheetIAV);
 }
 void MainFrameFlow::goToCanal()
 {
-    leaveBrowserAndGo(MainPages::TabSheetControles);
+    GoToPage(MainPages::TabSheetControles);
 }
 void MainFrameFlow::goToCortina()
 {
-    leaveBrowserAndGo(MainPages::TabCortinas);
+    GoToPage(MainPages::TabCortinas);
 }
 void MainFrameFlow::goToIR()
 {
-    leaveBrowserAndGo(MainPages::TabSheetIR);
+    GoToPage(MainPages::TabSheetIR);
 }
 void MainFrameFlow::goToCamera()
 {
-    leaveBrowserAndGo(MainPages::TabCameras);
+    GoToPage(MainPages::TabCameras);
 }
 void MainFrameFlow::goToConfiguracao()
 {
-    leaveBrowserAndGo(MainPages::TabSheetConfiguracoes);
+    GoToPage(MainPages::TabSheetConfiguracoes);
 }
 void MainFrameFlow::goToConcluir()
 {
-    leaveBrowserAndGo(MainPages::TabSheetConclusao);
+    GoToPage(MainPages::TabSheetConclusao);
 }
 
 bool MainFrameFlow::navigate(const QString &buttonName)
@@ -151,7 +145,6 @@ void MainFrameFlow::run(NavigationAction action)
         GoToPage(MainPages::tsAtualizarCadastro);
         break;
     case NavigationAction::BackToLogin:
-        m_view.resetFormColours();
         goToLogin();
         break;
     case NavigationAction::PreviousPage:
@@ -186,31 +179,31 @@ void MainFrameFlow::goCentrais()
     case UploadSync::LeaveCentral::LeaveAfterUpload:
         // The wait pop-up stays up: the queued sweep closes it when it ends or fails.
         goToCentral();
-        m_view.rebuildCentrais();
+        emit m_session.changes.centralsChanged();
         return;
     case UploadSync::LeaveCentral::Leave:
         break;
     }
     goToCentral();
-    m_view.rebuildCentrais();
+    emit m_session.changes.centralsChanged();
     m_ui.showWaitTimed(MSG_PROCURANDO_CENTRAIS, 3000);
-    m_view.startCentralSearchTimer();
+    emit m_session.changes.centralsSearchWanted(true);
 }
 
 void MainFrameFlow::goDispositivos()
 {
     if (m_state.VersaoFull) {
-        m_view.rebuildDispositivos();
+        emit m_session.changes.devicesChanged();
         goToDispositivo();
     } else {
-        m_view.rebuildCentrais();
+        emit m_session.changes.centralsChanged();
         goToCentral();
     }
 }
 
 void MainFrameFlow::goCameras()
 {
-    m_view.rebuildCameras();
+    emit m_session.changes.camerasChanged();
     goToCamera();
 }
 
@@ -222,7 +215,7 @@ void MainFrameFlow::PreviousPageButtonClick()
         tab_prev();
     } else {
         goToCentral();
-        m_view.rebuildCentrais();
+        emit m_session.changes.centralsChanged();
     }
 }
 
@@ -270,7 +263,7 @@ void MainFrameFlow::keyReleased(int key)
             m_view.afterAdminCodeDialog();
         }
     } else if (key == Qt::Key_F5 && page == MainPages::TabSheetCentrais) {
-        m_view.searchCentrals();
+        emit m_session.changes.centralsSearchWanted(false);
     } else if (key == Qt::Key_Escape) {
         m_view.clearSelections();
     }

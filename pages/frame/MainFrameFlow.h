@@ -50,7 +50,6 @@ public:
     void tab_prev();
     void tav_home() { GoToPage(0); }
 
-    // Each leaves the embedded web page first.
     void goToLogin();
     void goToCentral();
     void goToDispositivo();
@@ -84,8 +83,6 @@ public:
     bool bF7 = false;
 
 private:
-    void leaveBrowserAndGo(int index);
-
     RunState &m_state;
     Session &m_session;
     UserInteraction &m_ui;

@@ -75,6 +75,17 @@ protected:
         MSG_ALTERACOES_GUARDADAS = u"%1 guardadas"_s;
         central = db.addCentral();
         session.current_central = central;
+        // What the pages are told to refresh or look for.
+        SessionChanges &changes = session.changes;
+        QObject::connect(&changes, &SessionChanges::centralsChanged,
+                         [this] { calls << u"rebuild centrals"_s; });
+        QObject::connect(&changes, &SessionChanges::devicesChanged,
+                         [this] { calls << u"rebuild devices"_s; });
+        QObject::connect(&changes, &SessionChanges::camerasChanged,
+                         [this] { calls << u"rebuild cameras"_s; });
+        QObject::connect(&changes, &SessionChanges::centralsSearchWanted, [this](bool later) {
+            calls << (later ? u"search timer"_s : u"search"_s);
+        });
     }
     ~MainFrameFlowTest() override { ClearMessages(); }
 
@@ -111,16 +122,9 @@ protected:
     int currentIndex() const override { return currentPage(); }
     int pageCount() const override { return 12; }
     int pageIdAt(int index) const override { return index; }
-    void rebuildCentrais() override { calls << u"rebuild centrals"_s; }
-    void rebuildDispositivos() override { calls << u"rebuild devices"_s; }
-    void rebuildCameras() override { calls << u"rebuild cameras"_s; }
-    void searchCentrals() override { calls << u"search"_s; }
-    void startCentralSearchTimer() override { calls << u"search timer"_s; }
     void clearSelections() override { calls << u"clear selections"_s; }
     void openAdminCodeDialog() override { calls << u"admin dialog"_s; }
     void afterAdminCodeDialog() override {}
-    void destroyBrowser() override { calls << u"browser gone"_s; }
-    void resetFormColours() override { calls << u"colours"_s; }
     void setSyncProgressVisible(bool visible) override
     {
         calls << (visible ? u"progress shown"_s : u"progress hidden"_s);
@@ -201,7 +205,7 @@ TEST_F(MainFrameFlowTest, BackToTheCentralsWithPendingChanges)
     EXPECT_EQ(ui.waitTexts.last(), MSG_SINCRONIZANDO);
     EXPECT_EQ(ui.waitTimes.last(), 9000);
     EXPECT_TRUE(state.bSyncVoltar);
-    EXPECT_EQ(calls, (QStringList{u"browser gone"_s, u"rebuild centrals"_s}));
+    EXPECT_EQ(calls, QStringList{u"rebuild centrals"_s});
     EXPECT_EQ(ui.pages.last(), MainPages::TabSheetCentrais);
     EXPECT_TRUE(ui.waitVisible);
     EXPECT_EQ(ui.waitCloses, 0);
@@ -215,7 +219,7 @@ TEST_F(MainFrameFlowTest, BackToTheCentralsWithPendingChanges)
     calls.clear();
     ui.setNextAnswer(MessageAnswer::No);
     flow().goCentrais();
-    EXPECT_EQ(calls, (QStringList{u"browser gone"_s, u"rebuild centrals"_s, u"search timer"_s}));
+    EXPECT_EQ(calls, (QStringList{u"rebuild centrals"_s, u"search timer"_s}));
     EXPECT_EQ(ui.waitTexts.last(), MSG_PROCURANDO_CENTRAIS);
     EXPECT_EQ(ui.waitTimes.last(), 3000);
 }

@@ -53,7 +53,7 @@ protected:
     {
         pages.push_back({kDemoPage, u"TabDemo"_s, u"Demo"_s, u"ImageNavDemo"_s, u"DEMO"_s,
                          [](QWidget &sheet, PageKit &kit) -> Page * {
-                             return new DemoPage(sheet, kit.window);
+                             return new DemoPage(sheet, kit.host);
                          }});
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};

@@ -45,3 +45,15 @@ struct PageSteps
 PageSteps pageSteps(const PageTable &table);
 // The row's place in the table, or -1.
 int rowIndexOf(const PageTable &table, int id);
+
+// The sheets and the pages the window has made so far from its table, for an area that
+// makes more than one page (they are made in table order).
+class MadePages
+{
+public:
+    virtual ~MadePages() = default;
+    // The sheet of the page of this id.
+    virtual QWidget &sheet(int id) const = 0;
+    // The page of this id, or null while it is not made.
+    virtual Page *page(int id) const = 0;
+};

@@ -210,7 +210,7 @@ void TMainEstrutura::markStep(int index)
 
 void TMainEstrutura::setStatusText(const QString &text)
 {
-    emit statusTextChanged(text);
+    m_statusLine.set(text);
 }
 
 void TMainEstrutura::ActiveControlNil()

@@ -5,6 +5,7 @@
 #include "ui/main/MainWindowPages.h"
 #include "ui/main/PageHost.h"
 #include "ui/main/PageTable.h"
+#include "ui/main/StatusLine.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -32,7 +33,8 @@ using MessageBoxFunction =
 class TMainEstrutura : public QMainWindow,
                        public UserInteraction,
                        public SyncWindow,
-                       public PageHost
+                       public PageHost,
+                       public MadePages
 {
     Q_OBJECT
 public:
@@ -71,10 +73,9 @@ public:
 
     // Makes every row's page on its sheet, then shows the first page.
     void makePages(PageKit &kit);
-    // The page of this id, or null.
-    Page *page(int id) const;
-    // The sheet of the page of this id.
-    QWidget &sheet(int id) const;
+    // MadePages
+    Page *page(int id) const override;
+    QWidget &sheet(int id) const override;
     const PageTable &pageTable() const { return m_table; }
 
     // SyncWindow
@@ -83,6 +84,7 @@ public:
     void setSyncProgressText(const QString &text);
 
     TfrmAbout *frmAbout() const { return m_about; }
+    StatusLine &statusLine() { return m_statusLine; }
     // The id of the page shown.
     int currentPage() const { return currentPageId(); }
 
@@ -105,8 +107,6 @@ signals:
     void keyReleased(int key);
     // A page was entered, after the page itself.
     void pageShown(int id);
-    // A status text of the configuration sending.
-    void statusTextChanged(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -128,4 +128,5 @@ private:
     std::vector<int> m_stepOfRow; // by place in the table: the place of its step, or -1
     std::vector<bool> m_visitedSteps;
     TfrmAbout *m_about = nullptr;
+    StatusLine m_statusLine;
 };

@@ -10,11 +10,6 @@
 #include "ui/main/Page.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmPassword.h"
-#include "ui/pages/CadastroPage.h"
-#include "ui/pages/CamerasPage.h"
-#include "ui/pages/CentraisPage.h"
-#include "ui/pages/ConfiguracaoPage.h"
-#include "ui/pages/DispositivosPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,9 +21,8 @@
 using namespace Qt::StringLiterals;
 
 WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload,
-                         Pages pages, GetUsuarioId get_usuario_id,
-                         std::function<bool()> changesKept)
-    : QObject(&window), m_window(window), m_services(services), m_upload(upload), m_pages(pages),
+                         GetUsuarioId get_usuario_id, std::function<bool()> changesKept)
+    : QObject(&window), m_window(window), m_services(services), m_upload(upload),
       m_getUsuarioId(std::move(get_usuario_id)),
       m_flow(services.state, services.session, window, services.pacer, services.link, upload, *this,
              std::move(changesKept))
@@ -129,31 +123,6 @@ int WindowFrame::pageIdAt(int index) const
     return m_window.pageTable().at(index).id;
 }
 
-void WindowFrame::rebuildCentrais()
-{
-    emit m_services.session.changes.centralsChanged();
-}
-
-void WindowFrame::rebuildDispositivos()
-{
-    emit m_services.session.changes.devicesChanged();
-}
-
-void WindowFrame::rebuildCameras()
-{
-    m_pages.cameras.makeScrollBoxCameras();
-}
-
-void WindowFrame::searchCentrals()
-{
-    m_pages.centrais.ReconhecerCentrais();
-}
-
-void WindowFrame::startCentralSearchTimer()
-{
-    m_pages.centrais.startSearchTimer();
-}
-
 void WindowFrame::clearSelections()
 {
     m_window.clearSelections();
@@ -168,17 +137,4 @@ void WindowFrame::openAdminCodeDialog()
 void WindowFrame::afterAdminCodeDialog()
 {
     SetParametros();
-}
-
-void WindowFrame::destroyBrowser()
-{
-    if (auto *page =
-            dynamic_cast<ConfiguracaoPage *>(m_window.page(MainPages::TabSheetConfiguracoes)))
-        page->workflow().destroyBrowser();
-}
-
-void WindowFrame::resetFormColours()
-{
-    m_pages.cadastro.SetColorCadastroWhite();
-    m_pages.cadastro.SetColorAtualizacaoWhite();
 }

@@ -7,11 +7,7 @@
 
 #include <QObject>
 
-class CadastroPage;
-class CamerasPage;
-class CentraisPage;
 class CentralLink;
-class DispositivosPage;
 class Pacer;
 class Session;
 class TMainEstrutura;
@@ -25,16 +21,8 @@ class WindowFrame : public QObject, public FrameView
 {
     Q_OBJECT
 public:
-    struct Pages
-    {
-        CentraisPage &centrais;
-        DispositivosPage &dispositivos;
-        CadastroPage &cadastro;
-        CamerasPage &cameras;
-    };
-
     // changesKept: see MainFrameFlow.
-    WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload, Pages pages,
+    WindowFrame(TMainEstrutura &window, PageServices services, UploadSync &upload,
                 GetUsuarioId get_usuario_id, std::function<bool()> changesKept);
 
     MainFrameFlow &flow() { return m_flow; }
@@ -47,16 +35,9 @@ public:
     int currentIndex() const override;
     int pageCount() const override;
     int pageIdAt(int index) const override;
-    void rebuildCentrais() override;
-    void rebuildDispositivos() override;
-    void rebuildCameras() override;
-    void searchCentrals() override;
-    void startCentralSearchTimer() override;
     void clearSelections() override;
     void openAdminCodeDialog() override;
     void afterAdminCodeDialog() override;
-    void destroyBrowser() override;
-    void resetFormColours() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,7 +50,6 @@ private:
     TMainEstrutura &m_window;
     PageServices m_services;
     UploadSync &m_upload;
-    Pages m_pages;
     GetUsuarioId m_getUsuarioId;
     MainFrameFlow m_flow;
 };

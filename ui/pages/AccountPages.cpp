@@ -7,7 +7,7 @@
 #include "model/Session.h"
 #include "pages/account/AccountRegistration.h"
 #include "pages/frame/MainPages.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
 #include "ui/pages/CadastroPage.h"
 #include "ui/pages/LoginPage.h"
 #include "ui/pages/PageBuilder.h"
@@ -34,6 +34,7 @@ void addBoxes(QHash<QString, QLineEdit *> &boxes, const QList<QLineEdit *> &made
 // The registration page's controls that the account pages use themselves.
 struct CadastroSheet
 {
+    QPushButton *voltar;
     QPushButton *cadastrar;
     QPushButton *sair;
 };
@@ -65,7 +66,7 @@ CadastroSheet buildCadastroSheet(QWidget *p, QHash<QString, QLineEdit *> &allBox
     const auto buttons = buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
                                        {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
                                        {u"btnCadastroSair"_s, u"SAIR"_s}});
-    return {buttons[1], buttons[2]};
+    return {buttons[0], buttons[1], buttons[2]};
 }
 
 // The update page's controls that the account pages use themselves.
@@ -73,6 +74,7 @@ struct AtualizacaoSheet
 {
     QFrame *information;
     QPushButton *search;
+    QPushButton *voltar;
     QPushButton *update;
     QPushButton *sair;
 };
@@ -104,14 +106,20 @@ AtualizacaoSheet buildAtualizacaoSheet(QWidget *p, QHash<QString, QLineEdit *> &
     const auto buttons = buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
                                        {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
                                        {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
-    return {panel, search, buttons[1], buttons[2]};
+    return {panel, search, buttons[0], buttons[1], buttons[2]};
 }
 
 } // namespace
 
-AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEstrutura &window,
-                           LoginPage &login, Settings settings)
-    : QObject(&window), m_window(window), m_login(login),
+AccountPages::Settings AccountPages::Settings::of(const RunState &state)
+{
+    return {state.settings.sistema, state.settings.lang, QUrl(state.settings.servers.postalCode)};
+}
+
+AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHost &host,
+                           UserInteraction &ui, LoginPage &login, Session &session,
+                           SoapClient &HTTPRIO1, Settings settings)
+    : QObject(&host.widget()), m_host(host), m_login(login),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
     CadastroPage::Controls controls;
@@ -126,16 +134,15 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
     controls.recovery = login.recoveryButton();
     // "SAIR" leaves the program, through the same protection as closing the window.
     for (QPushButton *sair : {cadastro.sair, update.sair})
-        connect(sair, &QPushButton::clicked, &window, &QWidget::close);
-    AccountRegistrationServices services{.HTTPRIO1 = *settings.HTTPRIO1, .ui = window};
+        connect(sair, &QPushButton::clicked, &host.widget(), &QWidget::close);
+    AccountRegistrationServices services{.HTTPRIO1 = HTTPRIO1, .ui = ui};
     services.software_type = settings.software_type;
     services.language = settings.language;
-    Session *session = settings.session;
-    services.newDatabase = [session, language = settings.language]() -> TBancoDados * {
+    services.newDatabase = [&session, language = settings.language]() -> TBancoDados * {
         SessionDefaults defaults;
-        defaults.loggedInUserId = session->login.Id_Usuario;
+        defaults.loggedInUserId = session.login.Id_Usuario;
         defaults.language = language;
-        return &session->newDatabase(defaults);
+        return &session.newDatabase(defaults);
     };
     m_account = std::make_unique<AccountRegistration>(std::move(services), *this);
 
@@ -144,9 +151,16 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEs
     pageServices.postalCodes =
         PostalCodeLookup([http = m_postalHttp](const QUrl &url) { return http->get(url); },
                          settings.postalCodeService);
-    pageServices.ActiveControlNil = [&window] { window.ActiveControlNil(); };
+    pageServices.ActiveControlNil = [&host] { host.clearFocus(); };
     pageServices.openRecoveryDialog = [this] { RecuperarSenhaClick(); };
-    m_page = new CadastroPage(&window, std::move(controls), std::move(pageServices));
+    m_page = new CadastroPage(&host.widget(), std::move(controls), std::move(pageServices));
+    // Going back to the login leaves both forms without their marks of wrong boxes.
+    for (QPushButton *back : {cadastro.voltar, update.voltar}) {
+        connect(back, &QPushButton::clicked, m_page, [page = m_page] {
+            page->SetColorCadastroWhite();
+            page->SetColorAtualizacaoWhite();
+        });
+    }
 }
 
 AccountPages::~AccountPages() = default;
@@ -160,7 +174,8 @@ void AccountPages::UpdatePage::entered()
 void AccountPages::RecuperarSenhaClick()
 {
     TfrmRecuperarSenha dialog(
-        [this](const QString &email) { return m_account->RecuperarSenha(email); }, &m_window);
+        [this](const QString &email) { return m_account->RecuperarSenha(email); },
+        &m_host.widget());
     dialog.exec();
 }
 
@@ -176,19 +191,5 @@ void AccountPages::setLoginPassword(const QString &text)
 
 void AccountPages::Home()
 {
-    m_window.showPage(MainPages::TabSheetLogin);
-}
-
-AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &updateSheet,
-                                            TMainEstrutura &window, LoginPage &login,
-                                            const RunState &state, Session &session,
-                                            SoapClient &HTTPRIO1)
-{
-    AccountPages::Settings settings;
-    settings.HTTPRIO1 = &HTTPRIO1;
-    settings.software_type = state.settings.sistema;
-    settings.language = state.settings.lang;
-    settings.postalCodeService = QUrl(state.settings.servers.postalCode);
-    settings.session = &session;
-    return new AccountPages(cadastroSheet, updateSheet, window, login, std::move(settings));
+    m_host.showPage(MainPages::TabSheetLogin);
 }

@@ -14,10 +14,11 @@ class AccountRegistration;
 class CadastroPage;
 class HttpClient;
 class LoginPage;
+class PageHost;
 class Session;
 class SoapClient;
 class TBancoDados;
-class TMainEstrutura;
+class UserInteraction;
 struct RunState;
 
 // The account operations of the main window: builds them over the account service and
@@ -27,23 +28,25 @@ class AccountPages : public QObject, public AccountView, public Page
 {
     Q_OBJECT
 public:
+    // The brand, the language and the postal-code service of section "SERVERS" of
+    // Sistema.ncs.
     struct Settings
     {
-        SoapClient *HTTPRIO1 = nullptr;
         QString software_type;
         int language = 0;
         QUrl postalCodeService; // base address of the postal-code lookup
-        // The run's session: a registration replaces its account database by a new one.
-        Session *session = nullptr;
+
+        static Settings of(const RunState &state);
     };
 
     // How long leaving a postal-code box may wait for the lookup.
     static constexpr int postalCodeTimeoutMs = 5000;
 
     // Builds the registration page on its sheet and the update page on its own.
-    // A registration fills the login page's boxes with the new account's login.
-    AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, TMainEstrutura &window,
-                 LoginPage &login, Settings settings);
+    // A registration fills the login page's boxes with the new account's login and
+    // replaces the session's account database by a new one.
+    AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHost &host, UserInteraction &ui,
+                 LoginPage &login, Session &session, SoapClient &HTTPRIO1, Settings settings);
     ~AccountPages() override;
 
     // Page: the registration page.
@@ -72,19 +75,10 @@ private:
         QWidget *updateButton = nullptr;
     };
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     LoginPage &m_login;
     UpdatePage m_update;
     std::shared_ptr<HttpClient> m_postalHttp;
     std::unique_ptr<AccountRegistration> m_account;
     CadastroPage *m_page = nullptr;
 };
-
-// The account pages bound to the main window with the running settings: the brand, the
-// language, the postal-code service of section "SERVERS" of Sistema.ncs, and the
-// session, whose account database a registration replaces by a new one. Main thread;
-// the window owns the result.
-AccountPages *connectMainWindowAccountPages(QWidget &cadastroSheet, QWidget &updateSheet,
-                                            TMainEstrutura &window, LoginPage &login,
-                                            const RunState &state, Session &session,
-                                            SoapClient &HTTPRIO1);

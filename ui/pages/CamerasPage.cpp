@@ -61,6 +61,8 @@ CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services, 
     PanelCarrosselCameras = built.carousel;
     connect(built.reconhecer, &QPushButton::clicked, this, &CamerasPage::btnCameraReconhecerClick);
     connect(built.apagar, &QPushButton::clicked, this, &CamerasPage::btnCameraApagarClick);
+    connect(&services.session.changes, &SessionChanges::camerasChanged, this,
+            qOverload<>(&CamerasPage::makeScrollBoxCameras));
     // Answers count wherever the user is: they are added to the opened central.
     connect(&cameras, &CameraLink::cameraAnswered, this,
             [this](const CameraAnswer &answer) { m_workflow.add_new_camera(answer); });

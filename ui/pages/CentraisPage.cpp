@@ -114,6 +114,13 @@ CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services
     connect(m_searchTimer, &QTimer::timeout, this, &CentraisPage::reconhecerSemEspera);
     connect(&services.session.changes, &SessionChanges::centralsChanged, this,
             &CentraisPage::makeScrollBoxCentrais);
+    connect(&services.session.changes, &SessionChanges::centralsSearchWanted, this,
+            [this](bool later) {
+                if (later)
+                    m_searchTimer->start();
+                else
+                    ReconhecerCentrais();
+            });
     connect(&services.session.changes, &SessionChanges::parametersChanged, this,
             &CentraisPage::applySettings);
     connect(&services.link, &CentralLink::centralAnswered, this,
@@ -129,11 +136,6 @@ QTimer *CentraisPage::searchTimer(const QString &name)
     // Firing disables the timer before the handler runs.
     timer->setSingleShot(true);
     return timer;
-}
-
-void CentraisPage::startSearchTimer()
-{
-    m_searchTimer->start();
 }
 
 void CentraisPage::applySettings()

@@ -49,8 +49,6 @@ public:
     void reconhecerSemEspera();
     void removeSelectedCentral();
     void hideSelectedCentral();
-    // A search for centrals one second later, without the searching pop-up.
-    void startSearchTimer();
     // Shows the context-menu items that full mode and the parameters allow.
     void applySettings();
     // Shows the buttons of full mode only; called whenever the page is shown.

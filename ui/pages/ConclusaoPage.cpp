@@ -3,7 +3,8 @@
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/controls/PictureBox.h"
-#include "ui/main/TMainEstrutura.h"
+#include "ui/main/PageHost.h"
+#include "ui/main/StatusLine.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <QLabel>
@@ -32,20 +33,19 @@ QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p)
 
 } // namespace
 
-ConclusaoPage::ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
+ConclusaoPage::ConclusaoPage(QWidget &sheet, PageHost &host, StatusLine &status, Session &session,
                              ConclusionWorkflow::Services services,
                              ConclusionWorkflow::Settings settings)
-    : QObject(&window), m_window(window), m_workflow(services, *this, std::move(settings))
+    : QObject(&host.widget()), m_host(host), m_workflow(services, *this, std::move(settings))
 {
-    const auto [status, send] = buildConclusaoSheet(&sheet);
-    m_status = status;
+    const auto [statusLabel, send] = buildConclusaoSheet(&sheet);
+    m_status = statusLabel;
     connect(&session.changes, &SessionChanges::configurationsReadyToSend, send,
             &QWidget::setVisible);
     connect(send, &QPushButton::clicked, this, [this, &session] {
         m_workflow.EnviarConfiguracoesClick(session.current_bancodados());
     });
-    // The sending's status texts.
-    connect(&window, &TMainEstrutura::statusTextChanged, this, &ConclusaoPage::setStatus);
+    connect(&status, &StatusLine::changed, this, &ConclusaoPage::setStatus);
 }
 
 void ConclusaoPage::entered()
@@ -62,5 +62,5 @@ void ConclusaoPage::setStatus(const QString &text)
 
 void ConclusaoPage::ActiveControlNil()
 {
-    m_window.ActiveControlNil();
+    m_host.clearFocus();
 }

@@ -6,18 +6,19 @@
 
 #include <QObject>
 
+class PageHost;
 class QLabel;
 class Session;
-class TMainEstrutura;
+class StatusLine;
 
 // The conclusion page of the main window: "ENVIAR CONFIGURAÇÕES" sends every marked
-// central of the session's account its configuration; the transfer's status texts
-// reach the page's status line through the window.
+// central of the session's account its configuration; the page shows the transfer's
+// status texts.
 class ConclusaoPage : public QObject, public ConclusionView, public Page
 {
     Q_OBJECT
 public:
-    ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
+    ConclusaoPage(QWidget &sheet, PageHost &host, StatusLine &status, Session &session,
                   ConclusionWorkflow::Services services, ConclusionWorkflow::Settings settings);
 
     ConclusionWorkflow &workflow() { return m_workflow; }
@@ -31,7 +32,7 @@ public:
 private:
     void setStatus(const QString &text);
 
-    TMainEstrutura &m_window;
+    PageHost &m_host;
     ConclusionWorkflow m_workflow;
     QLabel *m_status = nullptr;
 };
