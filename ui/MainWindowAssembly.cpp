@@ -125,13 +125,12 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
 
     m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
                                                              state.settings.sistema, &window);
-    m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud);
-    m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1, m_clock,
-                                  {m_options.dimmers});
     if (!m_options.workerPacer)
         m_connectionPacer = std::make_unique<SleepingPacer>();
     Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;
-    m_firmwareMenu->setSenderPacer(threadPacer);
+    m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud, threadPacer);
+    m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1, m_clock,
+                                  {m_options.dimmers});
     installRfTableDelivery(m_lan->link(), *m_kivo, m_firmwareMenu->workflow(), threadPacer);
     m_replacement =
         new DeviceReplacementUi(window, services, *m_dispositivos, *m_irs, HTTPRIO1, threadPacer);

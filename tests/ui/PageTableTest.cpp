@@ -51,10 +51,9 @@ class PageTableTest : public LoopbackWindowTest
 protected:
     void SetUp() override
     {
-        pages.push_back({kDemoPage, u"TabDemo"_s, u"Demo"_s, u"ImageNavDemo"_s, u"DEMO"_s,
-                         [](QWidget &sheet, PageKit &kit) -> Page * {
-                             return new DemoPage(sheet, kit.host);
-                         }});
+        pages.push_back(
+            {kDemoPage, u"TabDemo"_s, u"Demo"_s, u"ImageNavDemo"_s, u"DEMO"_s,
+             [](QWidget &sheet, PageKit &kit) -> Page * { return new DemoPage(sheet, kit.host); }});
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
         });

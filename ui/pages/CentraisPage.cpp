@@ -89,7 +89,19 @@ CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services
     pmiAtualizarFirmwareTodas->setObjectName(u"pmiAtualizarFirmwareTodas"_s);
     pmiSubstituircentral = pmCentral->addAction(u"Substituir central"_s);
     pmiSubstituircentral->setObjectName(u"pmiSubstituircentral"_s);
+    pmCentral->addSeparator();
+    pmiRelatorioCentral = pmCentral->addAction(REL_MENU_CENTRAL);
+    pmiRelatorioCentral->setObjectName(u"pmiRelatorioCentral"_s);
+    pmiRelatorioConta = pmCentral->addAction(REL_MENU_CONTA);
+    pmiRelatorioConta->setObjectName(u"pmiRelatorioConta"_s);
     applySettings();
+    connect(pmiAtualizarFirmware, &QAction::triggered, this,
+            [this] { emit firmwareUpdateWanted(m_workflow.central_update); });
+    connect(pmiAtualizarFirmwareTodas, &QAction::triggered, this,
+            &CentraisPage::firmwareUpdateOfAllWanted);
+    connect(pmiRelatorioCentral, &QAction::triggered, this,
+            [this] { emit centralReportWanted(m_workflow.central_update); });
+    connect(pmiRelatorioConta, &QAction::triggered, this, &CentraisPage::accountReportWanted);
     connect(pmiSubstituircentral, &QAction::triggered, this,
             &CentraisPage::pmiSubstituircentralClick);
     connect(pmiAlterarIDCentral, &QAction::triggered, this,

@@ -59,11 +59,18 @@ public:
     TPanelCarrossel *PanelCarrosselCentrais = nullptr;
     QMenu *pmCentral = nullptr;
     QAction *pmiAlterarIDCentral = nullptr;
-    // "Atualizar Firmware/RF" for the pressed central, and the update of every outdated
-    // central; their handlers are connected by the firmware menu.
     QAction *pmiAtualizarFirmware = nullptr;
     QAction *pmiAtualizarFirmwareTodas = nullptr;
     QAction *pmiSubstituircentral = nullptr;
+    QAction *pmiRelatorioCentral = nullptr;
+    QAction *pmiRelatorioConta = nullptr;
+
+signals:
+    // The tile menu's items that other areas carry out, with the central pressed.
+    void firmwareUpdateWanted(TCentral *central);
+    void firmwareUpdateOfAllWanted();
+    void centralReportWanted(TCentral *central);
+    void accountReportWanted();
 
 private:
     QTimer *searchTimer(const QString &name);

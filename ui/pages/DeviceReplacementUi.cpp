@@ -2,6 +2,7 @@
 
 #include "app/RunState.h"
 #include "lan/CentralLink.h"
+#include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/devices/DevicesWorkflow.h"
 #include "pages/ir/IrCodeExchange.h"
@@ -20,8 +21,8 @@ using namespace Qt::StringLiterals;
 DeviceReplacementUi::DeviceReplacementUi(QWidget &window, PageServices services,
                                          DispositivosPage &devices, IrsPage &irCodes,
                                          SoapClient &HTTPRIO1, Pacer &workerPacer)
-    : QObject(&window), m_window(window), m_services(std::move(services)), m_devices(devices),
-      m_irCodes(irCodes), m_keypads(HTTPRIO1), m_workflow(m_services, *this, m_keypads)
+    : QObject(&window), m_window(window), m_services(std::move(services)), m_irCodes(irCodes),
+      m_keypads(HTTPRIO1), m_workflow(m_services, *this, m_keypads)
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_store = std::make_unique<ExchangeIrCodeStore>(
@@ -29,8 +30,8 @@ DeviceReplacementUi::DeviceReplacementUi(QWidget &window, PageServices services,
         [this] { m_runner->storeSent(); });
     m_runner = new IrResendRunner(m_services, *this, *m_store, workerPacer, this);
 
-    connect(devices.pmiSubstituirdispositivo, &QAction::triggered, this,
-            &DeviceReplacementUi::pmiSubstituirdispositivoClick);
+    connect(&devices, &DispositivosPage::replacementWanted, this,
+            [this](TDispositivos *target) { m_workflow.pmiSubstituirdispositivoClick(target); });
     connect(&m_services.link, &CentralLink::replacementDeviceRegistered, this,
             [this](int tipo, int mac, int versao) {
                 m_workflow.SubstituirDispositivos(tipo, mac, versao);
@@ -42,12 +43,6 @@ DeviceReplacementUi::~DeviceReplacementUi()
     // The worker calls into the store and the exchange: it stops before they go.
     delete m_runner;
     m_runner = nullptr;
-}
-
-void DeviceReplacementUi::pmiSubstituirdispositivoClick()
-{
-    if (TDispositivos *target = m_devices.workflow().objDispositivoSubstituicao)
-        m_workflow.pmiSubstituirdispositivoClick(target);
 }
 
 void DeviceReplacementUi::showReplacementWait()

@@ -40,9 +40,6 @@ public:
     QDialog *progressWindow() const { return m_progress; }
     TfrmListaErrosSubstituicao *errorList() const { return m_errors; }
 
-    // "&Substituir dispositivo".
-    void pmiSubstituirdispositivoClick();
-
     // ReplacementView
     void showReplacementWait() override;
     void closeReplacementWait() override;
@@ -56,7 +53,6 @@ public:
 private:
     QWidget &m_window;
     PageServices m_services;
-    DispositivosPage &m_devices;
     IrsPage &m_irCodes;
     ServiceKeypadTable m_keypads;
     DeviceReplacement m_workflow;

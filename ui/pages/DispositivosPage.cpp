@@ -87,6 +87,10 @@ DispositivosPage::DispositivosPage(QWidget &sheet, PageHost &host, PageServices 
     pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
     pmiSubstituirdispositivo->setObjectName(u"pmiSubstituirdispositivo"_s);
     pmiSubstituirdispositivo->setVisible(false);
+    connect(pmiSubstituirdispositivo, &QAction::triggered, this, [this] {
+        if (TDispositivos *target = m_workflow.objDispositivoSubstituicao)
+            emit replacementWanted(target);
+    });
     pmiIAVs = pmDispositivos->addAction(u"IR BLASTERS DISPONÍVEIS"_s);
     pmiIAVs->setObjectName(u"pmiIAVs"_s);
     pmiIAVs->setVisible(false);

@@ -55,12 +55,15 @@ public:
 
     TPanelCarrossel *PanelCarrosselDispositivos = nullptr;
     // The tiles' context menu: "&Substituir dispositivo", shown only when the account's
-    // parameters allow it, whose receiver is the device replacement; and, on an IR
-    // blaster's tile, the way to the page of the central's IR blasters, whose receiver is
-    // the frame.
+    // parameters allow it; and, on an IR blaster's tile, the way to the page of the
+    // central's IR blasters.
     QMenu *pmDispositivos = nullptr;
     QAction *pmiSubstituirdispositivo = nullptr;
     QAction *pmiIAVs = nullptr;
+
+signals:
+    // "&Substituir dispositivo" on the tile of this device.
+    void replacementWanted(TDispositivos *device);
 
 protected:
     // A close request of the window while the device wait dialog is shown ends the wait.

@@ -6,19 +6,18 @@
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/TfrmUpdateFirmware.h"
 
-#include <QAction>
 #include <QProgressDialog>
 
 using namespace Qt::StringLiterals;
 
 FirmwareMenu::FirmwareMenu(QWidget &window, PageServices services, CentraisPage &centrais,
-                           FirmwareCloud &cloud)
-    : QObject(&window), m_window(window), m_services(services), m_centrais(centrais),
-      m_cloud(cloud), m_workflow(services, cloud), m_batch(services, cloud, m_sleeping)
+                           FirmwareCloud &cloud, Pacer &senderPacer)
+    : QObject(&window), m_window(window), m_services(services), m_cloud(cloud),
+      m_senderPacer(senderPacer), m_workflow(services, cloud), m_batch(services, cloud, senderPacer)
 {
-    connect(centrais.pmiAtualizarFirmware, &QAction::triggered, this,
+    connect(&centrais, &CentraisPage::firmwareUpdateWanted, this,
             &FirmwareMenu::pmiAtualizarFirmwareClick);
-    connect(centrais.pmiAtualizarFirmwareTodas, &QAction::triggered, this,
+    connect(&centrais, &CentraisPage::firmwareUpdateOfAllWanted, this,
             &FirmwareMenu::pmiAtualizarFirmwareTodasClick);
     // Every answer is traced; the running transfer, if any, acts on its own central's.
     connect(&services.link, &CentralLink::firmwareAcknowledged, this,
@@ -56,12 +55,11 @@ FirmwareMenu::FirmwareMenu(QWidget &window, PageServices services, CentraisPage 
 
 FirmwareMenu::~FirmwareMenu() = default;
 
-void FirmwareMenu::pmiAtualizarFirmwareClick()
+void FirmwareMenu::pmiAtualizarFirmwareClick(TCentral *central)
 {
-    TCentral *central = m_centrais.workflow().central_update;
     if (!m_workflow.pmiAtualizarFirmwareClick(central))
         return;
-    TfrmUpdateFirmware dialog(m_services, m_cloud, *central, *m_senderPacer, &m_window);
+    TfrmUpdateFirmware dialog(m_services, m_cloud, *central, m_senderPacer, &m_window);
     dialog.exec();
 }
 

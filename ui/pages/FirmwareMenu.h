@@ -19,29 +19,22 @@ class FirmwareMenu : public QObject
 {
     Q_OBJECT
 public:
+    // senderPacer: the waits of the sender's thread.
     FirmwareMenu(QWidget &window, PageServices services, CentraisPage &centrais,
-                 FirmwareCloud &cloud);
+                 FirmwareCloud &cloud, Pacer &senderPacer);
     ~FirmwareMenu() override;
 
     FirmwareUpdateWorkflow &workflow() { return m_workflow; }
     FirmwareBatch &batch() { return m_batch; }
-    // The waits of the sender's thread (a sleeping pacer unless a test sets its own).
-    void setSenderPacer(Pacer &pacer)
-    {
-        m_senderPacer = &pacer;
-        m_batch.setSenderPacer(pacer);
-    }
 
-    void pmiAtualizarFirmwareClick();
+    void pmiAtualizarFirmwareClick(TCentral *central);
     void pmiAtualizarFirmwareTodasClick();
 
 private:
     QWidget &m_window;
     PageServices m_services;
-    CentraisPage &m_centrais;
     FirmwareCloud &m_cloud;
-    SleepingPacer m_sleeping;
-    Pacer *m_senderPacer = &m_sleeping;
+    Pacer &m_senderPacer;
     FirmwareUpdateWorkflow m_workflow;
     FirmwareBatch m_batch;
     QProgressDialog *m_progress = nullptr;

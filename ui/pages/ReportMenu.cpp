@@ -4,16 +4,15 @@
 #include "app/Messages.h"
 #include "app/ProgramFolder.h"
 #include "app/RunState.h"
+#include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "report/InstallationReport.h"
 #include "ui/pages/CentraisPage.h"
 
-#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -29,14 +28,10 @@ ReportMenu::ReportMenu(QWidget &window, PageServices services, CentraisPage &cen
                      return write(db, centrals, path, progress);
                  })
 {
-    centrais.pmCentral->addSeparator();
-    pmiRelatorioCentral = centrais.pmCentral->addAction(REL_MENU_CENTRAL);
-    pmiRelatorioCentral->setObjectName(u"pmiRelatorioCentral"_s);
-    pmiRelatorioConta = centrais.pmCentral->addAction(REL_MENU_CONTA);
-    pmiRelatorioConta->setObjectName(u"pmiRelatorioConta"_s);
-    connect(pmiRelatorioCentral, &QAction::triggered, this,
-            [this, &centrais] { m_workflow.reportCentral(centrais.workflow().central_update); });
-    connect(pmiRelatorioConta, &QAction::triggered, this, [this] { m_workflow.reportAccount(); });
+    connect(&centrais, &CentraisPage::centralReportWanted, this,
+            [this](TCentral *central) { m_workflow.reportCentral(central); });
+    connect(&centrais, &CentraisPage::accountReportWanted, this,
+            [this] { m_workflow.reportAccount(); });
 }
 
 QString ReportMenu::askReportPath(const QString &suggestedName)

@@ -14,7 +14,6 @@
 class CentraisPage;
 class Clock;
 class CentralDownload;
-class QAction;
 class QWidget;
 class SoapClient;
 
@@ -39,9 +38,6 @@ public:
     // ReportView
     QString askReportPath(const QString &suggestedName) override;
     void openReport(const QString &path) override;
-
-    QAction *pmiRelatorioCentral = nullptr;
-    QAction *pmiRelatorioConta = nullptr;
 
 private:
     QString write(const TBancoDados &db, const QList<const TCentral *> &centrals,

@@ -114,15 +114,14 @@ protected:
 TEST_F(ReportMenuGuiTest, TheTileMenuWritesTheReportOfACentralAndOfTheAccount)
 {
     CentraisPage &page = program->centraisPage();
-    ReportMenu &menu = program->reportMenu();
-    ASSERT_EQ(window->findChild<QAction *>(u"pmiRelatorioCentral"_s), menu.pmiRelatorioCentral);
-    for (QAction *item : {menu.pmiRelatorioCentral, menu.pmiRelatorioConta}) {
+    ASSERT_EQ(window->findChild<QAction *>(u"pmiRelatorioCentral"_s), page.pmiRelatorioCentral);
+    for (QAction *item : {page.pmiRelatorioCentral, page.pmiRelatorioConta}) {
         EXPECT_TRUE(page.pmCentral->actions().contains(item));
         EXPECT_TRUE(item->isVisible());
         EXPECT_TRUE(item->isEnabled());
     }
-    EXPECT_EQ(menu.pmiRelatorioCentral->text(), REL_MENU_CENTRAL);
-    EXPECT_EQ(menu.pmiRelatorioConta->text(), REL_MENU_CONTA);
+    EXPECT_EQ(page.pmiRelatorioCentral->text(), REL_MENU_CENTRAL);
+    EXPECT_EQ(page.pmiRelatorioConta->text(), REL_MENU_CONTA);
 
     // A right click on the tile chooses the central, and opens the menu: a picture of it.
     auto *tile = window->findChild<TPanelIcon *>(u"central_00-1A-2B-3C-4D-5E"_s);
@@ -138,7 +137,7 @@ TEST_F(ReportMenuGuiTest, TheTileMenuWritesTheReportOfACentralAndOfTheAccount)
     const QString one = folder.filePath(u"casa.pdf"_s);
     answerSaveDialogWith(one);
     answers = {MessageAnswer::No}; // not opened: no viewer is started in a test
-    menu.pmiRelatorioCentral->trigger();
+    page.pmiRelatorioCentral->trigger();
     ASSERT_TRUE(QFile::exists(one)) << messages.join(u'|').toStdString();
     const QString text = pdfText(one);
     for (const QString &name : {u"Casa Principal"_s, u"Plug On Off"_s, u"Spot Sala"_s, u"Cinema"_s,
@@ -150,6 +149,6 @@ TEST_F(ReportMenuGuiTest, TheTileMenuWritesTheReportOfACentralAndOfTheAccount)
     const QString all = folder.filePath(u"conta"_s);
     answerSaveDialogWith(all);
     answers = {MessageAnswer::No};
-    menu.pmiRelatorioConta->trigger();
+    page.pmiRelatorioConta->trigger();
     EXPECT_TRUE(QFile::exists(all + u".pdf"_s));
 }
