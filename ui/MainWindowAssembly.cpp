@@ -12,6 +12,7 @@
 #include "lan/LanCameraLink.h"
 #include "lan/LanSide.h"
 #include "lan/Main_Form.h"
+#include "model/EstruturaDeDados.h"
 #include "model/TDataModule1.h"
 #include "model/journal/AccountJournal.h"
 #include "pages/centrals/ServiceCentralsCloud.h"
@@ -133,7 +134,9 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                                   {m_options.dimmers});
     installRfTableDelivery(m_lan->link(), *m_kivo, m_firmwareMenu->workflow(), threadPacer);
     m_replacement =
-        new DeviceReplacementUi(window, services, *m_dispositivos, *m_irs, HTTPRIO1, threadPacer);
+        new DeviceReplacementUi(window, services, *m_dispositivos, HTTPRIO1, threadPacer);
+    QObject::connect(m_replacement, &DeviceReplacementUi::irCodeWanted, m_irs,
+                     &IrsPage::bancodadosCodigoIr);
     const GetUsuarioId getUsuarioId = [&HTTPRIO1](const QString &nome, const QString &senha) {
         return GetkivoventrixPortType(true, {}, &HTTPRIO1)->get_usuario_id(nome, senha);
     };

@@ -7,7 +7,6 @@
 #include "pages/devices/DevicesWorkflow.h"
 #include "pages/ir/IrCodeExchange.h"
 #include "ui/pages/DispositivosPage.h"
-#include "ui/pages/IrsPage.h"
 #include "ui/pages/TfrmListaErrosSubstituicao.h"
 #include "ui/pages/Twaitdevices.h"
 
@@ -19,10 +18,10 @@
 using namespace Qt::StringLiterals;
 
 DeviceReplacementUi::DeviceReplacementUi(QWidget &window, PageServices services,
-                                         DispositivosPage &devices, IrsPage &irCodes,
-                                         SoapClient &HTTPRIO1, Pacer &workerPacer)
-    : QObject(&window), m_window(window), m_services(std::move(services)), m_irCodes(irCodes),
-      m_keypads(HTTPRIO1), m_workflow(m_services, *this, m_keypads)
+                                         DispositivosPage &devices, SoapClient &HTTPRIO1,
+                                         Pacer &workerPacer)
+    : QObject(&window), m_window(window), m_services(std::move(services)), m_keypads(HTTPRIO1),
+      m_workflow(m_services, *this, m_keypads)
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_store = std::make_unique<ExchangeIrCodeStore>(
@@ -100,7 +99,7 @@ void DeviceReplacementUi::showIrErrorList(const QList<IrResendItem> &items)
         items,
         [this](Tiavsirs *code) {
             m_services.session.current_ir = code;
-            m_irCodes.bancodadosCodigoIr(code);
+            emit irCodeWanted(code);
         },
         &m_window);
     m_errors->open();

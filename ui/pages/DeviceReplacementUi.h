@@ -15,7 +15,6 @@
 
 class DispositivosPage;
 class IrCodeExchange;
-class IrsPage;
 class Pacer;
 class QProgressBar;
 class SoapClient;
@@ -27,9 +26,8 @@ class DeviceReplacementUi : public QObject, public ReplacementView
 {
     Q_OBJECT
 public:
-    // The IR codes page opens a code of the error list for a new try.
     DeviceReplacementUi(QWidget &window, PageServices services, DispositivosPage &devices,
-                        IrsPage &irCodes, SoapClient &HTTPRIO1, Pacer &workerPacer);
+                        SoapClient &HTTPRIO1, Pacer &workerPacer);
     ~DeviceReplacementUi() override;
 
     DeviceReplacement &workflow() { return m_workflow; }
@@ -50,10 +48,14 @@ public:
     bool irResendRunning() const override;
     void startIrResend(Tiavs *blaster) override;
 
+signals:
+    // A code of the IR error list is to be opened for a new try (the IR codes page's
+    // code dialog).
+    void irCodeWanted(Tiavsirs *code);
+
 private:
     QWidget &m_window;
     PageServices m_services;
-    IrsPage &m_irCodes;
     ServiceKeypadTable m_keypads;
     DeviceReplacement m_workflow;
     std::unique_ptr<IrCodeExchange> m_exchange;
