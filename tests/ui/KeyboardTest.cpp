@@ -6,6 +6,7 @@
 #include "ui/pages/Torvin_wizard.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -198,12 +199,17 @@ TEST_P(KeyboardTest, PictureButtonsShowTheFocusAndAnswerSpaceAndEnter)
 
     QStringList pages;
     int accepted = 0;
+    int tries = 0;
     std::function<void()> act = [&] {
         Torvin_wizard *w = page.wizard();
-        if (!w || !w->isVisible()) {
+        // The focus lands once the wizard has become the active window, which may come
+        // a little after it is shown.
+        const bool ready = w && w->isVisible() && w->isActiveWindow();
+        if (!ready && ++tries < 200) {
             QTimer::singleShot(10, window, act);
             return;
         }
+        ASSERT_TRUE(w && w->isVisible());
         QObject::connect(w, &QDialog::accepted, window, [&accepted] { ++accepted; });
         PictureBox *ok = w->imgReconhecerOK;
         EXPECT_TRUE(ok->hasFocus());
@@ -226,6 +232,25 @@ TEST_P(KeyboardTest, PictureButtonsShowTheFocusAndAnswerSpaceAndEnter)
     page.CortinaAdicionarOutro(channel);
     EXPECT_EQ(pages, QStringList{u"TabTeste"_s});
     EXPECT_EQ(accepted, 1);
+}
+
+// A click on a page's background or on the step bar takes the focus out of an edit box.
+TEST_P(KeyboardTest, ClicksOnBackgroundsAndTheStepBarTakeTheFocusAway)
+{
+    show(MainPages::TabSheetDispositivos);
+    auto *box = window->findChild<QLineEdit *>(u"edtPesquisarDispositivos"_s);
+    ASSERT_NE(box, nullptr);
+    for (const QString &picture : {u"imgFundoDispositivos"_s, u"ImageNavDispositivos"_s}) {
+        SCOPED_TRACE(picture.toStdString());
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        auto *target = window->findChild<PictureBox *>(picture);
+        ASSERT_NE(target, nullptr);
+        emit target->clicked();
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(window->focusWidget(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBrands, KeyboardTest, ::testing::Values(u"0"_s, u"1"_s));

@@ -54,6 +54,7 @@ void buildBanner(QWidget *root, ContentAnchors *anchors, const std::vector<PageS
                           pictureRect.height());
         p->setCenter(true);
         anchors->add(p, Anchor::Centre, barDesign);
+        clearsFocusOnClick(p);
         return p;
     };
     // The plain bar, seen on pages without a step of their own.

@@ -6,7 +6,6 @@
 #include "lan/CentralLink.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
-#include "ui/controls/PictureBox.h"
 #include "ui/main/Page.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmPassword.h"
@@ -48,13 +47,6 @@ void WindowFrame::connectButtons()
             m_window.ActiveControlNil();
             m_flow.navigate(name);
         });
-    }
-    // Clicks on the backgrounds and the step pictures only take the focus away.
-    const auto pictures = m_window.findChildren<PictureBox *>();
-    for (PictureBox *picture : pictures) {
-        const QString name = picture->objectName();
-        if (name.startsWith(u"imgFundo"_s) || name.startsWith(u"ImageNav"_s))
-            connect(picture, &PictureBox::clicked, &m_window, &TMainEstrutura::ActiveControlNil);
     }
 }
 

@@ -46,11 +46,20 @@ PictureBox *picture(QWidget *parent, const QString &name, int x, int y, int w, i
     return p;
 }
 
+void clearsFocusOnClick(PictureBox *picture)
+{
+    QObject::connect(picture, &PictureBox::clicked, picture, [picture] {
+        if (QWidget *focused = picture->window()->focusWidget())
+            focused->clearFocus();
+    });
+}
+
 PictureBox *background(QWidget *page, const QString &name)
 {
     PictureBox *fundo = picture(page, name, 0, 0, kWidth, kBodyHeight);
     fundo->setStretch(true);
     fundo->lower();
+    clearsFocusOnClick(fundo);
     return fundo;
 }
 

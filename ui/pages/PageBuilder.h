@@ -36,7 +36,10 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, 
               int h = 24);
 QLineEdit *edit(QWidget *parent, const QString &name, int x, int y, int w = 260, int h = 28);
 PictureBox *picture(QWidget *parent, const QString &name, int x, int y, int w, int h);
-// The page's background picture, filling the page.
+// A click on the picture only takes the keyboard focus away from whatever has it in the
+// picture's window.
+void clearsFocusOnClick(PictureBox *picture);
+// The page's background picture, filling the page; a click on it takes the focus away.
 PictureBox *background(QWidget *page, const QString &name);
 QLabel *title(QWidget *parent, const QString &name, const QString &text);
 // A strip of tiles; its background picture gets the page's carousel picture name.
