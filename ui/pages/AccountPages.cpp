@@ -135,15 +135,17 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHos
     // "SAIR" leaves the program, through the same protection as closing the window.
     for (QPushButton *sair : {cadastro.sair, update.sair})
         connect(sair, &QPushButton::clicked, &host.widget(), &QWidget::close);
-    AccountRegistrationServices services{.HTTPRIO1 = HTTPRIO1, .ui = ui};
-    services.software_type = settings.software_type;
-    services.language = settings.language;
-    services.newDatabase = [&session, language = settings.language]() -> TBancoDados * {
-        SessionDefaults defaults;
-        defaults.loggedInUserId = session.login.Id_Usuario;
-        defaults.language = language;
-        return &session.newDatabase(defaults);
-    };
+    AccountRegistrationServices services{
+        .HTTPRIO1 = HTTPRIO1,
+        .ui = ui,
+        .software_type = settings.software_type,
+        .language = settings.language,
+        .newDatabase = [&session, language = settings.language]() -> TBancoDados * {
+            SessionDefaults defaults;
+            defaults.loggedInUserId = session.login.Id_Usuario;
+            defaults.language = language;
+            return &session.newDatabase(defaults);
+        }};
     m_account = std::make_unique<AccountRegistration>(std::move(services), *this);
 
     CadastroPage::Services pageServices;

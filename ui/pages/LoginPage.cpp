@@ -106,12 +106,13 @@ LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunSta
       m_pictures(pictures)
 {
     m_sheet = buildLoginSheet(&sheet);
-    LoginServices services{.HTTPRIO1 = HTTPRIO1, .ui = ui};
-    services.trace = std::move(trace);
-    services.programFolder = programFolder();
-    services.software_type = state.settings.sistema;
-    services.language = state.settings.lang;
-    services.cloudConnections = state.settings.cloud_connections;
+    const LoginServices services{.HTTPRIO1 = HTTPRIO1,
+                                 .ui = ui,
+                                 .trace = std::move(trace),
+                                 .programFolder = programFolder(),
+                                 .software_type = state.settings.sistema,
+                                 .language = state.settings.lang,
+                                 .cloudConnections = state.settings.cloud_connections};
 
     m_login = std::make_unique<AccountLogin>(services, *this, session);
 

@@ -200,7 +200,7 @@ TEST_P(CortinasPageGuiTest, TheTileArrowsStoreThePictureShown)
 {
     for (int id : {600, 601, 602})
         program->pictureLists().imageListCortina.append(
-            {id, 0, u"icon_"_s + QString::number(id) + u".png"_s});
+            {id, 0, u"icon_"_s + QString::number(id) + u".png"_s, false, {}, {}});
     TCargas *chosen = program->session().current_bancodados()->addLoad(transmitter);
     chosen->canal = 1;
     chosen->tipo_equipamento_mvx = 1;
