@@ -34,12 +34,11 @@ struct WorkerRun
 
     void run(TCentral *central, int limit = 0)
     {
-        TransferServices s;
-        s.transport = &recorder;
-        s.pacer = &recorder;
-        s.TextoGeral = [this](const QString &t) { status.append(t); };
-        s.limit_channel_mvx = limit;
-        s.dispositivoReconhecimento = &pending;
+        TransferServices s{.transport = recorder,
+                           .pacer = recorder,
+                           .TextoGeral = [this](const QString &t) { status.append(t); },
+                           .limit_channel_mvx = limit,
+                           .dispositivoReconhecimento = &pending};
         const FixedClock clock(kNow);
         TEnviarConfiguracoes worker(s, clock);
         worker.setCentral(central);
@@ -268,17 +267,21 @@ TEST_F(TransferSequence, SeveralCentralsAtOnceOnWorkerThreads)
     TBancoDados liveDb;
     build(liveDb);
 
-    auto servicesFor = [](std::map<QString, std::unique_ptr<TransferRecorder>> &recorders,
-                          RecordingUserInteraction &ui, bool threaded) {
-        ConfigurationTransfer::Services s;
-        s.ui = &ui;
-        s.threaded = threaded;
-        s.channelFor = [&recorders](TCentral *c) {
-            auto &r = recorders[c->IP];
-            r = std::make_unique<TransferRecorder>();
-            return ConfigurationTransfer::Channel{r.get(), r.get()};
-        };
-        return s;
+    // Each central has its own recorder; the shared one is never used.
+    TransferRecorder unused;
+    auto servicesFor = [&unused](std::map<QString, std::unique_ptr<TransferRecorder>> &recorders,
+                                 RecordingUserInteraction &ui, bool threaded) {
+        return ConfigurationTransfer::Services{
+            .transport = unused,
+            .pacer = unused,
+            .ui = ui,
+            .channelFor =
+                [&recorders](TCentral *c) {
+                    auto &r = recorders[c->IP];
+                    r = std::make_unique<TransferRecorder>();
+                    return ConfigurationTransfer::Channel{*r, *r};
+                },
+            .threaded = threaded};
     };
     std::map<QString, std::unique_ptr<TransferRecorder>> dry, live;
     RecordingUserInteraction dryUi, liveUi;
@@ -325,12 +328,9 @@ TEST_F(TransferSequence, ClockMessageCarriesTheTimeOfItsSend)
 
         AdvancingClock clock;
         TransferRecorder recorder(&clock, &clock);
-        ConfigurationTransfer::Services s;
-        s.threaded = threaded;
-        s.channelFor = [&recorder](TCentral *) {
-            return ConfigurationTransfer::Channel{&recorder, &recorder};
-        };
-        ConfigurationTransfer transfer(s, clock);
+        RecordingUserInteraction ui;
+        ConfigurationTransfer transfer(
+            {.transport = recorder, .pacer = recorder, .ui = ui, .threaded = threaded}, clock);
         transfer.startWorker(c);
         ASSERT_TRUE(transfer.waitForWorkers(10000)) << threaded;
 
