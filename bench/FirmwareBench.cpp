@@ -13,6 +13,7 @@
 #include "firmware/TEnvioFirmware.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/Session.h"
 #include "pages/firmware/CentralFirmwareUpdate.h"
@@ -95,7 +96,8 @@ void BM_AcknowledgedUpdate2000Lines(benchmark::State &state)
     Session session;
     NoWorkers workers;
     TMainKivo kivo(LanEndpoints{}, ui, kSystemClock);
-    LanCentralLink link(kivo, session, workers);
+    NoRfTableSender noRfTables;
+    LanCentralLink link(kivo, session, workers, noRfTables);
     SleepingPacer pacer;
     const QStringList lines = image();
     double perLine = 0;

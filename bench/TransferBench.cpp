@@ -7,6 +7,7 @@
 
 #include "app/Clock.h"
 #include "app/Pacer.h"
+#include "app/SilentInteraction.h"
 #include "bench/BenchSupport.h"
 #include "cloud/CentralDownload.h"
 #include "cloud/HttpClient.h"
@@ -14,6 +15,7 @@
 #include "cloud/SoapTransport.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "lan/transfer/TransferWorkers.h"
@@ -38,11 +40,9 @@ namespace {
 qint64 nominalPauses(TCentral *central)
 {
     TransferRecorder recorder;
-    ConfigurationTransfer::Services s;
-    s.transport = &recorder;
-    s.pacer = &recorder;
-    s.threaded = false;
-    ConfigurationTransfer dry(s, kSystemClock);
+    SilentInteraction ui;
+    ConfigurationTransfer dry(
+        {.transport = recorder, .pacer = recorder, .ui = ui, .threaded = false}, kSystemClock);
     const int step = central->step, objetivo = central->objetivo;
     const bool conectado = central->conectado;
     central->step = 1;
@@ -104,7 +104,8 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
 
     TMainKivo kivo(LanEndpoints{}, ui, kSystemClock);
     IterationTransfer workers;
-    LanCentralLink lan(kivo, bench.session, workers);
+    NoRfTableSender noRfTables;
+    LanCentralLink lan(kivo, bench.session, workers, noRfTables);
     QObject::connect(&lan, &CentralLink::centralAnswered,
                      [larger](const QString &mac, const QString &ip) {
                          if (mac == larger->mac)
@@ -120,10 +121,8 @@ void BM_FullTransferOfTheLargerDemoCentral(benchmark::State &state)
         LanTransferTransport wire(kivo);
         SleepingPacer pauses;
         TransferRecorder recorder(&wire, &pauses);
-        ConfigurationTransfer::Services s;
-        s.transport = &recorder;
-        s.pacer = &recorder;
-        ConfigurationTransfer transfer(s, kSystemClock);
+        ConfigurationTransfer transfer({.transport = recorder, .pacer = recorder, .ui = ui},
+                                       kSystemClock);
         QElapsedTimer wall;
         bool finished = false;
         QObject::connect(&transfer, &ConfigurationTransfer::workerStarted, [&] { wall.start(); });

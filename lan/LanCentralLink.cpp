@@ -2,6 +2,7 @@
 
 #include "lan/CentralCommands.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/ir/IrCodeText.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
@@ -17,8 +18,9 @@ constexpr int kRfTableStep = 999;
 } // namespace
 
 LanCentralLink::LanCentralLink(TMainKivo &kivo, Session &session, TransferWorkers &transfer,
-                               QObject *parent)
-    : CentralLink(parent), m_kivo(kivo), m_session(session), m_transfer(transfer)
+                               RfTableSender &rfTables, QObject *parent)
+    : CentralLink(parent), m_kivo(kivo), m_session(session), m_transfer(transfer),
+      m_rfTables(rfTables)
 {
     connect(&m_kivo, &TMainKivo::textReceived, this, &LanCentralLink::ProcessaTCPMsg);
     // Handled once the datagram's own handling has returned.
@@ -71,6 +73,11 @@ bool LanCentralLink::SolicitaConexao(TCentral *aCentral)
         return false;
     m_kivo.DirectUDPIPMessage(CentralCommands::getConfigDataTcp(), aCentral->IP);
     return true;
+}
+
+void LanCentralLink::setRfTable(const QByteArray &message)
+{
+    m_rfTables.setTable(message);
 }
 
 void LanCentralLink::SolicitaDesConexao(TCentral *aCentral)
@@ -170,17 +177,16 @@ TcpConnectionHost::ConnectResult LanCentralLink::IdTCPServerConnect(const QStrin
         // configuration stays from earlier visits, and a worker would release the central
         // in the middle of the table.
         if (central->step == kRfTableStep) {
-            if (SendTabelaRX)
-                rfTables.append(central);
+            rfTables.append(central);
         } else if (central->enviar_configuracoes) {
             m_transfer.startWorker(central);
             result.workerStarted = true;
         }
     }
     if (!rfTables.isEmpty()) {
-        result.onConnectionThread = [send = SendTabelaRX, rfTables] {
+        result.onConnectionThread = [&sender = m_rfTables, rfTables] {
             for (TCentral *central : rfTables)
-                send(central);
+                sender.send(central);
         };
     }
     return result;

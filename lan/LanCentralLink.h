@@ -7,8 +7,7 @@
 
 #include <QString>
 
-#include <functional>
-
+class RfTableSender;
 class TransferWorkers;
 class Session;
 class TCentral;
@@ -26,9 +25,10 @@ class LanCentralLink final : public CentralLink,
 
 public:
     // A central that connects while marked to receive its configuration gets a worker of
-    // `transfer`; the centrals are looked up in the session's current account.
+    // `transfer`, one marked for the RF table gets it from `rfTables`; the centrals are
+    // looked up in the session's current account.
     LanCentralLink(TMainKivo &kivo, Session &session, TransferWorkers &transfer,
-                   QObject *parent = nullptr);
+                   RfTableSender &rfTables, QObject *parent = nullptr);
     ~LanCentralLink() override;
 
     void findCentrals() override;
@@ -37,16 +37,12 @@ public:
     // The UDP sender is thread-safe: no hop to the main thread.
     void sendDatagramFromAnyThread(const QByteArray &bytes, const QString &ip) override;
     bool SolicitaConexao(TCentral *aCentral) override;
+    void setRfTable(const QByteArray &message) override;
     void SolicitaDesConexao(TCentral *aCentral) override;
     void deactivateTcpServer() override;
     bool Conectado() const override;
     bool substituicao() const override;
     void setSubstituicao(bool on) override;
-
-    // Sends the RF table waiting for this central (step 999). Runs on the connection's own
-    // thread and may wait there; it must hand any record change to the main thread. Set
-    // by the firmware update.
-    std::function<void(TCentral *)> SendTabelaRX;
 
     // Every text datagram of a central.
     void ProcessaTCPMsg(const QString &ip, const QString &msg);
@@ -71,6 +67,7 @@ private:
     TMainKivo &m_kivo;
     Session &m_session;
     TransferWorkers &m_transfer;
+    RfTableSender &m_rfTables;
     RegisteredDevice m_ultimoDispositivo;
     bool m_registrationPending = false;
     IrLearningAssembly m_learning;

@@ -9,22 +9,20 @@ ConfigurationTransfer::Services transferServices(TransferTransport &transport, P
                                                  UserInteraction &ui, Session &session,
                                                  const LanSide::Settings &s)
 {
-    ConfigurationTransfer::Services services;
-    services.transport = &transport;
-    services.pacer = s.workerPacer ? s.workerPacer : &sleep;
-    services.ui = &ui;
-    services.limit_channel_mvx = s.limit_channel_mvx;
-    services.dispositivoReconhecimento = &session.dispositivoReconhecimento;
-    return services;
+    return {.transport = transport,
+            .pacer = s.workerPacer ? *s.workerPacer : sleep,
+            .ui = ui,
+            .limit_channel_mvx = s.limit_channel_mvx,
+            .dispositivoReconhecimento = &session.dispositivoReconhecimento};
 }
 
 } // namespace
 
 LanSide::LanSide(TMainKivo &kivo, Session &session, UserInteraction &ui, const Clock &clock,
-                 Settings settings)
+                 RfTableSender &rfTables, Settings settings)
     : m_transport(kivo),
       m_transfer(transferServices(m_transport, m_sleep, ui, session, settings), clock),
-      m_link(kivo, session, m_transfer)
+      m_link(kivo, session, m_transfer, rfTables)
 {}
 
 LanSide::~LanSide() = default;

@@ -8,6 +8,7 @@
 #include <QString>
 
 class Clock;
+class RfTableSender;
 class Session;
 class TMainKivo;
 class UserInteraction;
@@ -25,9 +26,10 @@ public:
         Pacer *workerPacer = nullptr;
     };
 
-    // clock gives the local time of the transfer's clock message.
+    // clock gives the local time of the transfer's clock message; rfTables delivers the RF
+    // table to the centrals that connect for it.
     LanSide(TMainKivo &kivo, Session &session, UserInteraction &ui, const Clock &clock,
-            Settings settings);
+            RfTableSender &rfTables, Settings settings);
     ~LanSide();
 
     LanCentralLink &link() { return m_link; }

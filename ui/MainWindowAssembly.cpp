@@ -66,10 +66,15 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
     });
 
     m_kivo = std::make_unique<TMainKivo>(m_options.lan, window, m_clock);
+    if (!m_options.workerPacer)
+        m_connectionPacer = std::make_unique<SleepingPacer>();
+    Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;
+    m_rfTables = std::make_unique<RfTableDelivery>(*m_kivo, threadPacer);
     LanSide::Settings lanSettings;
     lanSettings.limit_channel_mvx = state.settings.limit_channel_mvx;
     lanSettings.workerPacer = m_options.workerPacer;
-    m_lan = std::make_unique<LanSide>(*m_kivo, m_session, window, m_clock, lanSettings);
+    m_lan =
+        std::make_unique<LanSide>(*m_kivo, m_session, window, m_clock, *m_rfTables, lanSettings);
 
     const auto traceLine = [this](const QString &line) { trace(line); };
     m_cameraLink = std::make_unique<LanCameraLink>(m_options.lan);
@@ -126,13 +131,9 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
 
     m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
                                                              state.settings.sistema, &window);
-    if (!m_options.workerPacer)
-        m_connectionPacer = std::make_unique<SleepingPacer>();
-    Pacer &threadPacer = m_options.workerPacer ? *m_options.workerPacer : *m_connectionPacer;
     m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud, threadPacer);
     m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1, m_clock,
                                   {m_options.dimmers});
-    installRfTableDelivery(m_lan->link(), *m_kivo, m_firmwareMenu->workflow(), threadPacer);
     m_replacement =
         new DeviceReplacementUi(window, services, *m_dispositivos, HTTPRIO1, threadPacer);
     QObject::connect(m_replacement, &DeviceReplacementUi::irCodeWanted, m_irs,

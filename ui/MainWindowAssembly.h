@@ -20,6 +20,7 @@ class CamerasPage;
 class CentraisPage;
 class FirmwareMenu;
 class ReportMenu;
+class RfTableDelivery;
 class ServiceFirmwareCloud;
 class CentralDownload;
 class ConfiguracaoPage;
@@ -145,6 +146,11 @@ private:
     std::unique_ptr<IrBrandList> m_irBrands;
     std::unique_ptr<TMainEstrutura> m_window;
     std::unique_ptr<TMainKivo> m_kivo;
+    // The pause after an RF table on a central's connection thread, and the sender's
+    // waits, when no worker pacer is set.
+    std::unique_ptr<Pacer> m_connectionPacer;
+    // Built before the LAN side, whose link delivers through it.
+    std::unique_ptr<RfTableDelivery> m_rfTables;
     std::unique_ptr<LanSide> m_lan;
     std::unique_ptr<LanCameraLink> m_cameraLink;
     std::unique_ptr<LoginSyncService> m_sync;
@@ -153,8 +159,6 @@ private:
     std::unique_ptr<ThreadedLocalBackup> m_backup;
     std::unique_ptr<ServiceCentralsCloud> m_centralsCloud;
     std::unique_ptr<ServiceFirmwareCloud> m_firmwareCloud;
-    // The RF table's pause on a central's connection thread when no worker pacer is set.
-    std::unique_ptr<Pacer> m_connectionPacer;
     // Pages are children of the window and go with it.
     DispositivosPage *m_dispositivos = nullptr;
     DeviceReplacementUi *m_replacement = nullptr;

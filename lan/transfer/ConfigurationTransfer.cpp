@@ -23,20 +23,20 @@ ConfigurationTransfer::~ConfigurationTransfer()
 
 void ConfigurationTransfer::startWorker(TCentral *central)
 {
-    TransferServices services;
-    services.transport = m_services.transport;
-    services.pacer = m_services.pacer;
-    if (m_services.channelFor)
-        std::tie(services.transport, services.pacer) = m_services.channelFor(central);
-    services.limit_channel_mvx = m_services.limit_channel_mvx;
-    services.dispositivoReconhecimento = m_services.dispositivoReconhecimento
-                                             ? m_services.dispositivoReconhecimento
-                                             : &dispositivoReconhecimento;
-    // The worker hands its record reads, status texts and most sends to this thread and
-    // waits for each; at shutdown a call that has not begun is given up.
-    services.uiContext = &m_mainThread;
-    if (UserInteraction *ui = m_services.ui)
-        services.TextoGeral = [ui](const QString &text) { ui->setStatusText(text); };
+    const Channel channel = m_services.channelFor ? m_services.channelFor(central)
+                                                  : Channel{m_services.transport, m_services.pacer};
+    TransferServices services{
+        .transport = channel.transport,
+        .pacer = channel.pacer,
+        // The worker hands its record reads, status texts and most sends to this thread
+        // and waits for each; at shutdown a call that has not begun is given up.
+        .uiContext = &m_mainThread,
+        .TextoGeral = [&ui = m_services.ui](const QString &text) { ui.setStatusText(text); },
+        .limit_channel_mvx = m_services.limit_channel_mvx,
+        .dispositivoReconhecimento = m_services.dispositivoReconhecimento
+                                         ? m_services.dispositivoReconhecimento
+                                         : &dispositivoReconhecimento,
+    };
 
     auto owned = std::make_unique<TEnviarConfiguracoes>(std::move(services), m_clock);
     TEnviarConfiguracoes *worker = owned.get();

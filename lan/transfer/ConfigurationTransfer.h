@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class Clock;
@@ -30,19 +29,26 @@ class ConfigurationTransfer : public QObject, public TransferWorkers
     Q_OBJECT
 
 public:
-    // Where one worker sends and waits. A test or the benchmark may give each central
-    // its own (to record it); by default every worker uses the shared ones.
-    using Channel = std::pair<TransferTransport *, Pacer *>;
+    // Where one worker sends and waits.
+    struct Channel
+    {
+        TransferTransport &transport;
+        Pacer &pacer;
+    };
 
     struct Services
     {
-        TransferTransport *transport = nullptr;
-        Pacer *pacer = nullptr;
-        UserInteraction *ui = nullptr; // the status texts (TextoGeral)
+        // Where every worker sends and waits, unless channelFor gives a central its own.
+        TransferTransport &transport;
+        Pacer &pacer;
+        UserInteraction &ui; // the status texts (TextoGeral)
         int limit_channel_mvx = 0;
-        std::function<Channel(TCentral *)> channelFor;
-        // Where the devices page keeps the device registered last; unset, the
-        // dispositivoReconhecimento member below is used.
+        // A test seam: a test or the benchmark gives each central its own channel (to
+        // record it) instead of the shared one; unset in the program.
+        std::function<Channel(TCentral *)> channelFor{};
+        // Where the devices page keeps the device registered last; unset where no page
+        // registers devices (kivoctl's transfer, tests), the dispositivoReconhecimento
+        // member below is used.
         TDispositivos **dispositivoReconhecimento = nullptr;
         // Run the workers on threads of their own; off, a worker runs to its end inside
         // startWorker (the dry run).

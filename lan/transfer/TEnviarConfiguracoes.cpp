@@ -80,10 +80,10 @@ void TEnviarConfiguracoes::show(const QString &text)
 void TEnviarConfiguracoes::deliver(const TransferMessage &message)
 {
     if (!message.isClock) {
-        m_services.transport->send(IP, message);
+        m_services.transport.send(IP, message);
         return;
     }
-    m_services.transport->send(IP, TransferEncoding::stamped(message, m_clock.now()));
+    m_services.transport.send(IP, TransferEncoding::stamped(message, m_clock.now()));
 }
 
 void TEnviarConfiguracoes::sendOnUi(const TransferMessage &message)
@@ -102,7 +102,7 @@ void TEnviarConfiguracoes::sendAll(const QList<TransferMessage> &messages)
         if (message.waitOnUiThread) {
             ui([&] {
                 deliver(message);
-                m_services.pacer->wait(message.waitAfter);
+                m_services.pacer.wait(message.waitAfter);
             });
         } else {
             sendOnUi(message);
@@ -113,7 +113,7 @@ void TEnviarConfiguracoes::sendAll(const QList<TransferMessage> &messages)
 
 void TEnviarConfiguracoes::pause(int ms)
 {
-    m_services.pacer->wait(ms);
+    m_services.pacer.wait(ms);
 }
 
 bool TEnviarConfiguracoes::at(int step)
@@ -230,7 +230,7 @@ void TEnviarConfiguracoes::singleDevice()
 {
     ui([&] {
         deliver(TransferMessage::tcp(CentralCommands::idCentral(_central->indice)));
-        m_services.pacer->wait(500);
+        m_services.pacer.wait(500);
         // Two registrations in quick succession may leave no device for the later
         // connection: then only the central's number and the release are sent.
         const TDispositivos *device =
@@ -238,7 +238,7 @@ void TEnviarConfiguracoes::singleDevice()
         for (const TransferMessage &message :
              TransferEncoding::send_outputIndividual(device, m_services.limit_channel_mvx)) {
             deliver(message);
-            m_services.pacer->wait(message.waitAfter);
+            m_services.pacer.wait(message.waitAfter);
         }
         _central->objetivo = -1;
         if (m_services.dispositivoReconhecimento)

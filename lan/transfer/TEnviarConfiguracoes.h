@@ -22,19 +22,21 @@ class TransferTransport;
 // What a transfer worker is given.
 struct TransferServices
 {
-    TransferTransport *transport = nullptr;
+    TransferTransport &transport;
     // Every pause of the sequence.
-    Pacer *pacer = nullptr;
+    Pacer &pacer;
     // The hand-off to the thread that owns the account database: record access, status
-    // texts and most sends run there while the worker waits. Unset: they run on the
-    // calling thread (the dry run, tests).
+    // texts and most sends run there while the worker waits. Unset when a test runs a
+    // worker by itself: they then run on the calling thread.
     ThreadHandOff *uiContext = nullptr;
-    // Shows a status text on the conclusion page; called on that same thread.
-    std::function<void(const QString &)> TextoGeral;
+    // Shows a status text on the conclusion page; called on that same thread. Unset in
+    // tests that do not read the texts.
+    std::function<void(const QString &)> TextoGeral{};
     // Channels announced by a radio-motor transmitter.
     int limit_channel_mvx = 0;
     // The device registered last, waiting for its output configuration (the single
-    // device path takes and clears it); read on the database's thread.
+    // device path takes and clears it); read on the database's thread. Unset in tests
+    // without a registered device.
     TDispositivos **dispositivoReconhecimento = nullptr;
 };
 

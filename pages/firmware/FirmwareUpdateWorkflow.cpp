@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
+#include "firmware/RfTable.h"
 #include "lan/CentralLink.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/firmware/FirmwareCloud.h"
@@ -42,7 +43,7 @@ bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &
         m_services.ui.showMessage(MSG_TABELA_RF_INVALIDA, MessageIcon::Error);
         return false;
     }
-    m_byteSend.set(*message);
+    m_services.link.setRfTable(*message);
     central->objetivo = kRfTableStep;
     central->step = kRfTableStep;
     m_services.traceLine(

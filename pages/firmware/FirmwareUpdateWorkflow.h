@@ -1,6 +1,5 @@
 #pragma once
 
-#include "firmware/RfTable.h"
 #include "pages/PageServices.h"
 
 #include <QString>
@@ -20,19 +19,17 @@ public:
 
     // True when the update dialog is to be opened for the central.
     bool pmiAtualizarFirmwareClick(TCentral *central);
-    // Turns the table into the message waiting for the central, marks the central and asks
-    // it to connect. False when the table cannot be converted (the error was shown).
+    // Turns the table into the message waiting for the central (handed to the link), marks
+    // the central and asks it to connect. False when the table cannot be converted (the
+    // error was shown).
     bool processaTabelaRX(TCentral *central, const QString &tabela);
     // The connection's side is done: the central has no table waiting any more.
     static void rfTableSent(TCentral *central);
 
-    // Taken by the connection's thread when the central connects.
-    PendingRfTable &byteSend() { return m_byteSend; }
     const QString &tabelaRX() const { return m_tabelaRX; }
 
 private:
     PageServices m_services;
     FirmwareCloud &m_cloud;
     QString m_tabelaRX;
-    PendingRfTable m_byteSend;
 };

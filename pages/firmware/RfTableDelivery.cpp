@@ -2,29 +2,33 @@
 
 #include "app/Pacer.h"
 #include "lan/CentralCommands.h"
-#include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/firmware/FirmwareUpdateWorkflow.h"
-
-#include <QPointer>
 
 namespace {
 constexpr int kAfterTableMs = 3000;
 } // namespace
 
-void installRfTableDelivery(LanCentralLink &link, TMainKivo &kivo, FirmwareUpdateWorkflow &workflow,
-                            Pacer &connectionPacer)
+RfTableDelivery::RfTableDelivery(TMainKivo &kivo, Pacer &connectionPacer)
+    : m_kivo(kivo), m_connectionPacer(connectionPacer)
+{}
+
+void RfTableDelivery::setTable(const QByteArray &message)
 {
-    link.SendTabelaRX = [&kivo, &workflow, &connectionPacer,
-                         target = QPointer<LanCentralLink>(&link)](TCentral *central) {
-        const QString ip = central->IP;
-        kivo.DirectTCPBufferMessage(ip, workflow.byteSend().get());
-        kivo.DirectTCPMessage(ip, CentralCommands::exitConfig());
-        connectionPacer.wait(kAfterTableMs);
-        if (target)
-            QMetaObject::invokeMethod(
-                target.data(), [central] { FirmwareUpdateWorkflow::rfTableSent(central); },
-                Qt::QueuedConnection);
-    };
+    m_table.set(message);
+}
+
+void RfTableDelivery::send(TCentral *central)
+{
+    const QByteArray table = m_table.get();
+    if (table.isEmpty())
+        return;
+    const QString ip = central->IP;
+    m_kivo.DirectTCPBufferMessage(ip, table);
+    m_kivo.DirectTCPMessage(ip, CentralCommands::exitConfig());
+    m_connectionPacer.wait(kAfterTableMs);
+    QMetaObject::invokeMethod(
+        &m_mainThread, [central] { FirmwareUpdateWorkflow::rfTableSent(central); },
+        Qt::QueuedConnection);
 }

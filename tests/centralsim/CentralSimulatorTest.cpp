@@ -1,6 +1,7 @@
 #include "tools/centralsim/CentralSimulator.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -40,6 +41,7 @@ struct Lab
     RecordingUserInteraction ui;
     Session session;
     NoWorkers workers;
+    NoRfTableSender noRfTables;
     std::unique_ptr<TMainKivo> kivo;
     std::unique_ptr<CentralSimulator> simulator;
 
@@ -74,7 +76,7 @@ TEST(CentralSimulator, AnswersDiscoveryAndRegistersDevices)
     SimulatorOptions options;
     options.registrations = {{12, 3, 2}};
     Lab lab(options);
-    LanCentralLink link(*lab.kivo, lab.session, lab.workers);
+    LanCentralLink link(*lab.kivo, lab.session, lab.workers, lab.noRfTables);
 
     QStringList found;
     QObject::connect(
@@ -128,7 +130,7 @@ TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
     std::unique_ptr<FILE, int (*)(FILE *)> log(std::tmpfile(), &std::fclose);
     ASSERT_TRUE(log);
     Lab lab({}, log.get());
-    LanCentralLink link(*lab.kivo, lab.session, lab.workers);
+    LanCentralLink link(*lab.kivo, lab.session, lab.workers, lab.noRfTables);
     TCentral *central = lab.session.newDatabase({}).addCentral();
     central->IP = CentralIp;
     central->objetivo = -1;
@@ -156,7 +158,7 @@ TEST(CentralSimulator, ConnectsBackAndLeavesOnExitConfig)
 TEST(CentralSimulator, RadioTransmitterPairsUnpairsAndKeepsTheTests)
 {
     Lab lab;
-    LanCentralLink link(*lab.kivo, lab.session, lab.workers);
+    LanCentralLink link(*lab.kivo, lab.session, lab.workers, lab.noRfTables);
     bool mvx = false;
     QObject::connect(&link, &CentralLink::radioMotorAnswer, [&](bool ok) { mvx = ok; });
     link.sendCommand(u"REGISTER MVX"_s, CentralIp);

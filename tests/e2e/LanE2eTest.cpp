@@ -1,5 +1,6 @@
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -39,7 +40,8 @@ TEST(LanEndToEnd, DiscoveryConnectionAndTraceLines)
     Session session;
     TBancoDados &db = session.newDatabase({});
     StartedWorkers workers;
-    LanCentralLink link(kivo, session, workers);
+    NoRfTableSender noRfTables;
+    LanCentralLink link(kivo, session, workers, noRfTables);
     // No text of this test is an answer the pages act on.
     int answers = 0;
     QObject::connect(&link, &CentralLink::radioMotorAnswer, [&] { ++answers; });

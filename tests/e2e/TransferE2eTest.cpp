@@ -4,6 +4,7 @@
 #include "lan/CentralLink.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
@@ -168,6 +169,8 @@ struct Recorded
 
     TransferRecorder page;
     std::map<QString, std::unique_ptr<TransferRecorder>> workers;
+    // The transfer's shared channel, never used: each central has its own worker recorder.
+    TransferRecorder unused;
 
     // What one central was sent: the page's part for it, then its worker's.
     QList<TransferRecorder::Entry> of(const QString &ip) const
@@ -183,18 +186,21 @@ struct Recorded
     }
 };
 
-ConfigurationTransfer::Services transferServices(Recorded &r, TransferTransport *wire, Pacer *waits,
+ConfigurationTransfer::Services transferServices(Recorded &r, UserInteraction &ui,
+                                                 TransferTransport *wire, Pacer *waits,
                                                  bool threaded)
 {
-    ConfigurationTransfer::Services s;
-    s.limit_channel_mvx = 8;
-    s.threaded = threaded;
-    s.channelFor = [&r, wire, waits](TCentral *c) {
-        auto &recorder = r.workers[c->IP];
-        recorder = std::make_unique<TransferRecorder>(wire, waits);
-        return ConfigurationTransfer::Channel{recorder.get(), recorder.get()};
-    };
-    return s;
+    return {.transport = r.unused,
+            .pacer = r.unused,
+            .ui = ui,
+            .limit_channel_mvx = 8,
+            .channelFor =
+                [&r, wire, waits](TCentral *c) {
+                    auto &recorder = r.workers[c->IP];
+                    recorder = std::make_unique<TransferRecorder>(wire, waits);
+                    return ConfigurationTransfer::Channel{*recorder, *recorder};
+                },
+            .threaded = threaded};
 }
 
 // Notes every connection request in the page's list, then passes it on to the real link;
@@ -224,6 +230,11 @@ public:
         m_page.note(c->IP, TransferMessage::udp(CentralCommands::getConfigDataTcp()));
         asked.append(c);
         return !m_link || m_link->SolicitaConexao(c);
+    }
+    void setRfTable(const QByteArray &message) override
+    {
+        if (m_link)
+            m_link->setRfTable(message);
     }
     void SolicitaDesConexao(TCentral *c) override
     {
@@ -263,7 +274,7 @@ void dryRun(Recorded &r)
     buildAccount(db);
     RecordingUserInteraction ui;
     const FixedClock clock(kNow);
-    ConfigurationTransfer transfer(transferServices(r, nullptr, nullptr, false), clock);
+    ConfigurationTransfer transfer(transferServices(r, ui, nullptr, nullptr, false), clock);
     NotingLink link(r.page, nullptr);
     NoConclusionView view;
     ConclusionWorkflow page(pageServices(ui, r, link, transfer), view, {});
@@ -327,11 +338,10 @@ TEST(TransferEndToEnd, ConclusionPageWritesTwoCentrals)
     ScaledSleep workerWaits;
     ScaledEventLoop pageWaits;
     Recorded live(&wire, &pageWaits);
-    ConfigurationTransfer::Services ts = transferServices(live, &wire, &workerWaits, true);
-    ts.ui = &ui;
     const FixedClock clock(kNow);
-    ConfigurationTransfer transfer(ts, clock);
-    LanCentralLink lan(kivo, session, transfer);
+    ConfigurationTransfer transfer(transferServices(live, ui, &wire, &workerWaits, true), clock);
+    NoRfTableSender noRfTables;
+    LanCentralLink lan(kivo, session, transfer, noRfTables);
     int finished = 0;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished, [&] { ++finished; });
 

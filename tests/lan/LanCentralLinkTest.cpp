@@ -1,6 +1,7 @@
 #include "lan/LanCentralLink.h"
 
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 // The computer's clock, for the link objects whose clock messages no test reads.
@@ -29,6 +32,22 @@ struct StartedWorkers : TransferWorkers
 {
     QList<TCentral *> started;
     void startWorker(TCentral *central) override { started.append(central); }
+};
+
+// Sends the queued table as one buffer, as the program's delivery does, and notes whether
+// it ran off the main thread.
+struct BufferRfTables : RfTableSender
+{
+    TMainKivo *kivo = nullptr;
+    QByteArray table;
+    std::atomic<bool> sentOffMainThread{false};
+
+    void setTable(const QByteArray &message) override { table = message; }
+    void send(TCentral *central) override
+    {
+        sentOffMainThread = QThread::currentThread() != qApp->thread();
+        kivo->DirectTCPBufferMessage(central->IP, table);
+    }
 };
 
 // Every answer signal of the link, as one line each.
@@ -63,6 +82,7 @@ struct Fixture
     Session session;
     TBancoDados &db = session.newDatabase({});
     StartedWorkers workers;
+    BufferRfTables rfTables;
     std::unique_ptr<TMainKivo> kivo;
     std::unique_ptr<LanCentralLink> link;
     QStringList calls;
@@ -79,7 +99,8 @@ struct Fixture
         e.tcpAddress = QHostAddress::LocalHost;
         e.tcpPort = tcpPort;
         kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
-        link = std::make_unique<LanCentralLink>(*kivo, session, workers);
+        rfTables.kivo = kivo.get();
+        link = std::make_unique<LanCentralLink>(*kivo, session, workers, rfTables);
         recordAnswers(*link, calls);
     }
 
@@ -224,11 +245,7 @@ TEST(LanCentralLink, WaitingRfTableIsSentOnTheConnectionThreadThenExitConfig)
     central->enviar_configuracoes = true;
     central->step = 999;
     central->objetivo = 999;
-    std::atomic<bool> sentOffMainThread{false};
-    f.link->SendTabelaRX = [&](TCentral *c) {
-        sentOffMainThread = QThread::currentThread() != qApp->thread();
-        f.kivo->DirectTCPBufferMessage(c->IP, QByteArray("RFRX TABLE: \xAB", 13));
-    };
+    f.link->setRfTable(QByteArray("RFRX TABLE: \xAB", 13));
     ASSERT_TRUE(f.kivo->startTcpServer());
 
     QTcpSocket connection;
@@ -238,6 +255,6 @@ TEST(LanCentralLink, WaitingRfTableIsSentOnTheConnectionThreadThenExitConfig)
     EXPECT_EQ(received, QByteArray("RFRX TABLE: \xAB"
                                    "EXITCONFIG\0\r\n",
                                    26));
-    EXPECT_TRUE(sentOffMainThread);
+    EXPECT_TRUE(f.rfTables.sentOffMainThread);
     EXPECT_TRUE(f.workers.started.isEmpty());
 }

@@ -118,7 +118,7 @@ TEST_F(FirmwareUpdateTest, MenuRefusesAnInactiveCentralAndQueuesTheRfTable)
     EXPECT_EQ(showroom()->step, 999);
     EXPECT_EQ(showroom()->objetivo, 999);
     EXPECT_EQ(link.connectionRequests, QList<TCentral *>{showroom()});
-    EXPECT_EQ(workflow.byteSend().get(), *rfTableMessage(workflow.tabelaRX()));
+    EXPECT_EQ(link.rfTable, *rfTableMessage(workflow.tabelaRX()));
 
     showroom()->firmware_atualizado = false;
     EXPECT_TRUE(workflow.pmiAtualizarFirmwareClick(showroom()));

@@ -18,7 +18,8 @@ LanSide::Settings lanSettings(const StartupSettings &settings)
 
 HeadlessPages::HeadlessPages(const CommandContext &context, PageSession &account)
     : m_account(account), m_kivo(lanEndpoints(context), m_ui, m_clock),
-      m_lan(m_kivo, account.runSession(), m_ui, m_clock, lanSettings(account.settings()))
+      m_rfTables(m_kivo, m_connectionPacer), m_lan(m_kivo, account.runSession(), m_ui, m_clock,
+                                                   m_rfTables, lanSettings(account.settings()))
 {
     if (!m_kivo.listenerOpen())
         throw CommandError(

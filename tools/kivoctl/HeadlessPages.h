@@ -6,6 +6,7 @@
 #include "lan/LanSide.h"
 #include "lan/Main_Form.h"
 #include "pages/PageServices.h"
+#include "pages/firmware/RfTableDelivery.h"
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/TerminalInteraction.h"
 
@@ -13,7 +14,8 @@ class PageSession;
 
 // The pages' workflows without windows, for the commands that work like the centrals and
 // devices pages: the logged-in session, the LAN side of the program (link object, central
-// link, configuration transfer), the terminal for messages and real waits. Full mode.
+// link, configuration transfer, RF table delivery), the terminal for messages and real
+// waits. Full mode.
 class HeadlessPages
 {
 public:
@@ -34,5 +36,7 @@ private:
     SleepingPacer m_pacer;
     SystemClock m_clock;
     TMainKivo m_kivo;
+    SleepingPacer m_connectionPacer; // the pause after an RF table, on the connection's thread
+    RfTableDelivery m_rfTables;      // sends nothing until a command queues a table
     LanSide m_lan;
 };

@@ -6,6 +6,7 @@
 #include "lan/CentralLink.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/ConfigurationTransfer.h"
 #include "lan/transfer/TransferRecorder.h"
 #include "model/EstruturaDeDados.h"
@@ -107,6 +108,7 @@ public:
         asked.append(central);
         return true;
     }
+    void setRfTable(const QByteArray &) override {}
     void SolicitaDesConexao(TCentral *) override {}
     void deactivateTcpServer() override {}
     bool Conectado() const override { return false; }
@@ -126,13 +128,13 @@ QList<TransferRecorder::Entry> dryRun(TBancoDados &db, const StartupSettings &se
 {
     TransferRecorder page(counter);
     TransferRecorder worker(counter);
-    ConfigurationTransfer::Services ts;
-    ts.transport = &worker;
-    ts.pacer = &worker;
-    ts.limit_channel_mvx = settings.limit_channel_mvx;
-    ts.threaded = false;
     SystemClock systemTime;
-    ConfigurationTransfer transfer(ts, systemTime);
+    ConfigurationTransfer transfer({.transport = worker,
+                                    .pacer = worker,
+                                    .ui = ui,
+                                    .limit_channel_mvx = settings.limit_channel_mvx,
+                                    .threaded = false},
+                                   systemTime);
 
     DryRunLink link(page);
     NoConclusionView view;
@@ -212,13 +214,13 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
     SleepingPacer workerWaits;
     TransferRecorder page(&wire, &pageWaits);
     TransferRecorder worker(&wire, &workerWaits);
-    ConfigurationTransfer::Services ts;
-    ts.transport = &worker;
-    ts.pacer = &worker;
-    ts.ui = &ui;
-    ts.limit_channel_mvx = settings.limit_channel_mvx;
-    ConfigurationTransfer transfer(ts, systemTime);
-    LanCentralLink lan(kivo, session, transfer);
+    ConfigurationTransfer transfer({.transport = worker,
+                                    .pacer = worker,
+                                    .ui = ui,
+                                    .limit_channel_mvx = settings.limit_channel_mvx},
+                                   systemTime);
+    NoRfTableSender noRfTables;
+    LanCentralLink lan(kivo, session, transfer, noRfTables);
     bool finished = false;
     QObject::connect(&transfer, &ConfigurationTransfer::workerFinished,
                      [&finished] { finished = true; });
@@ -245,6 +247,7 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
             m_progress.step();
             return m_link.SolicitaConexao(c);
         }
+        void setRfTable(const QByteArray &message) override { m_link.setRfTable(message); }
         void SolicitaDesConexao(TCentral *c) override { m_link.SolicitaDesConexao(c); }
         void deactivateTcpServer() override { m_link.deactivateTcpServer(); }
         bool Conectado() const override { return m_link.Conectado(); }

@@ -1,7 +1,6 @@
 #include "model/EstruturaDeDados.h"
 #include "pages/firmware/FirmwareBatch.h"
 #include "pages/firmware/FirmwareUpdateWorkflow.h"
-#include "pages/firmware/RfTableDelivery.h"
 #include "pages/firmware/ServiceFirmwareCloud.h"
 #include "tools/kivoctl/Command.h"
 #include "tools/kivoctl/CommandLogin.h"
@@ -123,12 +122,11 @@ int update(CommandContext &context)
     }
 
     if (context.flag(u"--rf-table"_s)) {
+        // The workflow queues the table on the link, whose delivery sends it to each
+        // central as it connects.
         FirmwareUpdateWorkflow workflow(s.pages->services(), *s.cloud);
-        SleepingPacer connectionPacer;
-        installRfTableDelivery(s.pages->lan().link(), s.pages->kivo(), workflow, connectionPacer);
         for (TCentral *central : targets)
             sendRfTable(s, workflow, central);
-        s.pages->lan().link().SendTabelaRX = nullptr;
     }
 
     std::unique_ptr<ProgressReporter> progress;

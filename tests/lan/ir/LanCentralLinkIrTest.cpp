@@ -1,5 +1,6 @@
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/ir/IrConverterCall.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/Session.h"
@@ -36,7 +37,7 @@ struct IrLink : ::testing::Test
         e.listenPort = 0;
         e.tcpAddress = QHostAddress::LocalHost;
         kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
-        link = std::make_unique<LanCentralLink>(*kivo, session, workers);
+        link = std::make_unique<LanCentralLink>(*kivo, session, workers, noRfTables);
         QObject::connect(link.get(), &CentralLink::irCodeLearnt,
                          [this](const QString &code) { learnt.append(code); });
         QObject::connect(link.get(), &CentralLink::irStoreAnswered,
@@ -49,6 +50,7 @@ struct IrLink : ::testing::Test
     RecordingUserInteraction ui;
     Session session;
     NoWorkers workers;
+    NoRfTableSender noRfTables;
     std::unique_ptr<TMainKivo> kivo;
     std::unique_ptr<LanCentralLink> link;
     QStringList learnt;

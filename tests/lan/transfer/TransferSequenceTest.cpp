@@ -34,12 +34,11 @@ struct WorkerRun
 
     void run(TCentral *central, int limit = 0)
     {
-        TransferServices s;
-        s.transport = &recorder;
-        s.pacer = &recorder;
-        s.TextoGeral = [this](const QString &t) { status.append(t); };
-        s.limit_channel_mvx = limit;
-        s.dispositivoReconhecimento = &pending;
+        TransferServices s{.transport = recorder,
+                           .pacer = recorder,
+                           .TextoGeral = [this](const QString &t) { status.append(t); },
+                           .limit_channel_mvx = limit,
+                           .dispositivoReconhecimento = &pending};
         const FixedClock clock(kNow);
         TEnviarConfiguracoes worker(s, clock);
         worker.setCentral(central);
@@ -188,8 +187,9 @@ TEST_F(TransferSequence, TablesGoOutInTheirSteps)
     }
     const auto entries = r.recorder.entries();
     for (const auto &e : entries) {
-        if (e.text.startsWith(u"CONFIG OUTPUT"_s) || e.text.startsWith(u"INPUT CENAS"_s))
+        if (e.text.startsWith(u"CONFIG OUTPUT"_s) || e.text.startsWith(u"INPUT CENAS"_s)) {
             EXPECT_EQ(e.waitAfter, 200 + 2000) << e.text.toStdString();
+        }
     }
     EXPECT_EQ(r.recorder.totalWait(), 31500 + 7 * 200);
 }
@@ -225,7 +225,7 @@ TEST_F(TransferSequence, NothingRunsAfterTheEndOrWithoutConnection)
     TBancoDados db;
     // Nothing to send, and no "done" nor release either: a sequence that has ended, a
     // central whose RF table went earlier, one whose RF table waits.
-    for (const auto [step, objetivo] : {std::pair{11, -1}, {-1, -1}, {999, 999}}) {
+    for (const auto &[step, objetivo] : {std::pair{11, -1}, {-1, -1}, {999, 999}}) {
         SCOPED_TRACE(step);
         TCentral *ended = connectedCentral(db, step, objetivo);
         WorkerRun r;
@@ -268,17 +268,21 @@ TEST_F(TransferSequence, SeveralCentralsAtOnceOnWorkerThreads)
     TBancoDados liveDb;
     build(liveDb);
 
-    auto servicesFor = [](std::map<QString, std::unique_ptr<TransferRecorder>> &recorders,
-                          RecordingUserInteraction &ui, bool threaded) {
-        ConfigurationTransfer::Services s;
-        s.ui = &ui;
-        s.threaded = threaded;
-        s.channelFor = [&recorders](TCentral *c) {
-            auto &r = recorders[c->IP];
-            r = std::make_unique<TransferRecorder>();
-            return ConfigurationTransfer::Channel{r.get(), r.get()};
-        };
-        return s;
+    // Each central has its own recorder; the shared one is never used.
+    TransferRecorder unused;
+    auto servicesFor = [&unused](std::map<QString, std::unique_ptr<TransferRecorder>> &recorders,
+                                 RecordingUserInteraction &ui, bool threaded) {
+        return ConfigurationTransfer::Services{
+            .transport = unused,
+            .pacer = unused,
+            .ui = ui,
+            .channelFor =
+                [&recorders](TCentral *c) {
+                    auto &r = recorders[c->IP];
+                    r = std::make_unique<TransferRecorder>();
+                    return ConfigurationTransfer::Channel{*r, *r};
+                },
+            .threaded = threaded};
     };
     std::map<QString, std::unique_ptr<TransferRecorder>> dry, live;
     RecordingUserInteraction dryUi, liveUi;
@@ -297,7 +301,7 @@ TEST_F(TransferSequence, SeveralCentralsAtOnceOnWorkerThreads)
     ASSERT_TRUE(transfer.waitForWorkers(10000));
     EXPECT_EQ(finished.size(), 2);
     EXPECT_EQ(transfer.objEnviarConfiguracoes, nullptr);
-    for (const QString ip : {u"10.0.0.10"_s, u"10.0.0.11"_s}) {
+    for (const QString &ip : {u"10.0.0.10"_s, u"10.0.0.11"_s}) {
         ASSERT_TRUE(live[ip] && dry[ip]);
         EXPECT_EQ(lines(*live[ip]), lines(*dry[ip])) << ip.toStdString();
     }
@@ -325,12 +329,9 @@ TEST_F(TransferSequence, ClockMessageCarriesTheTimeOfItsSend)
 
         AdvancingClock clock;
         TransferRecorder recorder(&clock, &clock);
-        ConfigurationTransfer::Services s;
-        s.threaded = threaded;
-        s.channelFor = [&recorder](TCentral *) {
-            return ConfigurationTransfer::Channel{&recorder, &recorder};
-        };
-        ConfigurationTransfer transfer(s, clock);
+        RecordingUserInteraction ui;
+        ConfigurationTransfer transfer(
+            {.transport = recorder, .pacer = recorder, .ui = ui, .threaded = threaded}, clock);
         transfer.startWorker(c);
         ASSERT_TRUE(transfer.waitForWorkers(10000)) << threaded;
 

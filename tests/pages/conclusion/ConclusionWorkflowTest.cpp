@@ -73,6 +73,7 @@ public:
         }
         return true;
     }
+    void setRfTable(const QByteArray &) override {}
     void SolicitaDesConexao(TCentral *) override {}
     void deactivateTcpServer() override {}
     bool Conectado() const override { return false; }
@@ -95,15 +96,8 @@ struct Page
     TransferRecorder page{nullptr, &events};
     TransferRecorder worker;
     SystemClock clock;
-    ConfigurationTransfer transfer{[this] {
-                                       ConfigurationTransfer::Services s;
-                                       s.ui = &ui;
-                                       s.transport = &worker;
-                                       s.pacer = &worker;
-                                       s.threaded = false;
-                                       return s;
-                                   }(),
-                                   clock};
+    ConfigurationTransfer transfer{
+        {.transport = worker, .pacer = worker, .ui = ui, .threaded = false}, clock};
     RequestingLink link{page, transfer};
     NoConclusionView view;
     ConclusionWorkflow sendPage{{ui, page, page, link, transfer}, view, {u"0"_s, 20}};
@@ -239,8 +233,8 @@ TEST(ConclusionPageCaption, FollowsTheSoftwareType)
         TimedBoxRecorder ui;
         ui.setNextAnswer(MessageAnswer::No);
         SystemClock clock;
-        ConfigurationTransfer transfer({}, clock);
-        TransferRecorder page;
+        TransferRecorder page, worker;
+        ConfigurationTransfer transfer({.transport = worker, .pacer = worker, .ui = ui}, clock);
         RecordingCentralLink link;
         NoConclusionView view;
         ConclusionWorkflow workflow({ui, page, page, link, transfer}, view, {c.type});

@@ -4,6 +4,7 @@
 #include "firmware/FirmwareCelora.h"
 #include "lan/LanCentralLink.h"
 #include "lan/Main_Form.h"
+#include "lan/RfTableSender.h"
 #include "lan/transfer/TransferWorkers.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
@@ -133,7 +134,8 @@ TEST(FirmwareDialogGui, PacedUpdateAgainstTheSimulatedCentral)
     e.tcpPort = 0;
     TMainKivo kivo(e, ui, kSystemClock);
     NoWorkers workers;
-    LanCentralLink link(kivo, session, workers);
+    NoRfTableSender noRfTables;
+    LanCentralLink link(kivo, session, workers, noRfTables);
     SimulatorOptions options;
     options.centrals = {{parseMac(central->mac), u"Sala"_s, u"V1.50"_s, QHostAddress(CentralIp)}};
     options.broadcastListen.reset();
