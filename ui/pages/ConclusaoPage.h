@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class BrandLook;
 class QLabel;
 class Session;
 class TMainEstrutura;
@@ -18,7 +19,8 @@ class ConclusaoPage : public QObject, public ConclusionView, public Page
     Q_OBJECT
 public:
     ConclusaoPage(QWidget &sheet, TMainEstrutura &window, Session &session,
-                  ConclusionWorkflow::Services services, ConclusionWorkflow::Settings settings);
+                  ConclusionWorkflow::Services services, ConclusionWorkflow::Settings settings,
+                  const BrandLook &look);
 
     ConclusionWorkflow &workflow() { return m_workflow; }
 
