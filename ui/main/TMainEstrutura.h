@@ -14,7 +14,6 @@
 
 class BrandLook;
 class Page;
-class PictureBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
