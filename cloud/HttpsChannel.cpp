@@ -117,12 +117,10 @@ HttpResponse HttpsChannel::send(const HttpRequest &request, qint64 timeoutMs)
 {
     auto call = std::make_shared<PendingCall>();
     ThreadHandOff *worker = m_worker;
-    worker->post([worker, request, timeoutMs, call] {
-        // The manager is created on first use so that it belongs to the network thread.
-        auto *manager = worker->findChild<QNetworkAccessManager *>();
-        if (!manager)
-            manager = new QNetworkAccessManager(worker);
-        startRequest(manager, request, timeoutMs, call);
+    worker->post([this, worker, request, timeoutMs, call] {
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager(worker);
+        startRequest(m_manager, request, timeoutMs, call);
     });
 
     std::unique_lock lock(call->mutex);

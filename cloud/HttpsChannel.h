@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+class QNetworkAccessManager;
 class ThreadHandOff;
 
 // Carries https requests through Qt's network stack (certificate checks, redirects) on a
@@ -23,4 +24,7 @@ public:
 private:
     QThread m_thread;
     ThreadHandOff *m_worker = nullptr; // lives on m_thread, which deletes it as it ends
+    // A child of the worker, made on first use so that it belongs to the network thread;
+    // only ever touched there.
+    QNetworkAccessManager *m_manager = nullptr;
 };

@@ -58,7 +58,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
         m_ownPacer = std::make_unique<EventLoopPacer>();
         m_pacer = m_ownPacer.get();
     }
-    m_window = std::make_unique<TMainEstrutura>(state, m_options.pages, m_options.messageBox);
+    m_window = std::make_unique<TMainEstrutura>(state, m_options.pages, m_options.look,
+                                                m_options.messageBox);
     TMainEstrutura &window = *m_window;
     m_irBrands = std::make_unique<IrBrandList>(m_options.irDatabase, [this](const QString &reason) {
         m_window->showMessage(SISTEMA_MENSAGEM_ERRO_OPEN_BD + u"\r\r\r"_s + reason,
@@ -115,7 +116,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                 *m_lan,
                 {m_options.irDatabase, m_irBrands.get()},
                 m_options.dimmers,
-                m_pictures};
+                m_pictures,
+                m_options.look};
     window.makePages(kit);
     using namespace MainPages;
     m_loginPage = pageOf<LoginPage>(TabSheetLogin);

@@ -8,6 +8,7 @@
 #include "model/IrBrandList.h"
 #include "model/Session.h"
 #include "pages/frame/AdminCode.h"
+#include "ui/BrandLook.h"
 #include "ui/MainPageTable.h"
 #include "ui/PictureLists.h"
 #include "ui/main/TMainEstrutura.h"
@@ -75,6 +76,8 @@ struct AssemblyOptions
     QString journalFolder;
     // The window's pages, in tab order.
     PageTable pages = mainPageTable();
+    // The brand look the window and its pages are built in; none when unset.
+    BrandLook look;
 };
 
 // The assembled desktop program: one Session, one central link over the LAN objects,

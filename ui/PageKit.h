@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class BrandLook;
 class CentralDownload;
 class LanSide;
 class LanCameraLink;
@@ -40,4 +41,6 @@ struct PageKit
     IrCatalogueSource irCatalogue;
     const std::vector<DimmerCatalogueRow> &dimmers;
     PictureLists &pictures;
+    // The brand look each page dresses its own controls in.
+    const BrandLook &look;
 };

@@ -13,14 +13,13 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/VirtualPacer.h"
+#include "ui/BrandLook.h"
 #include "ui/MainWindowAssembly.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmAbout.h"
 #include "ui/pages/GatewayIconPanels.h"
 #include "ui/pages/LoginPage.h"
-#include "ui/startup/BrandLook.h"
-#include "ui/startup/TransLateComponents.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,12 +111,9 @@ protected:
             return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
         };
         options.workerPacer = &workerPacer;
+        options.look = BrandLook(state.settings.sistema, state.brandImages);
         program = assembleMainWindow(state, *account, *firmware, std::move(options));
         window = &program->window();
-        applyBrandLook(state.settings.sistema, state.brandImages, window, window->frmAbout());
-        applyCommonLook(state.settings.sistema, window, window->frmAbout());
-        TransLateComponents(window);
-        window->markStep(window->pgcBody->currentIndex());
         window->appTitle = window->windowTitle();
         window->show();
         mode = full ? u"full"_s : u"reduced"_s;

@@ -7,18 +7,17 @@
 #include "model/EstruturaDeDados.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/ControlPictures.h"
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/CentraisPage.h"
 #include "ui/pages/DispositivosPage.h"
-#include "ui/startup/BrandLook.h"
-#include "ui/startup/TransLateComponents.h"
 
 #include <QApplication>
 
-// The assembled program as start-up dresses it: the texts of a language, the look of a
-// brand and the translated captions, with the pictures of the shipped program folder. Its
+// The assembled program as start-up makes it: the texts of a language and the look of a
+// brand, with the pictures of the shipped program folder. Its
 // account has two centrals, the first active with a few devices, so that the strips hold
 // tiles.
 class BrandedWindowTest : public LoopbackWindowTest
@@ -38,17 +37,15 @@ protected:
         state.VersaoFull = full;
         setProgramFolder(TestPaths::programDir());
         TranslateMessages(lang);
+        // The brand tables and the brand pictures are the shipped ones.
+        state.brandImages = BrandImages(readStartupSettings().brandPictures);
+        look = BrandLook(sistema, state.brandImages);
         openWindow([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Answer{500, "Server Error", "text/plain", "unused"};
         });
-        // The brand tables and every picture are the shipped ones.
+        // So are the pictures of the strips and tiles.
         setProgramFolder(TestPaths::programDir());
         ControlPictures::setFolder({});
-        state.brandImages = BrandImages(readStartupSettings().brandPictures);
-        applyBrandLook(sistema, state.brandImages, window, window->frmAbout());
-        applyCommonLook(sistema, window, window->frmAbout());
-        TransLateComponents(window);
-        window->markStep(window->currentPage());
         fillAccount();
         window->show();
         QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // LAN endpoints for a window in a test: everything on loopback, ephemeral ports, and
 // broadcasts (discovery, trace lines) to a loopback port where nothing listens.
@@ -60,7 +61,8 @@ protected:
     ~LoopbackWindowTest() override
     {
         program.reset();
-        setProgramFolder(m_previousFolder);
+        if (m_previousFolder)
+            setProgramFolder(*m_previousFolder);
     }
 
     // Starts the server with `answer` and assembles the program.
@@ -68,7 +70,9 @@ protected:
     {
         using namespace Qt::StringLiterals;
         server.setHandler(std::move(answer));
-        m_previousFolder = programFolder();
+        // A window opened again keeps the folder to go back to of the first.
+        if (!m_previousFolder)
+            m_previousFolder = programFolder();
         setProgramFolder(folder.path());
         state.settings.servers.postalCode = server.baseUrl();
         http = std::make_shared<HttpClient>(std::chrono::milliseconds(3000));
@@ -84,6 +88,7 @@ protected:
         options.journalFolder = journalFolder;
         options.pages = pages;
         options.clock = clock;
+        options.look = look;
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -120,7 +125,9 @@ protected:
     PageTable pages = mainPageTable();
     // The local time the program reads, when a test gives one before openWindow.
     const Clock *clock = nullptr;
+    // The brand look the window is built in, when a test gives one before openWindow.
+    BrandLook look;
 
 private:
-    QString m_previousFolder;
+    std::optional<QString> m_previousFolder;
 };

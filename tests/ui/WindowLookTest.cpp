@@ -235,6 +235,73 @@ TEST_P(WindowLookTest, NavigationTicksVisitedStepsAndHighlightsTheShownPage)
         EXPECT_EQ(shot.pixelColor(stepCircle(step)), look.bar) << "step " << step;
 }
 
+// Each page builds its controls with the captions of the program's language and the
+// brand's pictures, and so does the window its banner, step bar and wait pop-up.
+TEST_P(WindowLookTest, EveryPageBuildsItsControlsTranslatedAndInTheBrandsLook)
+{
+    const Look &look = GetParam();
+    openBranded(look.sistema, 1, true);
+    const std::vector<std::pair<QString, QString>> captions = {
+        {u"lblSincronizando"_s, MSG_SINCRONIZANDO},
+        {u"lblLoginNome"_s, LB_NOME_LOGIN},
+        {u"btnLoginRecuperarSenha"_s, BT_REC_SENHA},
+        {u"btnCentraisVoltar"_s, BT_VOLTAR},
+        {u"pmiAlterarIDCentral"_s, MSG_ALTERAR_ORDEM},
+        {u"LabelTituloDispositivos"_s, LB_DISPOSITIVOS_DISPONIVEIS},
+        {u"pmiIAVs"_s, LB_IR_BLASTERS_DISPONIVEIS},
+        {u"btnCortinaAdicionarVarios"_s, BT_ADICIONAR_VARIOS},
+        {u"btnIAVInicio"_s, BT_INICIO},
+        {u"btnControlesApagarTudo"_s, BT_APAGAR_TUDO},
+        {u"btnIRSSync"_s, BT_SYNC},
+        {u"LabelTituloCameras"_s, LB_CAMERAS},
+        {u"btnConfiguracaoRecarregar"_s, BT_RECARREGAR_PAGINA},
+        {u"btnConclusaoEnviarConfiguracoes"_s, BT_ENVIAR_CONFIGURACOES},
+        {u"lblCep"_s, LB_CEP},
+        {u"btnAtualizacaoBuscarUsuario"_s, BT_PROCURAR_USUARIO},
+    };
+    for (const auto &[name, text] : captions) {
+        ASSERT_FALSE(text.isEmpty()) << name.toStdString();
+        QObject *control = window->findChild<QObject *>(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        EXPECT_EQ(control->property("text").toString(), text) << name.toStdString();
+    }
+
+    const auto picture = [this](const QString &name) {
+        return window->findChild<PictureBox *>(name)->picture();
+    };
+    QStringList pictures = {u"ImageLogoKivo"_s, u"ImageTop"_s, u"ImageNavFundo"_s, u"btnLogin"_s,
+                            u"ImageLogin"_s};
+    for (const QString &step : {u"Login"_s, u"Centrais"_s, u"Dispositivos"_s, u"Cortinas"_s,
+                                u"Controles"_s, u"IRs"_s, u"Cameras"_s, u"Conclusao"_s})
+        pictures << u"ImageNav"_s + step << u"ImageNav"_s + step + u"Visitado"_s;
+    if (look.sistema == u"0"_s)
+        pictures << u"ImageEnvioConclusao"_s;
+    for (const QString &name : pictures)
+        EXPECT_FALSE(picture(name).isNull()) << name.toStdString();
+    EXPECT_FALSE(window->frmAbout()->imgAnimacao->picture().isNull());
+
+    for (const QString &list :
+         {u"Dispositivos"_s, u"Cortinas"_s, u"Controles"_s, u"BotoesControles"_s}) {
+        for (const QString &button : {u"btnPesquisar"_s + list, u"btnLimpar"_s + list}) {
+            auto *shown = window->findChild<QPushButton *>(button);
+            EXPECT_FALSE(shown->icon().isNull()) << button.toStdString();
+            EXPECT_TRUE(shown->text().isEmpty()) << button.toStdString();
+        }
+    }
+    // Kivo's strips have its background and arrows; every strip has the same width.
+    for (const QString &name : {u"Centrais"_s, u"Dispositivos"_s, u"Cortinas"_s, u"Controles"_s,
+                                u"IRs"_s, u"Cameras"_s}) {
+        auto *strip = window->findChild<TPanelCarrossel *>(u"PanelCarrossel"_s + name);
+        EXPECT_EQ(strip->width(), 697) << name.toStdString();
+        EXPECT_EQ(strip->ImageFundo->picture().isNull(), look.sistema != u"0"_s)
+            << name.toStdString();
+        if (look.sistema == u"0"_s) {
+            EXPECT_FALSE(strip->SetaEsquerda().isNull()) << name.toStdString();
+            EXPECT_FALSE(strip->SetaDireita().isNull()) << name.toStdString();
+        }
+    }
+}
+
 TEST_P(WindowLookTest, MessageBoxesAreReadableWithPlainButtons)
 {
     recordMessages = false;

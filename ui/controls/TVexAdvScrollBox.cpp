@@ -6,6 +6,17 @@
 
 namespace {
 
+// The widgets among an object's direct children, in their order.
+QList<QWidget *> childWidgets(const QObject *parent)
+{
+    QList<QWidget *> widgets;
+    for (QObject *child : parent->children()) {
+        if (child->isWidgetType())
+            widgets.append(static_cast<QWidget *>(child));
+    }
+    return widgets;
+}
+
 // Sizes itself to the extent of its children, which is the strip's scroll range.
 class StripContents : public QWidget
 {
@@ -15,7 +26,7 @@ public:
     void fit()
     {
         int right = 0;
-        const auto children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const auto children = childWidgets(this);
         for (QWidget *child : children) {
             if (!child->isHidden())
                 right = qMax(right, child->geometry().right() + 1);
@@ -73,7 +84,7 @@ TVexAdvScrollBox::TVexAdvScrollBox(QWidget *parent) : QScrollArea(parent)
 
 QList<QWidget *> TVexAdvScrollBox::tiles() const
 {
-    return contents()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return childWidgets(contents());
 }
 
 void TVexAdvScrollBox::clearTiles()

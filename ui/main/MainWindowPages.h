@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class BrandLook;
 class PictureBox;
 class QLabel;
 class QMainWindow;
@@ -22,12 +23,12 @@ struct MainWindowWidgets
 {
     QTabWidget *body = nullptr;
     std::vector<StepBarPictures> steps;
-    PictureBox *logo = nullptr;
     QLabel *syncProgress = nullptr;
 };
 
-// Builds the banner, the bar of the table's steps and the page control with a sheet for
-// each row of the table, empty: each page fills its own sheet. The window is never
-// smaller than the pages' design size; when larger, the banner and the bar span its width
-// and the pages stay centred below them.
-MainWindowWidgets buildMainWindowPages(QMainWindow *window, const PageTable &table);
+// Builds the banner and the bar of the table's steps with the brand's pictures, and the
+// page control with a sheet for each row of the table, empty: each page fills its own
+// sheet. The window is never smaller than the pages' design size; when larger, the banner
+// and the bar span its width and the pages stay centred below them.
+MainWindowWidgets buildMainWindowPages(QMainWindow *window, const PageTable &table,
+                                       const BrandLook &look);

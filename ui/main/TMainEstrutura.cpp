@@ -3,12 +3,13 @@
 #include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
-#include "ui/InterfaceImage.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/MessageBoxLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/Page.h"
 #include "ui/main/TfrmAbout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,24 +72,24 @@ MessageAnswer answerOf(int button)
 
 } // namespace
 
-TMainEstrutura::TMainEstrutura(RunState &state, PageTable pages, MessageBoxFunction messageBox,
-                               QWidget *parent)
+TMainEstrutura::TMainEstrutura(RunState &state, PageTable pages, const BrandLook &look,
+                               MessageBoxFunction messageBox, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_table(std::move(pages)),
       m_messageBox(std::move(messageBox))
 {
     setObjectName(u"TMainEstrutura"_s);
     setWindowTitle(u"Software de Configuração"_s);
-    const MainWindowWidgets widgets = buildMainWindowPages(this, m_table);
+    look.dressWindow(this);
+    const MainWindowWidgets widgets = buildMainWindowPages(this, m_table, look);
     pgcBody = widgets.body;
     m_steps = widgets.steps;
-    m_logo = widgets.logo;
     m_syncProgress = widgets.syncProgress;
     m_stepOfRow = pageSteps(m_table).stepOfRow;
     m_visitedSteps.assign(m_steps.size(), false);
     // Opens at the pages' design size, the smallest it can be; it may grow or be maximised.
     resize(centralWidget()->minimumSize());
 
-    m_about = new TfrmAbout(this);
+    m_about = new TfrmAbout(this, look);
     m_about->setQuestionAsker(this);
 
     tmrSincronizando = new QTimer(this);
@@ -102,10 +103,9 @@ void TMainEstrutura::makePages(PageKit &kit)
 {
     for (size_t i = 0; i < m_table.size(); ++i)
         m_pages.push_back(m_table[i].make(*pgcBody->widget(int(i)), kit));
-    // Edit boxes keep their key releases to themselves, so the window watches them.
-    const auto boxes = findChildren<QLineEdit *>();
-    for (QLineEdit *box : boxes)
-        box->installEventFilter(this);
+    // Edit boxes keep their key releases to themselves, so the window watches the
+    // application's events for those of its own boxes.
+    qApp->installEventFilter(this);
     FormCreate();
 }
 
@@ -122,9 +122,9 @@ void TMainEstrutura::FormCreate()
     HideTabs();
     caminho_exe = QDir::currentPath();
     m_state.bSyncVoltar = false;
-    DefineImageInterface(m_logo, u"img_logotop.png"_s);
     m_state.bCanClose = true;
     pgcBody->setCurrentIndex(0);
+    markStep(pgcBody->currentIndex());
 }
 
 void TMainEstrutura::HideTabs()
@@ -221,9 +221,12 @@ void TMainEstrutura::ActiveControlNil()
 
 bool TMainEstrutura::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit *>(watched)) {
-        keyReleaseEvent(static_cast<QKeyEvent *>(event));
-        return true;
+    if (event->type() == QEvent::KeyRelease) {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box && isAncestorOf(box)) {
+            keyReleaseEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -13,8 +13,8 @@
 #include <functional>
 #include <vector>
 
+class BrandLook;
 class Page;
-class PictureBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -38,10 +38,10 @@ class TMainEstrutura : public QMainWindow,
 {
     Q_OBJECT
 public:
-    // Builds the banner and the page control with its sheets still empty. messageBox
-    // replaces the real message boxes when set (tests answer them).
-    TMainEstrutura(RunState &state, PageTable pages, MessageBoxFunction messageBox = {},
-                   QWidget *parent = nullptr);
+    // Builds the banner and the page control with its sheets still empty, in the brand's
+    // look. messageBox replaces the real message boxes when set (tests answer them).
+    TMainEstrutura(RunState &state, PageTable pages, const BrandLook &look,
+                   MessageBoxFunction messageBox = {}, QWidget *parent = nullptr);
     ~TMainEstrutura() override;
 
     // UserInteraction
@@ -123,7 +123,6 @@ private:
     std::vector<Page *> m_pages; // by place in the table
     int m_shown = -1;            // the place of the page shown
     std::vector<StepBarPictures> m_steps;
-    PictureBox *m_logo = nullptr;
     QLabel *m_syncProgress = nullptr;
     std::vector<int> m_stepOfRow; // by place in the table: the place of its step, or -1
     std::vector<bool> m_visitedSteps;

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
+#include "ui/FontKivo.h"
 #include "ui/controls/PictureBox.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
+TfrmAbout::TfrmAbout(QWidget *parent, const BrandLook &look) : QDialog(parent)
 {
     setObjectName(u"TfrmAbout"_s);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -67,6 +68,27 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
         ++m_waitedSeconds;
         showCounted();
     });
+    applyLook(look);
+}
+
+void TfrmAbout::applyLook(const BrandLook &look)
+{
+    imgAnimacao->setCenter(true);
+    if (look.isKivo()) {
+        // Only the banner picture shows: the pop-up's own background is see-through.
+        const QPixmap banner = look.picture(u"banner_fundo_popup"_s);
+        imgFundo->setPicture(banner);
+        imgFundo->setStretch(true);
+        imgFundo->setCenter(true);
+        if (!banner.isNull()) {
+            setAttribute(Qt::WA_TranslucentBackground);
+            setStyleSheet(u"TfrmAbout { background: transparent; border: none; }"_s);
+        }
+        Image1->hide();
+        applyFontKivo(Text1);
+    }
+    if (look.hasBrand())
+        setAnimatedPicture(imgAnimacao, look.file(u"animacao"_s));
 }
 
 void TfrmAbout::countSeconds(int ms)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/BrandLook.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -18,7 +20,8 @@ class TfrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmAbout(QWidget *parent = nullptr);
+    // In the brand's look: its banner, font and wait animation.
+    explicit TfrmAbout(QWidget *parent = nullptr, const BrandLook &look = BrandLook());
 
     // Asked when Esc is pressed: closes on Yes.
     void setQuestionAsker(UserInteraction *ui) { m_ui = ui; }
@@ -61,6 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The brand's banner, font and wait animation.
+    void applyLook(const BrandLook &look);
     void showText(const QString &text, Qt::WindowModality modality, bool cancellable = false);
     void placeControls(bool cancellable);
     // Lets the just-shown pop-up be exposed and paints it before the caller blocks.

@@ -1,5 +1,6 @@
 #include "ui/pages/AccountPages.h"
 
+#include "app/Messages.h"
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ServerRegion.h"
@@ -44,28 +45,28 @@ CadastroSheet buildCadastroSheet(QWidget *p, QHash<QString, QLineEdit *> &allBox
     background(p, u"imgFundoCadastro"_s);
     const QList<QLineEdit *> boxes =
         formRows(p,
-                 {{u"lblNome"_s, u"EditCadastroNome"_s},
-                  {u"lblUsuario"_s, u"EditCadastroUsuario"_s},
-                  {u"lblSenha"_s, u"EditCadastroSenha"_s},
-                  {u"lblConfirmarSenha"_s, u"EditCadastroSenhaConfirma"_s},
-                  {u"lblEmail"_s, u"EditCadastroEmail"_s}},
+                 {{u"lblNome"_s, LB_NOME, u"EditCadastroNome"_s},
+                  {u"lblUsuario"_s, LB_USUARIO, u"EditCadastroUsuario"_s},
+                  {u"lblSenha"_s, LB_SENHA, u"EditCadastroSenha"_s},
+                  {u"lblConfirmarSenha"_s, LB_CONFIRMAR_SENHA, u"EditCadastroSenhaConfirma"_s},
+                  {u"lblEmail"_s, LB_EMAIL, u"EditCadastroEmail"_s}},
                  40, 40);
     addBoxes(allBoxes, boxes);
     addBoxes(allBoxes, formRows(p,
-                                {{u"lblCep"_s, u"EditCadastroEndCep"_s},
-                                 {u"lblEndereco"_s, u"EditCadastroAddress1"_s},
-                                 {{}, u"EditCadastroAddress2"_s},
-                                 {{}, u"EditCadastroAddress3"_s},
-                                 {u"lblCidade"_s, u"EditCadastroEndCidade"_s},
-                                 {u"lblUF"_s, u"EditCadastroEndUF"_s},
-                                 {u"lblPais"_s, u"EditCadastroEndPais"_s}},
+                                {{u"lblCep"_s, LB_CEP, u"EditCadastroEndCep"_s},
+                                 {u"lblEndereco"_s, LB_ENDERECO, u"EditCadastroAddress1"_s},
+                                 {{}, {}, u"EditCadastroAddress2"_s},
+                                 {{}, {}, u"EditCadastroAddress3"_s},
+                                 {u"lblCidade"_s, LB_CIDADE, u"EditCadastroEndCidade"_s},
+                                 {u"lblUF"_s, LB_UF, u"EditCadastroEndUF"_s},
+                                 {u"lblPais"_s, LB_PAIS, u"EditCadastroEndPais"_s}},
                                 500, 40));
     // The password and its confirmation.
     for (QLineEdit *box : {boxes[2], boxes[3]})
         box->setEchoMode(QLineEdit::Password);
-    const auto buttons = buttonRow(p, {{u"btnCadastroVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnCadastroCadastrar"_s, u"CADASTRAR"_s},
-                                       {u"btnCadastroSair"_s, u"SAIR"_s}});
+    const auto buttons = buttonRow(p, {{u"btnCadastroVoltar"_s, BT_VOLTAR},
+                                       {u"btnCadastroCadastrar"_s, BT_CADASTRAR},
+                                       {u"btnCadastroSair"_s, BT_SAIR}});
     return {buttons[0], buttons[1], buttons[2]};
 }
 
@@ -83,29 +84,30 @@ AtualizacaoSheet buildAtualizacaoSheet(QWidget *p, QHash<QString, QLineEdit *> &
 {
     const QList<QLineEdit *> login =
         formRows(p,
-                 {{u"lblAtualizacaoUsuarioBusca"_s, u"EditAtualizacaoUsuarioBusca"_s},
-                  {u"lblAtualizacaoSenhaBusca"_s, u"EditAtualizacaoSenhaBusca"_s}},
+                 {{u"lblAtualizacaoUsuarioBusca"_s, LB_USUARIO, u"EditAtualizacaoUsuarioBusca"_s},
+                  {u"lblAtualizacaoSenhaBusca"_s, LB_SENHA, u"EditAtualizacaoSenhaBusca"_s}},
                  40, 40);
     login.last()->setEchoMode(QLineEdit::Password);
     addBoxes(allBoxes, login);
     QPushButton *search =
-        button(p, u"btnAtualizacaoBuscarUsuario"_s, u"PROCURAR USUÁRIO"_s, 200, 130, 260, 34);
+        button(p, u"btnAtualizacaoBuscarUsuario"_s, BT_PROCURAR_USUARIO, 200, 130, 260, 34);
     auto *panel = named(new QFrame(p), u"pnlAtualizacaoInformacoes"_s);
     panel->setGeometry(480, 10, 520, 460);
-    addBoxes(allBoxes, formRows(panel,
-                                {{u"lblAtualizacaoNome"_s, u"EditAtualizacaoNome"_s},
-                                 {u"lblAtualizacaoEmail"_s, u"EditAtualizacaoEmail"_s},
-                                 {u"lblAtualizacaoCEP"_s, u"editAtualizacaoCEP"_s},
-                                 {u"lblAtualizacaoAddress"_s, u"editAtualizacaoAddress1"_s},
-                                 {{}, u"editAtualizacaoAddress2"_s},
-                                 {{}, u"editAtualizacaoAddress3"_s},
-                                 {u"lblAtualizacaoCidade"_s, u"editAtualizacaoCidade"_s},
-                                 {u"lblAtualizacaoUF"_s, u"editAtualizacaoUF"_s},
-                                 {u"lblAtualizacaoPais"_s, u"editAtualizacaoPais"_s}},
-                                10, 10));
-    const auto buttons = buttonRow(p, {{u"btnAtualizacaoVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnAtualizacaoAtualizar"_s, u"ATUALIZAR CADASTRO"_s},
-                                       {u"btnAtualizacaoSair"_s, u"SAIR"_s}});
+    addBoxes(allBoxes,
+             formRows(panel,
+                      {{u"lblAtualizacaoNome"_s, LB_NOME, u"EditAtualizacaoNome"_s},
+                       {u"lblAtualizacaoEmail"_s, LB_EMAIL, u"EditAtualizacaoEmail"_s},
+                       {u"lblAtualizacaoCEP"_s, LB_CEP, u"editAtualizacaoCEP"_s},
+                       {u"lblAtualizacaoAddress"_s, LB_ENDERECO, u"editAtualizacaoAddress1"_s},
+                       {{}, {}, u"editAtualizacaoAddress2"_s},
+                       {{}, {}, u"editAtualizacaoAddress3"_s},
+                       {u"lblAtualizacaoCidade"_s, LB_CIDADE, u"editAtualizacaoCidade"_s},
+                       {u"lblAtualizacaoUF"_s, LB_UF, u"editAtualizacaoUF"_s},
+                       {u"lblAtualizacaoPais"_s, LB_PAIS, u"editAtualizacaoPais"_s}},
+                      10, 10));
+    const auto buttons = buttonRow(p, {{u"btnAtualizacaoVoltar"_s, BT_VOLTAR},
+                                       {u"btnAtualizacaoAtualizar"_s, BT_ATU_CADASTRO},
+                                       {u"btnAtualizacaoSair"_s, BT_SAIR}});
     return {panel, search, buttons[0], buttons[1], buttons[2]};
 }
 

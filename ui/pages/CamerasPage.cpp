@@ -1,12 +1,14 @@
 #include "ui/pages/CamerasPage.h"
 
 #include "app/FuncoesKivo.h"
+#include "app/Messages.h"
 #include "app/RunState.h"
 #include "app/UserInteraction.h"
 #include "lan/CameraLink.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -33,16 +35,17 @@ struct CamerasSheet
     QPushButton *reconhecer;
 };
 
-CamerasSheet buildCamerasSheet(QWidget *p)
+CamerasSheet buildCamerasSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoCameras"_s);
-    title(p, u"LabelTituloCameras"_s, u"CÂMERAS"_s);
+    title(p, u"LabelTituloCameras"_s, LB_CAMERAS);
     auto *strip = carousel(p, u"PanelCarrosselCameras"_s, u"ImageCarrosselCameras"_s, 90, 300);
-    const auto buttons = buttonRow(p, {{u"btnCameraVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnCameraInicio"_s, u"INÍCIO"_s},
-                                       {u"btnCameraApagar"_s, u"APAGAR"_s},
-                                       {u"btnCameraReconhecer"_s, u"RECONHECER"_s},
-                                       {u"btnCameraAvancar"_s, u"AVANÇAR"_s}});
+    look.dressCarousel(strip, BrandLook::Strip::Small);
+    const auto buttons = buttonRow(p, {{u"btnCameraVoltar"_s, BT_VOLTAR},
+                                       {u"btnCameraInicio"_s, BT_INICIO},
+                                       {u"btnCameraApagar"_s, BT_APAGAR},
+                                       {u"btnCameraReconhecer"_s, BT_RECONHECER},
+                                       {u"btnCameraAvancar"_s, BT_AVANCAR}});
     return {strip, buttons[2], buttons[3]};
 }
 
@@ -53,11 +56,12 @@ constexpr int kScrollStep = 80;
 
 } // namespace
 
-CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services, CameraLink &cameras)
+CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services, CameraLink &cameras,
+                         const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services),
       m_workflow(services, cameras, *this)
 {
-    const CamerasSheet built = buildCamerasSheet(&sheet);
+    const CamerasSheet built = buildCamerasSheet(&sheet, look);
     PanelCarrosselCameras = built.carousel;
     connect(built.reconhecer, &QPushButton::clicked, this, &CamerasPage::btnCameraReconhecerClick);
     connect(built.apagar, &QPushButton::clicked, this, &CamerasPage::btnCameraApagarClick);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+class BrandLook;
 class CameraLink;
 class QPushButton;
 class TCameraJSONRecognized;
@@ -22,7 +23,8 @@ class CamerasPage : public QObject, public CamerasView, public Page
 {
     Q_OBJECT
 public:
-    CamerasPage(QWidget &sheet, PageHost &host, PageServices services, CameraLink &cameras);
+    CamerasPage(QWidget &sheet, PageHost &host, PageServices services, CameraLink &cameras,
+                const BrandLook &look);
 
     // Page
     void entered() override;

@@ -12,6 +12,7 @@
 #include "pages/frame/MainPages.h"
 #include "pages/frame/SetParametros.h"
 #include "pages/import/ImportWorkflow.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -46,17 +47,18 @@ struct CentraisSheet
     QPushButton *importar;
 };
 
-CentraisSheet buildCentraisSheet(QWidget *p)
+CentraisSheet buildCentraisSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoCentrais"_s);
-    title(p, u"LabelTituloCentrais"_s, u"CENTRAIS DISPONÍVEIS"_s);
+    title(p, u"LabelTituloCentrais"_s, LB_CENTRAIS_DISPONIVEIS);
     const SearchBox search = searchBox(p, u"Centrais"_s);
     auto *strip = carousel(p, u"PanelCarrosselCentrais"_s, u"ImageCarrosselCentrais"_s, 90, 300);
+    look.dressCarousel(strip, BrandLook::Strip::Small);
     const auto buttons =
-        buttonRow(p, {{u"btnCentraisVoltar"_s, u"VOLTAR"_s},
-                      {u"btnCentraisApagar"_s, u"APAGAR"_s},
-                      {u"btnCentraisReconhecer"_s, u"RECONHECER"_s},
-                      {u"btnCentraisImportarConfiguracoesUsuario"_s, u"IMPORTAR CONFIGURAÇÕES"_s}});
+        buttonRow(p, {{u"btnCentraisVoltar"_s, BT_VOLTAR},
+                      {u"btnCentraisApagar"_s, BT_APAGAR},
+                      {u"btnCentraisReconhecer"_s, BT_RECONHECER},
+                      {u"btnCentraisImportarConfiguracoesUsuario"_s, BT_IMPORTAR_CONFIGURACOES}});
     return {strip, search, buttons[1], buttons[2], buttons[3]};
 }
 
@@ -66,11 +68,11 @@ constexpr int kTilesWithoutArrow = 4;
 } // namespace
 
 CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services,
-                           CentralsCloud &cloud, SoapClient &HTTPRIO1)
+                           CentralsCloud &cloud, SoapClient &HTTPRIO1, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services),
       m_workflow(services, *this, cloud), m_HTTPRIO1(HTTPRIO1)
 {
-    const CentraisSheet built = buildCentraisSheet(&sheet);
+    const CentraisSheet built = buildCentraisSheet(&sheet, look);
     PanelCarrosselCentrais = built.carousel;
     m_apagar = built.apagar;
     m_reconhecer = built.reconhecer;
@@ -79,15 +81,14 @@ CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services
 
     pmCentral = new QMenu(&host.widget());
     pmCentral->setObjectName(u"pmCentral"_s);
-    pmiAlterarIDCentral = pmCentral->addAction(u"Alterar ID da central"_s);
+    pmiAlterarIDCentral = pmCentral->addAction(MSG_ALTERAR_ORDEM);
     pmiAlterarIDCentral->setObjectName(u"pmiAlterarIDCentral"_s);
-    pmiAtualizarFirmware = pmCentral->addAction(u"Atualizar Firmware/RF"_s);
+    pmiAtualizarFirmware = pmCentral->addAction(LB_ATUALIZAR_FIRMWARE);
     pmiAtualizarFirmware->setObjectName(u"pmiAtualizarFirmware"_s);
     pmiAtualizarFirmware->setEnabled(false);
-    pmiAtualizarFirmwareTodas =
-        pmCentral->addAction(u"Atualizar firmware de todas as centrais desatualizadas"_s);
+    pmiAtualizarFirmwareTodas = pmCentral->addAction(LB_ATUALIZAR_FIRMWARE_TODAS);
     pmiAtualizarFirmwareTodas->setObjectName(u"pmiAtualizarFirmwareTodas"_s);
-    pmiSubstituircentral = pmCentral->addAction(u"Substituir central"_s);
+    pmiSubstituircentral = pmCentral->addAction(LB_SUBSTITUIR_CENTRAL);
     pmiSubstituircentral->setObjectName(u"pmiSubstituircentral"_s);
     pmCentral->addSeparator();
     pmiRelatorioCentral = pmCentral->addAction(REL_MENU_CENTRAL);

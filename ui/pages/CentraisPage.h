@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class BrandLook;
 class CentralsCloud;
 class QAction;
 class QLineEdit;
@@ -26,7 +27,7 @@ class CentraisPage : public QObject, public CentralsView, public Page
     Q_OBJECT
 public:
     CentraisPage(QWidget &sheet, PageHost &host, PageServices services, CentralsCloud &cloud,
-                 SoapClient &HTTPRIO1);
+                 SoapClient &HTTPRIO1, const BrandLook &look);
 
     // Page
     void entered() override;

@@ -1,7 +1,9 @@
 #include "ui/pages/ConclusaoPage.h"
 
+#include "app/Messages.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/PageHost.h"
 #include "ui/main/StatusLine.h"
@@ -17,17 +19,19 @@ namespace {
 using namespace PageBuilder;
 
 // The status line and the send button.
-QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p)
+QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p, const BrandLook &look)
 {
     auto *animation = picture(p, u"ImageEnvioConclusao"_s, (kWidth - 240) / 2, 60, 240, 240);
     animation->setCenter(true);
+    if (look.isKivo())
+        setAnimatedPicture(animation, look.file(u"animacao_envio_3"_s));
     auto *status = label(p, u"TextEnvioGeral"_s, {}, 40, 330, kWidth - 80, 40);
     status->setAlignment(Qt::AlignCenter);
     status->setProperty("role", u"title"_s);
     const auto buttons =
-        buttonRow(p, {{u"btnConclusaoVoltar"_s, u"VOLTAR"_s},
-                      {u"btnConclusaoInicio"_s, u"INÍCIO"_s},
-                      {u"btnConclusaoEnviarConfiguracoes"_s, u"ENVIAR CONFIGURAÇÕES"_s}});
+        buttonRow(p, {{u"btnConclusaoVoltar"_s, BT_VOLTAR},
+                      {u"btnConclusaoInicio"_s, BT_INICIO},
+                      {u"btnConclusaoEnviarConfiguracoes"_s, BT_ENVIAR_CONFIGURACOES}});
     return {status, buttons[2]};
 }
 
@@ -35,10 +39,10 @@ QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p)
 
 ConclusaoPage::ConclusaoPage(QWidget &sheet, PageHost &host, StatusLine &status, Session &session,
                              ConclusionWorkflow::Services services,
-                             ConclusionWorkflow::Settings settings)
+                             ConclusionWorkflow::Settings settings, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_workflow(services, *this, std::move(settings))
 {
-    const auto [statusLabel, send] = buildConclusaoSheet(&sheet);
+    const auto [statusLabel, send] = buildConclusaoSheet(&sheet, look);
     m_status = statusLabel;
     connect(&session.changes, &SessionChanges::configurationsReadyToSend, send,
             &QWidget::setVisible);

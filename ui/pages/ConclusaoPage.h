@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class BrandLook;
 class PageHost;
 class QLabel;
 class Session;
@@ -19,7 +20,8 @@ class ConclusaoPage : public QObject, public ConclusionView, public Page
     Q_OBJECT
 public:
     ConclusaoPage(QWidget &sheet, PageHost &host, StatusLine &status, Session &session,
-                  ConclusionWorkflow::Services services, ConclusionWorkflow::Settings settings);
+                  ConclusionWorkflow::Services services, ConclusionWorkflow::Settings settings,
+                  const BrandLook &look);
 
     ConclusionWorkflow &workflow() { return m_workflow; }
 

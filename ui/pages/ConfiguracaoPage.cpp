@@ -1,5 +1,6 @@
 #include "ui/pages/ConfiguracaoPage.h"
 
+#include "app/Messages.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
 #include "ui/main/PageHost.h"
@@ -27,10 +28,10 @@ QFrame *buildConfiguracoesSheet(QWidget *p, QList<QPushButton *> &buttons)
     auto *area = named(new QFrame(p), u"pnlConfiguracao"_s);
     area->setGeometry(20, 10, kWidth - 40, 470);
     area->setFrameShape(QFrame::StyledPanel);
-    buttons = buttonRow(p, {{u"btnConfiguracaoVoltar"_s, u"VOLTAR"_s},
-                            {u"btnConfiguracaoInicio"_s, u"INÍCIO"_s},
-                            {u"btnConfiguracaoRecarregar"_s, u"RECARREGAR"_s},
-                            {u"btnConfiguracaoAvancar"_s, u"AVANÇAR"_s}});
+    buttons = buttonRow(p, {{u"btnConfiguracaoVoltar"_s, BT_VOLTAR},
+                            {u"btnConfiguracaoInicio"_s, BT_INICIO},
+                            {u"btnConfiguracaoRecarregar"_s, BT_RECARREGAR_PAGINA},
+                            {u"btnConfiguracaoAvancar"_s, BT_AVANCAR}});
     return area;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/ControlesPage.h"
 
 #include "app/FuncoesKivo.h"
+#include "app/Messages.h"
 #include "app/Pacer.h"
 #include "app/RunState.h"
 #include "app/UserInteraction.h"
@@ -8,6 +9,7 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -43,28 +45,31 @@ struct ControlesSheet
     QPushButton *adicionar;
 };
 
-ControlesSheet buildControlesSheet(QWidget *p)
+ControlesSheet buildControlesSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoControles"_s);
-    QLabel *heading = title(p, u"LabelTituloControles"_s, u"CONTROLES REMOTOS"_s);
+    QLabel *heading = title(p, u"LabelTituloControles"_s, LB_CONTROLES_REMOTOS);
     QLabel *name = label(p, u"TextNameIAV"_s, {}, 40, 58, 400, 24);
     const SearchBox search = searchBox(p, u"Controles"_s);
     auto *strip = carousel(p, u"PanelCarrosselControles"_s, u"ImageCarrosselControles"_s, 90, 300);
-    const auto buttons = buttonRow(p, {{u"btnControlesVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnControlesSync"_s, u"SYNC"_s},
-                                       {u"btnControlesApagar"_s, u"APAGAR"_s},
-                                       {u"btnControlesApagarTudo"_s, u"APAGAR TUDO"_s},
-                                       {u"btnControlesAdicionar"_s, u"ADICIONAR"_s},
-                                       {u"btnControlesAvancar"_s, u"AVANÇAR"_s}});
+    look.dressCarousel(strip, BrandLook::Strip::Small);
+    look.dressSearchButtons(search.search, search.clear);
+    const auto buttons = buttonRow(p, {{u"btnControlesVoltar"_s, BT_VOLTAR},
+                                       {u"btnControlesSync"_s, BT_SYNC},
+                                       {u"btnControlesApagar"_s, BT_APAGAR},
+                                       {u"btnControlesApagarTudo"_s, BT_APAGAR_TUDO},
+                                       {u"btnControlesAdicionar"_s, BT_ADICIONAR},
+                                       {u"btnControlesAvancar"_s, BT_AVANCAR}});
     return {strip, heading, name, search, buttons[2], buttons[3], buttons[4]};
 }
 
 } // namespace
 
-ControlesPage::ControlesPage(QWidget &sheet, PageHost &host, PageServices services)
+ControlesPage::ControlesPage(QWidget &sheet, PageHost &host, PageServices services,
+                             const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, *this)
 {
-    const ControlesSheet built = buildControlesSheet(&sheet);
+    const ControlesSheet built = buildControlesSheet(&sheet, look);
     PanelCarrosselControles = built.carousel;
     m_title = built.title;
     m_blasterName = built.blasterName;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+class BrandLook;
 class QLabel;
 class QLineEdit;
 class PageHost;
@@ -21,7 +22,7 @@ class ControlesPage : public QObject, public RemoteControlsView, public Page
 {
     Q_OBJECT
 public:
-    ControlesPage(QWidget &sheet, PageHost &host, PageServices services);
+    ControlesPage(QWidget &sheet, PageHost &host, PageServices services, const BrandLook &look);
 
     // Page
     void entered() override;

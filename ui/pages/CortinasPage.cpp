@@ -9,6 +9,7 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/PictureLists.h"
 #include "ui/TImageListIcon.h"
 #include "ui/controls/PictureBox.h"
@@ -54,19 +55,21 @@ void placeNameAfterTitle(QLabel *title, QLabel *name, const QWidget *search)
 }
 using W = RadioMotorsWorkflow;
 
-CortinasSheet buildCortinasSheet(QWidget *p)
+CortinasSheet buildCortinasSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoCortinas"_s);
-    QLabel *heading = title(p, u"LabelTituloCortinas"_s, u"CORTINAS CADASTRADAS"_s);
+    QLabel *heading = title(p, u"LabelTituloCortinas"_s, LB_CORTINAS_CADASTRADAS);
     QLabel *name = label(p, u"TextNameCortinas"_s, {}, 40, 58, 400, 24);
     const SearchBox search = searchBox(p, u"Cortinas"_s);
     auto *strip = carousel(p, u"PanelCarrosselCortinas"_s, u"ImageCarrosselCortinas"_s, 90, 300);
-    const auto buttons = buttonRow(p, {{u"btnCortinaVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnCortinasSync"_s, u"SYNC"_s},
-                                       {u"btnCortinaApagar"_s, u"APAGAR"_s},
-                                       {u"btnCortinaAdicionar"_s, u"ADICIONAR"_s},
-                                       {u"btnCortinaAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
-                                       {u"btnCortinaAvancar"_s, u"AVANÇAR"_s}});
+    look.dressCarousel(strip, BrandLook::Strip::Large);
+    look.dressSearchButtons(search.search, search.clear);
+    const auto buttons = buttonRow(p, {{u"btnCortinaVoltar"_s, BT_VOLTAR},
+                                       {u"btnCortinasSync"_s, BT_SYNC},
+                                       {u"btnCortinaApagar"_s, BT_APAGAR},
+                                       {u"btnCortinaAdicionar"_s, BT_ADICIONAR},
+                                       {u"btnCortinaAdicionarVarios"_s, BT_ADICIONAR_VARIOS},
+                                       {u"btnCortinaAvancar"_s, BT_AVANCAR}});
     return {strip, heading, name, search, buttons[2], buttons[3], buttons[4]};
 }
 
@@ -116,17 +119,17 @@ private:
 } // namespace
 
 CortinasPage::CortinasPage(QWidget &sheet, PageHost &host, PageServices services,
-                           PictureLists &pictures)
+                           PictureLists &pictures, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services), m_pictures(pictures),
       m_workflow(services, *this)
 {
-    m_sheet = buildCortinasSheet(&sheet);
+    m_sheet = buildCortinasSheet(&sheet, look);
     PanelCarrosselCortinas = m_sheet.carousel;
     m_title = m_sheet.title;
     m_search = m_sheet.search.edit;
     pmMVX = new QMenu(&host.widget());
     pmMVX->setObjectName(u"pmMVX"_s);
-    pmiSubstituirMVX = pmMVX->addAction(u"&Substituir dispositivo"_s);
+    pmiSubstituirMVX = pmMVX->addAction(LB_SUBSTITUIR_DISPOSITIVO);
     pmiSubstituirMVX->setObjectName(u"pmiSubstituirMVX"_s);
     pmiSubstituirMVX->setVisible(false);
     connect(pmiSubstituirMVX, &QAction::triggered, this, &CortinasPage::pmiSubstituirMVXClick);

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 
+class BrandLook;
 class QAction;
 class QLabel;
 class QMenu;
@@ -45,7 +46,8 @@ class CortinasPage : public QObject, public RadioMotorsView, public Page
 {
     Q_OBJECT
 public:
-    CortinasPage(QWidget &sheet, PageHost &host, PageServices services, PictureLists &pictures);
+    CortinasPage(QWidget &sheet, PageHost &host, PageServices services, PictureLists &pictures,
+                 const BrandLook &look);
 
     // Page
     void entered() override;

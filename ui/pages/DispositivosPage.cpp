@@ -8,6 +8,7 @@
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -41,20 +42,22 @@ struct DispositivosSheet
     QLabel *offline;
 };
 
-DispositivosSheet buildDispositivosSheet(QWidget *p)
+DispositivosSheet buildDispositivosSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoDispositivos"_s);
-    title(p, u"LabelTituloDispositivos"_s, u"DISPOSITIVOS DISPONÍVEIS"_s);
+    title(p, u"LabelTituloDispositivos"_s, LB_DISPOSITIVOS_DISPONIVEIS);
     const SearchBox search = searchBox(p, u"Dispositivos"_s);
     auto *strip =
         carousel(p, u"PanelCarrosselDispositivos"_s, u"ImageCarrosselDispositivos"_s, 90, 300);
+    look.dressCarousel(strip, BrandLook::Strip::Small);
+    look.dressSearchButtons(search.search, search.clear);
     const auto buttons =
-        buttonRow(p, {{u"btnDispositivosVoltar"_s, u"VOLTAR"_s},
-                      {u"btnDispositivosApagar"_s, u"APAGAR"_s},
-                      {u"btnDispositivosRegistrarCentral"_s, u"REGISTRAR NA CENTRAL"_s},
-                      {u"btnDispositivosAdicionar"_s, u"ADICIONAR"_s},
-                      {u"btnDispositivosSync"_s, u"SYNC"_s},
-                      {u"btnDispositivosAvancar"_s, u"AVANÇAR"_s}});
+        buttonRow(p, {{u"btnDispositivosVoltar"_s, BT_VOLTAR},
+                      {u"btnDispositivosApagar"_s, BT_APAGAR},
+                      {u"btnDispositivosRegistrarCentral"_s, BT_REGISTRAR_NA_CENTRAL},
+                      {u"btnDispositivosAdicionar"_s, BT_ADICIONAR},
+                      {u"btnDispositivosSync"_s, BT_SYNC},
+                      {u"btnDispositivosAvancar"_s, BT_AVANCAR}});
     // Shown instead of ADICIONAR and REGISTRAR NA CENTRAL when the central is not on the LAN.
     QLabel *offline = label(p, u"lblDispositivosForaDaRede"_s, {}, 60, 400, kWidth - 120, 80);
     offline->setAlignment(Qt::AlignCenter);
@@ -72,11 +75,12 @@ constexpr int kTileStep = 200;
 } // namespace
 
 DispositivosPage::DispositivosPage(QWidget &sheet, PageHost &host, PageServices services,
-                                   const std::vector<DimmerCatalogueRow> &dimmers)
+                                   const std::vector<DimmerCatalogueRow> &dimmers,
+                                   const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services), m_dimmers(dimmers),
       m_workflow(services, *this)
 {
-    const DispositivosSheet built = buildDispositivosSheet(&sheet);
+    const DispositivosSheet built = buildDispositivosSheet(&sheet, look);
     PanelCarrosselDispositivos = built.carousel;
     m_search = built.search.edit;
     m_registrar = built.registrar;
@@ -84,14 +88,14 @@ DispositivosPage::DispositivosPage(QWidget &sheet, PageHost &host, PageServices 
     m_foraDaRede = built.offline;
     pmDispositivos = new QMenu(&host.widget());
     pmDispositivos->setObjectName(u"pmDispositivos"_s);
-    pmiSubstituirdispositivo = pmDispositivos->addAction(u"&Substituir dispositivo"_s);
+    pmiSubstituirdispositivo = pmDispositivos->addAction(LB_SUBSTITUIR_DISPOSITIVO);
     pmiSubstituirdispositivo->setObjectName(u"pmiSubstituirdispositivo"_s);
     pmiSubstituirdispositivo->setVisible(false);
     connect(pmiSubstituirdispositivo, &QAction::triggered, this, [this] {
         if (TDispositivos *target = m_workflow.objDispositivoSubstituicao)
             emit replacementWanted(target);
     });
-    pmiIAVs = pmDispositivos->addAction(u"IR BLASTERS DISPONÍVEIS"_s);
+    pmiIAVs = pmDispositivos->addAction(LB_IR_BLASTERS_DISPONIVEIS);
     pmiIAVs->setObjectName(u"pmiIAVs"_s);
     pmiIAVs->setVisible(false);
     // The IR blaster tiles' menu leads to the page of the central's IR blasters.

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class BrandLook;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,7 @@ class DispositivosPage : public QObject, public DevicesView, public Page
     Q_OBJECT
 public:
     DispositivosPage(QWidget &sheet, PageHost &host, PageServices services,
-                     const std::vector<DimmerCatalogueRow> &dimmers);
+                     const std::vector<DimmerCatalogueRow> &dimmers, const BrandLook &look);
 
     // Page
     void entered() override;

@@ -1,9 +1,11 @@
 #include "ui/pages/IavPage.h"
 
+#include "app/Messages.h"
 #include "app/RunState.h"
 #include "app/UserInteraction.h"
 #include "model/IrBlasterRecords.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/TPanelCarrossel.h"
 #include "ui/controls/TVexAdvScrollBox.h"
@@ -22,23 +24,24 @@ using namespace PageBuilder;
 
 constexpr int kTileTop = 57;
 
-TPanelCarrossel *buildIavSheet(QWidget *p)
+TPanelCarrossel *buildIavSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoIAVS"_s);
-    title(p, u"LabelTituloIAVs"_s, u"IR BLASTERS DISPONÍVEIS"_s);
+    title(p, u"LabelTituloIAVs"_s, LB_IR_BLASTERS_DISPONIVEIS);
     auto *strip = carousel(p, u"PanelCarrosselIAVs"_s, {}, 90, 300);
-    buttonRow(p, {{u"btnIAVVoltar"_s, u"VOLTAR"_s},
-                  {u"btnIAVInicio"_s, u"INÍCIO"_s},
-                  {u"btnIAVAvancar"_s, u"AVANÇAR"_s}});
+    strip->SetColor(look.sistema());
+    buttonRow(p, {{u"btnIAVVoltar"_s, BT_VOLTAR},
+                  {u"btnIAVInicio"_s, BT_INICIO},
+                  {u"btnIAVAvancar"_s, BT_AVANCAR}});
     return strip;
 }
 
 } // namespace
 
-IavPage::IavPage(QWidget &sheet, PageHost &host, PageServices services)
+IavPage::IavPage(QWidget &sheet, PageHost &host, PageServices services, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, *this)
 {
-    PanelCarrosselIAVs = buildIavSheet(&sheet);
+    PanelCarrosselIAVs = buildIavSheet(&sheet, look);
 }
 
 void IavPage::makeScrollBoxIAVs()

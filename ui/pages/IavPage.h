@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class BrandLook;
 class PageHost;
 class TPanelCarrossel;
 
@@ -16,7 +17,7 @@ class IavPage : public QObject, public IrBlastersView, public Page
 {
     Q_OBJECT
 public:
-    IavPage(QWidget &sheet, PageHost &host, PageServices services);
+    IavPage(QWidget &sheet, PageHost &host, PageServices services, const BrandLook &look);
 
     // Page
     void entered() override;

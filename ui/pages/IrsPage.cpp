@@ -11,6 +11,7 @@
 #include "pages/frame/MainPages.h"
 #include "pages/ir/IrCodeExchange.h"
 #include "pages/ir/IrLimits.h"
+#include "ui/BrandLook.h"
 #include "ui/PictureLists.h"
 #include "ui/TImageListIcon.h"
 #include "ui/controls/PictureBox.h"
@@ -50,19 +51,21 @@ struct IrsSheet
     QPushButton *adicionarVarios;
 };
 
-IrsSheet buildIrsSheet(QWidget *p)
+IrsSheet buildIrsSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoIRs"_s);
-    title(p, u"LabelTituloIRs"_s, u"BOTÕES DE CONTROLE REMOTO"_s);
+    title(p, u"LabelTituloIRs"_s, LB_BOTOES_CONTROLE_REMOTO);
     QLabel *name = label(p, u"TextNameControle"_s, {}, 40, 58, 400, 24);
     const SearchBox search = searchBox(p, u"BotoesControles"_s);
     auto *strip = carousel(p, u"PanelCarrosselIRs"_s, u"ImageCarrosselIRs"_s, 90, 300);
-    const auto buttons = buttonRow(p, {{u"btnIRsVoltar"_s, u"VOLTAR"_s},
-                                       {u"btnIRSSync"_s, u"SYNC"_s},
-                                       {u"btnIRsApagar"_s, u"APAGAR"_s},
-                                       {u"btnIRsAdicionar"_s, u"ADICIONAR"_s},
-                                       {u"btnIRsAdicionarVarios"_s, u"ADICIONAR VÁRIOS"_s},
-                                       {u"btnIRsAvancar"_s, u"AVANÇAR"_s}});
+    look.dressCarousel(strip, BrandLook::Strip::Large);
+    look.dressSearchButtons(search.search, search.clear);
+    const auto buttons = buttonRow(p, {{u"btnIRsVoltar"_s, BT_VOLTAR},
+                                       {u"btnIRSSync"_s, BT_SYNC},
+                                       {u"btnIRsApagar"_s, BT_APAGAR},
+                                       {u"btnIRsAdicionar"_s, BT_ADICIONAR},
+                                       {u"btnIRsAdicionarVarios"_s, BT_ADICIONAR_VARIOS},
+                                       {u"btnIRsAvancar"_s, BT_AVANCAR}});
     return {strip, name, search, buttons[2], buttons[3], buttons[4]};
 }
 
@@ -76,13 +79,13 @@ public:
 } // namespace
 
 IrsPage::IrsPage(QWidget &sheet, PageHost &host, PageServices services, IrCatalogueSource catalogue,
-                 PictureLists &pictures)
+                 PictureLists &pictures, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services), m_catalogue(catalogue),
       m_pictures(pictures), m_workflow(services, *this), m_bell(std::make_unique<BellSound>())
 {
     m_exchange = std::make_unique<IrCodeExchange>(m_services);
     m_sound = m_bell.get();
-    const IrsSheet built = buildIrsSheet(&sheet);
+    const IrsSheet built = buildIrsSheet(&sheet, look);
     PanelCarrosselIRs = built.carousel;
     m_search = built.search.edit;
     m_remoteName = built.remoteName;

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class BrandLook;
 class IrCodeExchange;
 class QLabel;
 class QLineEdit;
@@ -31,7 +32,7 @@ class IrsPage : public QObject, public IrCodesView, public Page
     Q_OBJECT
 public:
     IrsPage(QWidget &sheet, PageHost &host, PageServices services, IrCatalogueSource catalogue,
-            PictureLists &pictures);
+            PictureLists &pictures, const BrandLook &look);
 
     // Page
     void entered() override;

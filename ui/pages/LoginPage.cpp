@@ -1,11 +1,13 @@
 #include "ui/pages/LoginPage.h"
 
+#include "app/Messages.h"
 #include "app/ProgramFolder.h"
 #include "app/RememberedLogin.h"
 #include "app/RunState.h"
 #include "app/UserInteraction.h"
 #include "model/Session.h"
 #include "pages/frame/MainPages.h"
+#include "ui/BrandLook.h"
 #include "ui/PictureLists.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/PageHost.h"
@@ -25,7 +27,39 @@ namespace {
 
 using namespace PageBuilder;
 
-LoginSheet buildLoginSheet(QWidget *p)
+void moveBy(QWidget *widget, int dx, int dy, int dw, int dh)
+{
+    const QRect g = widget->geometry();
+    widget->setGeometry(g.x() + dx, g.y() + dy, g.width() + dw, g.height() + dh);
+}
+
+// A label right above its box, on the box's left edge, with a small gap.
+void placeAbove(QLabel *label, const QWidget *box)
+{
+    constexpr int kGap = 2;
+    label->move(box->x(), box->y() - label->height() - kGap);
+}
+
+// The Kivo look draws the boxes closer and narrower, their labels smaller.
+void applyKivoLoginLook(QLabel *userLabel, QLineEdit *user, QLabel *passwordLabel,
+                        QLineEdit *password)
+{
+    for (QLabel *label : {userLabel, passwordLabel}) {
+        QFont font = label->font();
+        font.setPointSize(9);
+        label->setFont(font);
+        label->setStyleSheet(u"color: #8fa5b1;"_s);
+    }
+    for (QLineEdit *box : {user, password})
+        box->setStyleSheet(u"background: #263441; color: white;"_s);
+    moveBy(user, 30, 12, -60, -5);
+    moveBy(password, 30, -12, -60, -5);
+    // The labels follow their boxes, so that they stay right above them.
+    placeAbove(userLabel, user);
+    placeAbove(passwordLabel, password);
+}
+
+LoginSheet buildLoginSheet(QWidget *p, const BrandLook &look)
 {
     LoginSheet built;
     background(p, u"imgFundoLogin"_s);
@@ -34,19 +68,20 @@ LoginSheet buildLoginSheet(QWidget *p)
     // The boxes sit below the picture's heading, which takes its top 100 pixels; the box
     // ends 20 pixels below the button, clear of the picture's rounded bottom edge.
     box->setGeometry((kWidth - 320) / 2, 50, 320, 276);
-    picture(box, u"ImageLogin"_s, 0, 0, 320, 276)->setStretch(true);
+    auto *boxPicture = picture(box, u"ImageLogin"_s, 0, 0, 320, 276);
+    boxPicture->setStretch(true);
     // Each label stands right above its box, on the box's left edge, with a small gap.
     // The boxes are far enough apart for the Kivo look, which draws them closer.
-    label(box, u"lblLoginNome"_s, u"Nome de usuário"_s, 30, 100, 260, 16);
+    QLabel *userLabel = label(box, u"lblLoginNome"_s, LB_NOME_LOGIN, 30, 100, 260, 16);
     built.userName = edit(box, u"EditUsuario"_s, 30, 118);
-    label(box, u"lblLoginSenha"_s, u"Senha"_s, 30, 168, 260, 16);
+    QLabel *passwordLabel = label(box, u"lblLoginSenha"_s, LB_SENHA_LOGIN, 30, 168, 260, 16);
     built.password = edit(box, u"EditSenha"_s, 30, 186);
     built.password->setEchoMode(QLineEdit::Password);
     auto *remember = named(new QCheckBox(box), u"chkLembrarUsuario"_s);
     built.remember = remember;
     remember->setGeometry(30, 184, 20, 20);
     remember->hide();
-    label(box, u"lblLembrarSenha"_s, u"Lembrar-me"_s, 54, 182, 200)->hide();
+    label(box, u"lblLembrarSenha"_s, LB_LEMBRAR_ME, 54, 182, 200)->hide();
     auto *login = picture(box, u"btnLogin"_s, 30, 220, 260, 36);
     login->setStretch(true);
     login->setCursor(Qt::PointingHandCursor);
@@ -55,6 +90,15 @@ LoginSheet buildLoginSheet(QWidget *p)
     auto *caption = label(login, u"lblBtnLogin"_s, u"LOGIN"_s, 0, 0, 260, 36);
     caption->setAlignment(Qt::AlignCenter);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (look.hasBrand()) {
+        login->setPicture(look.picture(u"botao_login"_s));
+        boxPicture->setPicture(look.picture(u"fundo_login"_s));
+    }
+    if (look.isKivo()) {
+        login->setGeometry(42, login->y(), 224, 26);
+        caption->setGeometry(login->rect());
+        applyKivoLoginLook(userLabel, built.userName, passwordLabel, built.password);
+    }
     // The refusal of a login shows under the box.
     auto *valida = label(p, u"lblValidaLogin"_s, {}, box->x(), box->geometry().bottom() + 8, 320);
     valida->setAlignment(Qt::AlignCenter);
@@ -62,9 +106,9 @@ LoginSheet buildLoginSheet(QWidget *p)
     built.refusal = valida;
 
     const auto buttons = buttonRow(p,
-                                   {{u"btnLoginCadastrese"_s, u"CADASTRE-SE"_s},
-                                    {u"btnLoginRecuperarSenha"_s, u"RECUPERAR SENHA"_s},
-                                    {u"btnLoginAtualizarCadastro"_s, u"ATUALIZAR CADASTRO"_s}},
+                                   {{u"btnLoginCadastrese"_s, BT_CADASTRE_SE},
+                                    {u"btnLoginRecuperarSenha"_s, BT_REC_SENHA},
+                                    {u"btnLoginAtualizarCadastro"_s, BT_ATU_CADASTRO}},
                                    {400, 170, 30, 15});
     built.signUp = buttons[0];
     built.recovery = buttons[1];
@@ -101,11 +145,11 @@ void fillPictureList(TImageListIcon &list, const QList<LoginPictureItem> &items)
 
 LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunState &state,
                      Session &session, SoapClient &HTTPRIO1, TraceFunction trace,
-                     PictureLists &pictures)
+                     PictureLists &pictures, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_state(state), m_session(session),
       m_pictures(pictures)
 {
-    m_sheet = buildLoginSheet(&sheet);
+    m_sheet = buildLoginSheet(&sheet, look);
     const LoginServices services{.HTTPRIO1 = HTTPRIO1,
                                  .ui = ui,
                                  .trace = std::move(trace),

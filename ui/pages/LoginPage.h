@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class BrandLook;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
@@ -40,7 +41,8 @@ class LoginPage : public QObject, public LoginView, public Page
     Q_OBJECT
 public:
     LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunState &state,
-              Session &session, SoapClient &HTTPRIO1, TraceFunction trace, PictureLists &pictures);
+              Session &session, SoapClient &HTTPRIO1, TraceFunction trace, PictureLists &pictures,
+              const BrandLook &look);
 
     // Page
     void entered() override;

@@ -120,15 +120,14 @@ QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QStri
     return made;
 }
 
-QList<QLineEdit *> formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x,
-                            int y)
+QList<QLineEdit *> formRows(QWidget *parent, const QList<FormRow> &rows, int x, int y)
 {
     QList<QLineEdit *> boxes;
-    for (const auto &[labelName, editName] : rows) {
-        label(parent, labelName, {}, x, y, 150, 28)
+    for (const FormRow &row : rows) {
+        label(parent, row.label, row.caption, x, y, 150, 28)
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (!editName.isEmpty())
-            boxes.append(edit(parent, editName, x + 160, y, 260));
+        if (!row.box.isEmpty())
+            boxes.append(edit(parent, row.box, x + 160, y, 260));
         y += 40;
     }
     return boxes;

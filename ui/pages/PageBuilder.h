@@ -69,9 +69,15 @@ struct RowPlace
 // the buttons in the order given.
 QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
                                RowPlace place = {});
-// Label and box pairs in a column; a pair without a label name has only its box, a pair
+// A label, its caption and its box, in a row of a form.
+struct FormRow
+{
+    QString label;
+    QString caption;
+    QString box;
+};
+// Labels and their boxes in a column; a row without a label name has only its box, a row
 // without a box name only its label. Returns the boxes in the order given.
-QList<QLineEdit *> formRows(QWidget *parent, const QList<QPair<QString, QString>> &rows, int x,
-                            int y);
+QList<QLineEdit *> formRows(QWidget *parent, const QList<FormRow> &rows, int x, int y);
 
 } // namespace PageBuilder

@@ -30,16 +30,6 @@ void loadCeloraPicture(BrandImages &images, PictureBox *target, const QString &k
         target->setPicture(QPixmap(path));
 }
 
-QLabel *textLabel(QWidget *parent, const QString &name, int y, int h = 40)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(24, y, 480, h);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 // A caption from the message table; the fixed Portuguese one before the table is read.
 QString caption(const QString &message, const QString &fixed)
 {
@@ -135,12 +125,6 @@ Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType
         textLabel(TabConclusao, u"lblConclusaoInformacaoTop"_s, 6, kInstructionHeight);
     imgConclusaoOK = imageButton(TabConclusao, u"imgConclusaoOK"_s, u"OK"_s, 200);
     TabTransicao = page(u"TabTransicao"_s);
-
-    // The Kivo brand writes the wizard's texts in its own font.
-    if (m_softwareType == u"0"_s) {
-        for (QLabel *label : findChildren<QLabel *>())
-            label->setFont(SetFontKivo(label->font()));
-    }
     loadCeloraPicture(m_images, imgReconheceranimacao, u"celo_img_orv_cad_desc"_s);
     loadCeloraPicture(m_images, imgDesparearAnimacao, u"celo_img_orv_cad_desc"_s);
 
@@ -161,6 +145,23 @@ Torvin_wizard::Torvin_wizard(RadioMotorsWorkflow &workflow, QString softwareType
             [this] { m_workflow.OrvinCortinaTest(m_workflow.mac_cortina, W::Stop); });
     connect(imgTesteDown, &PictureBox::clicked, this,
             [this] { m_workflow.OrvinCortinaTest(m_workflow.mac_cortina, W::Down); });
+}
+
+QLabel *Torvin_wizard::textLabel(QWidget *parent, const QString &name, int y, int h)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(24, y, 480, h);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    useBrandFont(label);
+    return label;
+}
+
+void Torvin_wizard::useBrandFont(QLabel *label) const
+{
+    if (m_softwareType == u"0"_s)
+        label->setFont(SetFontKivo(label->font()));
 }
 
 QWidget *Torvin_wizard::page(const QString &name)
@@ -190,6 +191,7 @@ PictureBox *Torvin_wizard::imageButton(QWidget *parent, const QString &name, con
     caption->setContentsMargins(6, 0, 6, 0);
     // The caption lets the clicks and hovers through to the picture under it.
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    useBrandFont(caption);
     return button;
 }
 

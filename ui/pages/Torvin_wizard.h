@@ -82,6 +82,9 @@ private:
     QWidget *page(const QString &name);
     PictureBox *imageButton(QWidget *page, const QString &name, const QString &text, int x);
     PictureBox *testButton(QWidget *page, const QString &name, int x);
+    QLabel *textLabel(QWidget *parent, const QString &name, int y, int h = 40);
+    // The Kivo brand writes the wizard's texts in its own font.
+    void useBrandFont(QLabel *label) const;
     void TabReconhecerShow();
     void TabTesteShow();
     void TabDesparearShow();

@@ -19,14 +19,12 @@
 #include "model/TDataModule1.h"
 #include "model/journal/AccountJournal.h"
 #include "pages/login/LoginWorkflow.h"
+#include "ui/BrandLook.h"
 #include "ui/controls/MessageBoxLook.h"
-#include "ui/main/TfrmAbout.h"
 #include "ui/main/WindowFrame.h"
 #include "ui/pages/LoginPage.h"
-#include "ui/startup/BrandLook.h"
 #include "ui/startup/IrConverterLibrary.h"
 #include "ui/startup/TSplashScreen.h"
-#include "ui/startup/TransLateComponents.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +134,8 @@ bool KivoStartup::run()
         options.irDatabase = m_dataModule.get();
         options.dimmers = m_dimmers;
         options.journalFolder = writableFolder() + u"journal/"_s;
+        // Read after the splash picture, as the brand pictures always were.
+        options.look = BrandLook(sistema, m_state.brandImages);
         m_program = assembleMainWindow(m_state, *m_account, *m_firmware, std::move(options));
     } catch (const std::exception &error) {
         showStartupError(SISTEMA_MENSAGEM_ERRO_SYNC);
@@ -149,15 +149,10 @@ bool KivoStartup::run()
     trace(u"Main Forms loaded"_s);
 
     // The theme notice of old systems never applies here: themes are always on.
-    TfrmAbout *about = window->frmAbout();
     if (sistema == u"1"_s)
         trace(u"Celora System chosen"_s);
     else if (sistema == u"0"_s)
         trace(u"Kivo system chosen"_s);
-    applyBrandLook(sistema, m_state.brandImages, window, about);
-    applyCommonLook(sistema, window, about);
-    TransLateComponents(window);
-    window->markStep(window->pgcBody->currentIndex());
 
     auto *tmrWizardOrvin = new QTimer(window);
     tmrWizardOrvin->setObjectName(u"tmrWizardOrvin"_s);

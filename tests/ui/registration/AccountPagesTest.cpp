@@ -14,7 +14,6 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/pages/CadastroPage.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
-#include "ui/startup/TransLateComponents.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +74,12 @@ protected:
         for (const MessageEntry &entry : messageTable())
             *entry.text = QString::fromLatin1(entry.key);
         state.settings.sistema = u"0"_s;
+        open();
+    }
+
+    // The pages take the message texts as their captions when they are built.
+    void open()
+    {
         openWindow([this](const LoopbackHttpServer::Request &request) { return answer(request); });
         pages = &program->accountPages();
         window->show();
@@ -335,7 +340,8 @@ TEST_F(AccountPagesTest, Screenshots)
     setProgramFolder(TestPaths::dataDir());
     ASSERT_TRUE(TranslateMessages(0));
     setProgramFolder(previousFolder);
-    TransLateComponents(window);
+    program.reset();
+    open();
     showPage(MainPages::TabCadastro);
     box(u"EditCadastroNome"_s)->setText(u"Maria Souza"_s);
     box(u"EditCadastroUsuario"_s)->setText(u"maria"_s);
