@@ -11,47 +11,9 @@
 #include "pages/frame/FrameView.h"
 #include "pages/frame/MainPages.h"
 
-#include <QHash>
 #include <Qt>
 
 using namespace Qt::StringLiterals;
-
-std::optional<NavigationAction> navigationActionFor(const QString &buttonName)
-{
-    using A = NavigationAction;
-    static const QHash<QString, NavigationAction> table = {
-        {u"btnLoginCadastrese"_s, A::ShowCadastro},
-        {u"btnLoginAtualizarCadastro"_s, A::ShowAtualizacao},
-        {u"btnCadastroVoltar"_s, A::BackToLogin},
-        {u"btnAtualizacaoVoltar"_s, A::BackToLogin},
-        {u"btnCentraisVoltar"_s, A::PreviousPage},
-        {u"btnDispositivosVoltar"_s, A::GoCentrais},
-        {u"btnConclusaoInicio"_s, A::GoCentrais},
-        {u"btnCortinaVoltar"_s, A::GoDispositivos},
-        // The IR blasters page is opened from the devices page, so both lead back there.
-        {u"btnIAVVoltar"_s, A::GoDispositivos},
-        {u"btnIAVInicio"_s, A::GoDispositivos},
-        {u"btnControlesVoltar"_s, A::GoDispositivos},
-        {u"btnCameraVoltar"_s, A::GoDispositivos},
-        {u"btnCameraInicio"_s, A::GoDispositivos},
-        {u"btnDispositivosAvancar"_s, A::GoCameras},
-        {u"btnCortinaAvancar"_s, A::GoCameras},
-        {u"btnIAVAvancar"_s, A::GoCameras},
-        {u"btnControlesAvancar"_s, A::GoCameras},
-        {u"btnIRsAvancar"_s, A::GoCameras},
-        {u"btnIRsVoltar"_s, A::PreviousPageButton},
-        {u"btnConclusaoVoltar"_s, A::PreviousPageButton},
-        {u"btnCameraAvancar"_s, A::NextPageButton},
-        {u"btnDispositivosSync"_s, A::Sync},
-        {u"btnCortinasSync"_s, A::Sync},
-        {u"btnControlesSync"_s, A::Sync},
-        {u"btnIRSSync"_s, A::Sync},
-    };
-    const auto it = table.constFind(buttonName);
-    if (it == table.constEnd())
-        return std::nullopt;
-    return *it;
-}
 
 MainFrameFlow::MainFrameFlow(RunState &state, Session &session, UserInteraction &ui, Pacer &pacer,
                              CentralLink &link, UploadSync &upload, FrameView &view,
@@ -124,15 +86,6 @@ void MainFrameFlow::goToConfiguracao()
 void MainFrameFlow::goToConcluir()
 {
     GoToPage(MainPages::TabSheetConclusao);
-}
-
-bool MainFrameFlow::navigate(const QString &buttonName)
-{
-    const auto action = navigationActionFor(buttonName);
-    if (!action)
-        return false;
-    run(*action);
-    return true;
 }
 
 void MainFrameFlow::run(NavigationAction action)

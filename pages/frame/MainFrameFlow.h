@@ -1,10 +1,11 @@
 #pragma once
 
+#include "pages/frame/NavigationAction.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class CentralLink;
 class FrameView;
@@ -13,21 +14,6 @@ class Session;
 class UploadSync;
 class UserInteraction;
 struct RunState;
-
-// Where a button of the frame leads.
-enum class NavigationAction {
-    ShowCadastro,
-    ShowAtualizacao,
-    BackToLogin, // from the registration or update page
-    PreviousPage,
-    GoCentrais,
-    GoDispositivos,
-    GoCameras,
-    PreviousPageButton,
-    NextPageButton,
-    Sync, // the SYNC buttons of the item pages
-};
-std::optional<NavigationAction> navigationActionFor(const QString &buttonName);
 
 // The main window's page flow without widgets: navigation, the upload triggers, going
 // back to the centrals with pending changes, closing, and the hidden keys.
@@ -61,8 +47,7 @@ public:
     void goToConfiguracao();
     void goToConcluir();
 
-    // A frame button's click; false for a button that is not one.
-    bool navigate(const QString &buttonName);
+    // A page's navigation button was clicked.
     void run(NavigationAction action);
 
     void goCentrais();

@@ -149,41 +149,46 @@ private:
     std::unique_ptr<MainFrameFlow> m_flow;
 };
 
+// Where each way of moving leads from the page of a button that carries it (the buttons
+// are the pages' own: `PageNavigationTest` checks which button carries what).
 TEST_F(MainFrameFlowTest, NavigationButtonsLeadToTheirPages)
 {
     using namespace MainPages;
+    using A = NavigationAction;
     struct Case
     {
-        const char *button;
+        const char *button; // a button that carries the action
+        A action;
         int from;
         bool full;
         int to;
     };
     const Case cases[] = {
-        {"btnLoginCadastrese", TabSheetLogin, false, TabCadastro},
-        {"btnLoginAtualizarCadastro", TabSheetLogin, false, tsAtualizarCadastro},
-        {"btnCadastroVoltar", TabCadastro, false, TabSheetLogin},
-        {"btnAtualizacaoVoltar", tsAtualizarCadastro, false, TabSheetLogin},
-        {"btnCentraisVoltar", TabSheetCentrais, false, TabSheetLogin},
-        {"btnDispositivosVoltar", TabSheetDispositivos, false, TabSheetCentrais},
-        {"btnConclusaoInicio", TabSheetConclusao, false, TabSheetCentrais},
-        {"btnCortinaVoltar", TabCortinas, true, TabSheetDispositivos},
-        {"btnCameraInicio", TabCameras, false, TabSheetCentrais},
-        {"btnControlesVoltar", TabSheetControles, true, TabSheetDispositivos},
-        {"btnIRsAvancar", TabSheetIR, false, TabCameras},
-        {"btnDispositivosAvancar", TabSheetDispositivos, false, TabCameras},
-        {"btnIRsVoltar", TabSheetIR, false, TabSheetCentrais},
-        {"btnIRsVoltar", TabSheetIR, true, TabSheetControles},
-        {"btnConclusaoVoltar", TabSheetConclusao, true, TabSheetConfiguracoes},
+        {"btnLoginCadastrese", A::ShowCadastro, TabSheetLogin, false, TabCadastro},
+        {"btnLoginAtualizarCadastro", A::ShowAtualizacao, TabSheetLogin, false,
+         tsAtualizarCadastro},
+        {"btnCadastroVoltar", A::BackToLogin, TabCadastro, false, TabSheetLogin},
+        {"btnAtualizacaoVoltar", A::BackToLogin, tsAtualizarCadastro, false, TabSheetLogin},
+        {"btnCentraisVoltar", A::PreviousPage, TabSheetCentrais, false, TabSheetLogin},
+        {"btnDispositivosVoltar", A::GoCentrais, TabSheetDispositivos, false, TabSheetCentrais},
+        {"btnConclusaoInicio", A::GoCentrais, TabSheetConclusao, false, TabSheetCentrais},
+        {"btnCortinaVoltar", A::GoDispositivos, TabCortinas, true, TabSheetDispositivos},
+        {"btnCameraInicio", A::GoDispositivos, TabCameras, false, TabSheetCentrais},
+        {"btnControlesVoltar", A::GoDispositivos, TabSheetControles, true, TabSheetDispositivos},
+        {"btnIRsAvancar", A::GoCameras, TabSheetIR, false, TabCameras},
+        {"btnDispositivosAvancar", A::GoCameras, TabSheetDispositivos, false, TabCameras},
+        {"btnIRsVoltar", A::PreviousPageButton, TabSheetIR, false, TabSheetCentrais},
+        {"btnIRsVoltar", A::PreviousPageButton, TabSheetIR, true, TabSheetControles},
+        {"btnConclusaoVoltar", A::PreviousPageButton, TabSheetConclusao, true,
+         TabSheetConfiguracoes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         ui.pages = {c.from};
         state.VersaoFull = c.full;
-        ASSERT_TRUE(flow().navigate(QLatin1String(c.button)));
+        flow().run(c.action);
         EXPECT_EQ(ui.pages.last(), c.to);
     }
-    EXPECT_FALSE(flow().navigate(u"btnCentraisApagar"_s));
 }
 
 TEST_F(MainFrameFlowTest, BackToTheCentralsWithPendingChanges)
@@ -253,12 +258,12 @@ TEST_F(MainFrameFlowTest, NextPageButtonStartsTheSweepOnlyWhenNoneRuns)
 
 TEST_F(MainFrameFlowTest, SyncButtonsUploadInTheBackground)
 {
-    for (const char *button :
-         {"btnDispositivosSync", "btnCortinasSync", "btnControlesSync", "btnIRSSync"}) {
-        SCOPED_TRACE(button);
+    // Each of the item pages' SYNC buttons.
+    for (int press = 0; press < 4; ++press) {
+        SCOPED_TRACE(press);
         calls.clear();
         ui.messages.clear();
-        ASSERT_TRUE(flow().navigate(QLatin1String(button)));
+        flow().run(NavigationAction::Sync);
         waitUntil([this] { return !ui.messages.isEmpty(); });
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages[0].text, MSG_SALVO_COM_SUCESSO);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -108,6 +110,55 @@ TEST_F(PageTableTest, TheFramesPreviousAndNextFollowTheTable)
     window->showPage(kDemoPage);
     flow.tab_prev();
     EXPECT_EQ(window->currentPageId(), MainPages::tsAtualizarCadastro);
+}
+
+// Which buttons of the program's pages move between pages and where each leads; the
+// frame carries out their clicks.
+TEST_F(PageTableTest, ThePagesNameTheirNavigationButtonsAndTheFrameFollowsTheirClicks)
+{
+    using A = NavigationAction;
+    const std::map<QString, A> expected = {
+        {u"btnLoginCadastrese"_s, A::ShowCadastro},
+        {u"btnLoginAtualizarCadastro"_s, A::ShowAtualizacao},
+        {u"btnCadastroVoltar"_s, A::BackToLogin},
+        {u"btnAtualizacaoVoltar"_s, A::BackToLogin},
+        {u"btnCentraisVoltar"_s, A::PreviousPage},
+        {u"btnDispositivosVoltar"_s, A::GoCentrais},
+        {u"btnConclusaoInicio"_s, A::GoCentrais},
+        {u"btnCortinaVoltar"_s, A::GoDispositivos},
+        {u"btnIAVVoltar"_s, A::GoDispositivos},
+        {u"btnIAVInicio"_s, A::GoDispositivos},
+        {u"btnControlesVoltar"_s, A::GoDispositivos},
+        {u"btnCameraVoltar"_s, A::GoDispositivos},
+        {u"btnCameraInicio"_s, A::GoDispositivos},
+        {u"btnDispositivosAvancar"_s, A::GoCameras},
+        {u"btnCortinaAvancar"_s, A::GoCameras},
+        {u"btnIAVAvancar"_s, A::GoCameras},
+        {u"btnControlesAvancar"_s, A::GoCameras},
+        {u"btnIRsAvancar"_s, A::GoCameras},
+        {u"btnIRsVoltar"_s, A::PreviousPageButton},
+        {u"btnConclusaoVoltar"_s, A::PreviousPageButton},
+        {u"btnCameraAvancar"_s, A::NextPageButton},
+        {u"btnDispositivosSync"_s, A::Sync},
+        {u"btnCortinasSync"_s, A::Sync},
+        {u"btnControlesSync"_s, A::Sync},
+        {u"btnIRSSync"_s, A::Sync},
+    };
+    std::map<QString, A> named;
+    for (const PageRow &row : window->pageTable()) {
+        for (const NavigationButton &navigation : window->page(row.id)->navigation()) {
+            EXPECT_TRUE(named.emplace(navigation.button->objectName(), navigation.action).second)
+                << navigation.button->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(named, expected);
+
+    window->show();
+    window->showPage(MainPages::TabSheetLogin);
+    window->findChild<QPushButton *>(u"btnLoginCadastrese"_s)->click();
+    EXPECT_EQ(window->currentPageId(), MainPages::TabCadastro);
+    window->findChild<QPushButton *>(u"btnCadastroVoltar"_s)->click();
+    EXPECT_EQ(window->currentPageId(), MainPages::TabSheetLogin);
 }
 
 } // namespace

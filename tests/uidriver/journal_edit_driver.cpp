@@ -253,7 +253,7 @@ public:
     // A SYNC button: the central's upload sweep in the background.
     bool sync()
     {
-        m_program->frame().flow().navigate(u"btnDispositivosSync"_s);
+        m_program->frame().flow().run(NavigationAction::Sync);
         return waitFor([this] { return !m_program->upload().backgroundSyncRunning(); }, 60000);
     }
 

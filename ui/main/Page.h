@@ -1,5 +1,19 @@
 #pragma once
 
+#include "pages/frame/NavigationAction.h"
+
+#include <vector>
+
+class QAbstractButton;
+
+// A button of a page that moves between pages, and where it leads; the window's frame
+// carries the move out.
+struct NavigationButton
+{
+    QAbstractButton *button = nullptr;
+    NavigationAction action;
+};
+
 // A page of the main window. It builds and holds its own widgets on the sheet the window
 // gives it, and shows or hides its own controls each time it is shown.
 class Page
@@ -12,4 +26,6 @@ public:
     virtual void left() {}
     // Escape: the page drops its selection highlight and delete markers.
     virtual void clearSelection() {}
+    // The page's buttons that move between pages.
+    virtual std::vector<NavigationButton> navigation() const { return {}; }
 };

@@ -10,10 +10,10 @@
 #include "ui/main/TMainEstrutura.h"
 #include "ui/main/TfrmPassword.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -38,15 +38,17 @@ WindowFrame::WindowFrame(TMainEstrutura &window, PageServices services, UploadSy
 
 void WindowFrame::connectButtons()
 {
-    const auto buttons = m_window.pgcBody->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        const QString name = button->objectName();
-        if (!navigationActionFor(name))
+    for (const PageRow &row : m_window.pageTable()) {
+        const Page *page = m_window.page(row.id);
+        if (!page)
             continue;
-        connect(button, &QPushButton::clicked, this, [this, name] {
-            m_window.ActiveControlNil();
-            m_flow.navigate(name);
-        });
+        for (const NavigationButton &navigation : page->navigation()) {
+            connect(navigation.button, &QAbstractButton::clicked, this,
+                    [this, action = navigation.action] {
+                        m_window.ActiveControlNil();
+                        m_flow.run(action);
+                    });
+        }
     }
 }
 

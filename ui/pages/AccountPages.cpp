@@ -129,6 +129,8 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHos
     const AtualizacaoSheet update = buildAtualizacaoSheet(&updateSheet, controls.boxes);
     m_update.information = update.information;
     m_update.updateButton = update.update;
+    m_navigation = {{cadastro.voltar, NavigationAction::BackToLogin}};
+    m_update.buttons = {{update.voltar, NavigationAction::BackToLogin}};
     controls.cadastrar = cadastro.cadastrar;
     controls.buscar = update.search;
     controls.atualizar = update.update;

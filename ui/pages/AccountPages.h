@@ -51,6 +51,7 @@ public:
 
     // Page: the registration page.
     void entered() override {}
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     // The update page.
     Page &updatePage() { return m_update; }
 
@@ -71,11 +72,14 @@ private:
     {
     public:
         void entered() override;
+        std::vector<NavigationButton> navigation() const override { return buttons; }
         QWidget *information = nullptr;
         QWidget *updateButton = nullptr;
+        std::vector<NavigationButton> buttons;
     };
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     LoginPage &m_login;
     UpdatePage m_update;
     std::shared_ptr<HttpClient> m_postalHttp;

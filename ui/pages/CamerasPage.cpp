@@ -33,6 +33,7 @@ struct CamerasSheet
     TPanelCarrossel *carousel;
     QPushButton *apagar;
     QPushButton *reconhecer;
+    std::vector<NavigationButton> navigation;
 };
 
 CamerasSheet buildCamerasSheet(QWidget *p, const BrandLook &look)
@@ -46,7 +47,10 @@ CamerasSheet buildCamerasSheet(QWidget *p, const BrandLook &look)
                                        {u"btnCameraApagar"_s, BT_APAGAR},
                                        {u"btnCameraReconhecer"_s, BT_RECONHECER},
                                        {u"btnCameraAvancar"_s, BT_AVANCAR}});
-    return {strip, buttons[2], buttons[3]};
+    return {strip, buttons[2], buttons[3],
+            navigationButtons(buttons, {{0, NavigationAction::GoDispositivos},
+                                        {1, NavigationAction::GoDispositivos},
+                                        {4, NavigationAction::NextPageButton}})};
 }
 
 constexpr int kTileTop = 57;
@@ -63,6 +67,7 @@ CamerasPage::CamerasPage(QWidget &sheet, PageHost &host, PageServices services, 
 {
     const CamerasSheet built = buildCamerasSheet(&sheet, look);
     PanelCarrosselCameras = built.carousel;
+    m_navigation = built.navigation;
     connect(built.reconhecer, &QPushButton::clicked, this, &CamerasPage::btnCameraReconhecerClick);
     connect(built.apagar, &QPushButton::clicked, this, &CamerasPage::btnCameraApagarClick);
     connect(&services.session.changes, &SessionChanges::camerasChanged, this,

@@ -28,6 +28,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     void clearSelection() override { hideSelectedCamera(); }
 
     CamerasWorkflow &workflow() { return m_workflow; }
@@ -52,6 +53,7 @@ public:
 
 private:
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     PageServices m_services;
     CamerasWorkflow m_workflow;
     QPointer<Tconfirmboxcamerafrm> m_dialog;

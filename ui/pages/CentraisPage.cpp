@@ -45,6 +45,7 @@ struct CentraisSheet
     QPushButton *apagar;
     QPushButton *reconhecer;
     QPushButton *importar;
+    std::vector<NavigationButton> navigation;
 };
 
 CentraisSheet buildCentraisSheet(QWidget *p, const BrandLook &look)
@@ -59,7 +60,9 @@ CentraisSheet buildCentraisSheet(QWidget *p, const BrandLook &look)
                       {u"btnCentraisApagar"_s, BT_APAGAR},
                       {u"btnCentraisReconhecer"_s, BT_RECONHECER},
                       {u"btnCentraisImportarConfiguracoesUsuario"_s, BT_IMPORTAR_CONFIGURACOES}});
-    return {strip, search, buttons[1], buttons[2], buttons[3]};
+    return {strip,      search,
+            buttons[1], buttons[2],
+            buttons[3], navigationButtons(buttons, {{0, NavigationAction::PreviousPage}})};
 }
 
 constexpr int kTileTop = 57;
@@ -74,6 +77,7 @@ CentraisPage::CentraisPage(QWidget &sheet, PageHost &host, PageServices services
 {
     const CentraisSheet built = buildCentraisSheet(&sheet, look);
     PanelCarrosselCentrais = built.carousel;
+    m_navigation = built.navigation;
     m_apagar = built.apagar;
     m_reconhecer = built.reconhecer;
     m_importar = built.importar;

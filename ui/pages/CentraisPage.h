@@ -31,6 +31,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     void clearSelection() override { hideSelectedCentral(); }
 
     CentralsWorkflow &workflow() { return m_workflow; }
@@ -81,6 +82,7 @@ private:
     void pmiSubstituircentralClick();
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     PageServices m_services;
     CentralsWorkflow m_workflow;
     QPushButton *m_apagar = nullptr;

@@ -18,8 +18,15 @@ namespace {
 
 using namespace PageBuilder;
 
-// The status line and the send button.
-QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p, const BrandLook &look)
+// The controls the page uses itself.
+struct ConclusaoSheet
+{
+    QLabel *status;
+    QPushButton *send;
+    std::vector<NavigationButton> navigation;
+};
+
+ConclusaoSheet buildConclusaoSheet(QWidget *p, const BrandLook &look)
 {
     auto *animation = picture(p, u"ImageEnvioConclusao"_s, (kWidth - 240) / 2, 60, 240, 240);
     animation->setCenter(true);
@@ -32,7 +39,9 @@ QPair<QLabel *, QPushButton *> buildConclusaoSheet(QWidget *p, const BrandLook &
         buttonRow(p, {{u"btnConclusaoVoltar"_s, BT_VOLTAR},
                       {u"btnConclusaoInicio"_s, BT_INICIO},
                       {u"btnConclusaoEnviarConfiguracoes"_s, BT_ENVIAR_CONFIGURACOES}});
-    return {status, buttons[2]};
+    return {status, buttons[2],
+            navigationButtons(buttons, {{0, NavigationAction::PreviousPageButton},
+                                        {1, NavigationAction::GoCentrais}})};
 }
 
 } // namespace
@@ -42,8 +51,10 @@ ConclusaoPage::ConclusaoPage(QWidget &sheet, PageHost &host, StatusLine &status,
                              ConclusionWorkflow::Settings settings, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_workflow(services, *this, std::move(settings))
 {
-    const auto [statusLabel, send] = buildConclusaoSheet(&sheet, look);
-    m_status = statusLabel;
+    ConclusaoSheet built = buildConclusaoSheet(&sheet, look);
+    m_status = built.status;
+    m_navigation = std::move(built.navigation);
+    QPushButton *send = built.send;
     connect(&session.changes, &SessionChanges::configurationsReadyToSend, send,
             &QWidget::setVisible);
     connect(send, &QPushButton::clicked, this, [this, &session] {

@@ -27,6 +27,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
 
     // ConclusionView
     void ActiveControlNil() override;
@@ -35,6 +36,7 @@ private:
     void setStatus(const QString &text);
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     ConclusionWorkflow m_workflow;
     QLabel *m_status = nullptr;
 };

@@ -43,6 +43,7 @@ struct ControlesSheet
     QPushButton *apagar;
     QPushButton *apagarTudo;
     QPushButton *adicionar;
+    std::vector<NavigationButton> navigation;
 };
 
 ControlesSheet buildControlesSheet(QWidget *p, const BrandLook &look)
@@ -60,7 +61,16 @@ ControlesSheet buildControlesSheet(QWidget *p, const BrandLook &look)
                                        {u"btnControlesApagarTudo"_s, BT_APAGAR_TUDO},
                                        {u"btnControlesAdicionar"_s, BT_ADICIONAR},
                                        {u"btnControlesAvancar"_s, BT_AVANCAR}});
-    return {strip, heading, name, search, buttons[2], buttons[3], buttons[4]};
+    return {strip,
+            heading,
+            name,
+            search,
+            buttons[2],
+            buttons[3],
+            buttons[4],
+            navigationButtons(buttons, {{0, NavigationAction::GoDispositivos},
+                                        {1, NavigationAction::Sync},
+                                        {5, NavigationAction::GoCameras}})};
 }
 
 } // namespace
@@ -71,6 +81,7 @@ ControlesPage::ControlesPage(QWidget &sheet, PageHost &host, PageServices servic
 {
     const ControlesSheet built = buildControlesSheet(&sheet, look);
     PanelCarrosselControles = built.carousel;
+    m_navigation = built.navigation;
     m_title = built.title;
     m_blasterName = built.blasterName;
     m_search = built.search.edit;

@@ -26,6 +26,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     void clearSelection() override { hideSelectedCanal(); }
 
     RemoteControlsWorkflow &workflow() { return m_workflow; }
@@ -49,6 +50,7 @@ private:
     void makeTiles();
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     PageServices m_services;
     RemoteControlsWorkflow m_workflow;
     QLabel *m_title = nullptr;

@@ -70,7 +70,16 @@ CortinasSheet buildCortinasSheet(QWidget *p, const BrandLook &look)
                                        {u"btnCortinaAdicionar"_s, BT_ADICIONAR},
                                        {u"btnCortinaAdicionarVarios"_s, BT_ADICIONAR_VARIOS},
                                        {u"btnCortinaAvancar"_s, BT_AVANCAR}});
-    return {strip, heading, name, search, buttons[2], buttons[3], buttons[4]};
+    return {strip,
+            heading,
+            name,
+            search,
+            buttons[2],
+            buttons[3],
+            buttons[4],
+            navigationButtons(buttons, {{0, NavigationAction::GoDispositivos},
+                                        {1, NavigationAction::Sync},
+                                        {5, NavigationAction::GoCameras}})};
 }
 
 constexpr int kTileTop = 18;

@@ -35,6 +35,7 @@ struct CortinasSheet
     QPushButton *apagar = nullptr;
     QPushButton *adicionar = nullptr;
     QPushButton *adicionarVarios = nullptr;
+    std::vector<NavigationButton> navigation;
 };
 
 // The radio motors page of the main window: the tiles of the opened transmitter's
@@ -51,6 +52,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_sheet.navigation; }
     void clearSelection() override { hideSelectedCortina(); }
 
     RadioMotorsWorkflow &workflow() { return m_workflow; }

@@ -40,6 +40,7 @@ struct DispositivosSheet
     QPushButton *registrar;
     QPushButton *adicionar;
     QLabel *offline;
+    std::vector<NavigationButton> navigation;
 };
 
 DispositivosSheet buildDispositivosSheet(QWidget *p, const BrandLook &look)
@@ -65,7 +66,15 @@ DispositivosSheet buildDispositivosSheet(QWidget *p, const BrandLook &look)
     offline->setStyleSheet(
         u"QLabel { background: #fff4d6; color: #7a4b00; border: 1px solid #e0b54a; padding: 6px; }"_s);
     offline->hide();
-    return {strip, search, buttons[1], buttons[2], buttons[3], offline};
+    return {strip,
+            search,
+            buttons[1],
+            buttons[2],
+            buttons[3],
+            offline,
+            navigationButtons(buttons, {{0, NavigationAction::GoCentrais},
+                                        {4, NavigationAction::Sync},
+                                        {5, NavigationAction::GoCameras}})};
 }
 
 constexpr int kTileTop = 57;
@@ -82,6 +91,7 @@ DispositivosPage::DispositivosPage(QWidget &sheet, PageHost &host, PageServices 
 {
     const DispositivosSheet built = buildDispositivosSheet(&sheet, look);
     PanelCarrosselDispositivos = built.carousel;
+    m_navigation = built.navigation;
     m_search = built.search.edit;
     m_registrar = built.registrar;
     m_adicionar = built.adicionar;

@@ -33,6 +33,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     void clearSelection() override { hideSelectedDispositivo(); }
 
     DevicesWorkflow &workflow() { return m_workflow; }
@@ -74,6 +75,7 @@ private:
     void buildTiles(const QList<TDispositivos *> &devices, bool filtered);
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     PageServices m_services;
     const std::vector<DimmerCatalogueRow> &m_dimmers;
     DevicesWorkflow m_workflow;

@@ -24,16 +24,25 @@ using namespace PageBuilder;
 
 constexpr int kTileTop = 57;
 
-TPanelCarrossel *buildIavSheet(QWidget *p, const BrandLook &look)
+struct IavSheet
+{
+    TPanelCarrossel *carousel;
+    std::vector<NavigationButton> navigation;
+};
+
+IavSheet buildIavSheet(QWidget *p, const BrandLook &look)
 {
     background(p, u"imgFundoIAVS"_s);
     title(p, u"LabelTituloIAVs"_s, LB_IR_BLASTERS_DISPONIVEIS);
     auto *strip = carousel(p, u"PanelCarrosselIAVs"_s, {}, 90, 300);
     strip->SetColor(look.sistema());
-    buttonRow(p, {{u"btnIAVVoltar"_s, BT_VOLTAR},
-                  {u"btnIAVInicio"_s, BT_INICIO},
-                  {u"btnIAVAvancar"_s, BT_AVANCAR}});
-    return strip;
+    const auto buttons = buttonRow(p, {{u"btnIAVVoltar"_s, BT_VOLTAR},
+                                       {u"btnIAVInicio"_s, BT_INICIO},
+                                       {u"btnIAVAvancar"_s, BT_AVANCAR}});
+    // The IR blasters page is opened from the devices page, so both lead back there.
+    return {strip, navigationButtons(buttons, {{0, NavigationAction::GoDispositivos},
+                                               {1, NavigationAction::GoDispositivos},
+                                               {2, NavigationAction::GoCameras}})};
 }
 
 } // namespace
@@ -41,7 +50,9 @@ TPanelCarrossel *buildIavSheet(QWidget *p, const BrandLook &look)
 IavPage::IavPage(QWidget &sheet, PageHost &host, PageServices services, const BrandLook &look)
     : QObject(&host.widget()), m_host(host), m_services(services), m_workflow(services, *this)
 {
-    PanelCarrosselIAVs = buildIavSheet(&sheet, look);
+    IavSheet built = buildIavSheet(&sheet, look);
+    PanelCarrosselIAVs = built.carousel;
+    m_navigation = std::move(built.navigation);
 }
 
 void IavPage::makeScrollBoxIAVs()

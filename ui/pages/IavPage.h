@@ -21,6 +21,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
 
     IrBlastersWorkflow &workflow() { return m_workflow; }
 
@@ -32,6 +33,7 @@ public:
 
 private:
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     PageServices m_services;
     IrBlastersWorkflow m_workflow;
 };

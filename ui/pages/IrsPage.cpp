@@ -49,6 +49,7 @@ struct IrsSheet
     QPushButton *apagar;
     QPushButton *adicionar;
     QPushButton *adicionarVarios;
+    std::vector<NavigationButton> navigation;
 };
 
 IrsSheet buildIrsSheet(QWidget *p, const BrandLook &look)
@@ -66,7 +67,15 @@ IrsSheet buildIrsSheet(QWidget *p, const BrandLook &look)
                                        {u"btnIRsAdicionar"_s, BT_ADICIONAR},
                                        {u"btnIRsAdicionarVarios"_s, BT_ADICIONAR_VARIOS},
                                        {u"btnIRsAvancar"_s, BT_AVANCAR}});
-    return {strip, name, search, buttons[2], buttons[3], buttons[4]};
+    return {strip,
+            name,
+            search,
+            buttons[2],
+            buttons[3],
+            buttons[4],
+            navigationButtons(buttons, {{0, NavigationAction::PreviousPageButton},
+                                        {1, NavigationAction::Sync},
+                                        {5, NavigationAction::GoCameras}})};
 }
 
 // The desktop's bell: it has no pitch or length of its own.
@@ -87,6 +96,7 @@ IrsPage::IrsPage(QWidget &sheet, PageHost &host, PageServices services, IrCatalo
     m_sound = m_bell.get();
     const IrsSheet built = buildIrsSheet(&sheet, look);
     PanelCarrosselIRs = built.carousel;
+    m_navigation = built.navigation;
     m_search = built.search.edit;
     m_remoteName = built.remoteName;
     m_adicionar = built.adicionar;

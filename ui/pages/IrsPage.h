@@ -36,6 +36,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     void clearSelection() override { hideSelectedIR(); }
     void left() override;
     ~IrsPage() override;
@@ -67,6 +68,7 @@ private:
     void makeTiles(bool filtered);
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     PageServices m_services;
     IrCatalogueSource m_catalogue;
     PictureLists &m_pictures;

@@ -112,6 +112,7 @@ LoginSheet buildLoginSheet(QWidget *p, const BrandLook &look)
                                    {400, 170, 30, 15});
     built.signUp = buttons[0];
     built.recovery = buttons[1];
+    built.update = buttons[2];
     auto *servers = named(new QComboBox(p), u"cbbServidor"_s);
     servers->addItems({u"BR"_s, u"CN"_s, u"SG"_s});
     servers->setCurrentIndex(0);
@@ -150,6 +151,8 @@ LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunSta
       m_pictures(pictures)
 {
     m_sheet = buildLoginSheet(&sheet, look);
+    m_navigation = {{m_sheet.signUp, NavigationAction::ShowCadastro},
+                    {m_sheet.update, NavigationAction::ShowAtualizacao}};
     const LoginServices services{.HTTPRIO1 = HTTPRIO1,
                                  .ui = ui,
                                  .trace = std::move(trace),

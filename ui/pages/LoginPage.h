@@ -29,6 +29,7 @@ struct LoginSheet
     QLabel *refusal = nullptr; // why the last login was refused
     QPushButton *signUp = nullptr;
     QPushButton *recovery = nullptr;
+    QPushButton *update = nullptr;
     QComboBox *servers = nullptr; // the hidden list of service regions
 };
 
@@ -46,6 +47,7 @@ public:
 
     // Page
     void entered() override;
+    std::vector<NavigationButton> navigation() const override { return m_navigation; }
     ~LoginPage() override;
 
     AccountLogin &login() { return *m_login; }
@@ -81,6 +83,7 @@ private:
     bool loginBoxKey(QLineEdit *box, QKeyEvent *event);
 
     PageHost &m_host;
+    std::vector<NavigationButton> m_navigation;
     RunState &m_state;
     Session &m_session;
     PictureLists &m_pictures;

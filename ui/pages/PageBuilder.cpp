@@ -133,4 +133,14 @@ QList<QLineEdit *> formRows(QWidget *parent, const QList<FormRow> &rows, int x, 
     return boxes;
 }
 
+std::vector<NavigationButton>
+navigationButtons(const QList<QPushButton *> &row,
+                  std::initializer_list<std::pair<int, NavigationAction>> places)
+{
+    std::vector<NavigationButton> buttons;
+    for (const auto &[place, action] : places)
+        buttons.push_back({row.at(place), action});
+    return buttons;
+}
+
 } // namespace PageBuilder

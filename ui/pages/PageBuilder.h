@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ui/main/Page.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class PictureBox;
 class QObject;
@@ -69,6 +74,11 @@ struct RowPlace
 // the buttons in the order given.
 QList<QPushButton *> buttonRow(QWidget *parent, const QList<QPair<QString, QString>> &buttons,
                                RowPlace place = {});
+// The buttons of a row that move between pages: the button at each place, with where it
+// leads.
+std::vector<NavigationButton>
+navigationButtons(const QList<QPushButton *> &row,
+                  std::initializer_list<std::pair<int, NavigationAction>> places);
 // A label, its caption and its box, in a row of a form.
 struct FormRow
 {

@@ -122,7 +122,7 @@ protected:
 
 TEST_F(CamerasPageGuiTest, SearchShowsATileForEveryCameraThatAnswered)
 {
-    program->frame().flow().navigate(u"btnDispositivosAvancar"_s);
+    program->frame().flow().run(NavigationAction::GoCameras);
     window->show();
     ASSERT_EQ(window->currentPage(), MainPages::TabCameras);
     ASSERT_NO_FATAL_FAILURE(search());
@@ -156,7 +156,7 @@ TEST_F(CamerasPageGuiTest, TheRightArrowShowsFromTheFifthCamera)
             camera->CentralPai = central();
             central()->lcameras.Add(camera);
         }
-        program->frame().flow().navigate(u"btnDispositivosAvancar"_s);
+        program->frame().flow().run(NavigationAction::GoCameras);
         EXPECT_EQ(page->PanelCarrosselCameras->ImageSetaDireita->isVisible(), count == 5) << count;
         EXPECT_EQ(tiles().size(), count);
     }
