@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Messages.h"
 #include "app/ProgramFolder.h"
 #include "app/RunState.h"
 #include "cloud/HttpClient.h"
@@ -58,6 +59,13 @@ inline LanEndpoints loopbackLan()
 class LoopbackWindowTest : public ::testing::Test
 {
 protected:
+    // The pages caption their controls with the program's texts as they build them: a
+    // test gets the program's texts, as start-up does, unless it sets its own.
+    LoopbackWindowTest()
+    {
+        if (BT_VOLTAR.isEmpty())
+            TranslateMessages(0);
+    }
     ~LoopbackWindowTest() override
     {
         program.reset();
