@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LoopbackEndpoints.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <cstdio>
@@ -48,13 +49,8 @@ struct Lab
     explicit Lab(SimulatorOptions options = {}, FILE *log = nullptr)
     {
         const QHostAddress central(CentralIp);
-        LanEndpoints e;
-        e.broadcastAddress = CentralIp; // discovery goes to the one central directly
-        e.centralPort = freePort(central);
-        e.listenAddress = QHostAddress::LocalHost;
-        e.listenPort = 0;
-        e.tcpAddress = QHostAddress::LocalHost;
-        e.tcpPort = 0;
+        // Discovery goes to the one central directly.
+        const LanEndpoints e = loopbackEndpoints(freePort(central), CentralIp);
         kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
         kivo->startTcpServer();
 

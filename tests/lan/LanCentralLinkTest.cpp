@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LoopbackEndpoints.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -91,14 +92,8 @@ struct Fixture
     explicit Fixture(quint16 tcpPort = 0)
     {
         central.bind(QHostAddress::LocalHost, 0);
-        LanEndpoints e;
-        e.broadcastAddress = Loopback;
-        e.centralPort = central.localPort();
-        e.listenAddress = QHostAddress::LocalHost;
-        e.listenPort = 0;
-        e.tcpAddress = QHostAddress::LocalHost;
-        e.tcpPort = tcpPort;
-        kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
+        kivo = std::make_unique<TMainKivo>(
+            loopbackEndpoints(central.localPort(), Loopback, tcpPort), ui, kSystemClock);
         rfTables.kivo = kivo.get();
         link = std::make_unique<LanCentralLink>(*kivo, session, workers, rfTables);
         recordAnswers(*link, calls);

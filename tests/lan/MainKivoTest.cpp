@@ -2,6 +2,7 @@
 
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LoopbackEndpoints.h"
 #include "tests/support/RecordingUserInteraction.h"
 
 #include <QCoreApplication>
@@ -50,18 +51,6 @@ struct FakeCentral
         return datagrams;
     }
 };
-
-LanEndpoints loopbackEndpoints(quint16 centralPort)
-{
-    LanEndpoints e;
-    e.broadcastAddress = Loopback;
-    e.centralPort = centralPort;
-    e.listenAddress = QHostAddress::LocalHost;
-    e.listenPort = 0;
-    e.tcpAddress = QHostAddress::LocalHost;
-    e.tcpPort = 0;
-    return e;
-}
 
 QByteArray readAvailable(QTcpSocket &socket, qsizetype atLeast)
 {

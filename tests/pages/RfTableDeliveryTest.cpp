@@ -9,6 +9,7 @@
 #include "pages/firmware/FirmwareUpdateWorkflow.h"
 #include "tests/pages/PagesFixture.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/LoopbackEndpoints.h"
 
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -61,14 +62,8 @@ struct RfTableLan
     RfTableLan()
     {
         centralUdp.bind(QHostAddress::LocalHost, 0);
-        LanEndpoints e;
-        e.broadcastAddress = Loopback;
-        e.centralPort = centralUdp.localPort();
-        e.listenAddress = QHostAddress::LocalHost;
-        e.listenPort = 0;
-        e.tcpAddress = QHostAddress::LocalHost;
-        e.tcpPort = 0;
-        kivo = std::make_unique<TMainKivo>(e, ui, kClock);
+        kivo = std::make_unique<TMainKivo>(loopbackEndpoints(centralUdp.localPort(), Loopback), ui,
+                                           kClock);
         delivery = std::make_unique<RfTableDelivery>(*kivo, connectionPacer);
         link = std::make_unique<LanCentralLink>(*kivo, session, workers, *delivery);
         workflow = std::make_unique<FirmwareUpdateWorkflow>(

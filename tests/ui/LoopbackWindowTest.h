@@ -7,6 +7,7 @@
 #include "cloud/SoapClient.h"
 #include "cloud/SoapTransport.h"
 #include "tests/support/EventLoopWaits.h"
+#include "tests/support/LoopbackEndpoints.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/VirtualPacer.h"
 #include "ui/MainPageTable.h"
@@ -26,13 +27,7 @@
 // broadcasts (discovery, trace lines) to a loopback port where nothing listens.
 inline LanEndpoints loopbackLan()
 {
-    LanEndpoints lan;
-    lan.broadcastAddress = QStringLiteral("127.0.0.1");
-    lan.centralPort = freePort(QHostAddress::LocalHost);
-    lan.listenAddress = QHostAddress::LocalHost;
-    lan.listenPort = 0;
-    lan.tcpAddress = QHostAddress::LocalHost;
-    lan.tcpPort = 0;
+    LanEndpoints lan = loopbackEndpoints(freePort(QHostAddress::LocalHost));
     // The camera ports are probed together, so that they differ from each other and from
     // the centrals' port (an answer port equal to the trace lines' port would feed the
     // camera listener with trace lines).

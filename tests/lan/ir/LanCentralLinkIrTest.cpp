@@ -5,6 +5,7 @@
 #include "lan/transfer/TransferWorkers.h"
 #include "model/Session.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LoopbackEndpoints.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
 
@@ -30,13 +31,8 @@ struct IrLink : ::testing::Test
     void SetUp() override
     {
         setIrConverterLibraryPath(TestPaths::buildDir() + u"/irconv/libirconv.so"_s);
-        LanEndpoints e;
-        e.broadcastAddress = u"127.0.0.1"_s;
-        e.centralPort = 9; // nothing is sent to it in these tests
-        e.listenAddress = QHostAddress::LocalHost;
-        e.listenPort = 0;
-        e.tcpAddress = QHostAddress::LocalHost;
-        kivo = std::make_unique<TMainKivo>(e, ui, kSystemClock);
+        // Nothing is sent to the centrals' port in these tests.
+        kivo = std::make_unique<TMainKivo>(loopbackEndpoints(9), ui, kSystemClock);
         link = std::make_unique<LanCentralLink>(*kivo, session, workers, noRfTables);
         QObject::connect(link.get(), &CentralLink::irCodeLearnt,
                          [this](const QString &code) { learnt.append(code); });

@@ -12,6 +12,7 @@
 #include "pages/firmware/FirmwareCloud.h"
 #include "tests/support/EventLoopWaits.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LoopbackEndpoints.h"
 #include "tests/support/RecordingCentralLink.h"
 #include "tests/support/RecordingUserInteraction.h"
 #include "tests/support/TestPaths.h"
@@ -125,13 +126,7 @@ TEST(FirmwareDialogGui, PacedUpdateAgainstTheSimulatedCentral)
     central->ativo = true;
     central->IP = CentralIp;
 
-    LanEndpoints e;
-    e.broadcastAddress = CentralIp;
-    e.centralPort = freePort(QHostAddress(CentralIp));
-    e.listenAddress = QHostAddress::LocalHost;
-    e.listenPort = 0;
-    e.tcpAddress = QHostAddress::LocalHost;
-    e.tcpPort = 0;
+    const LanEndpoints e = loopbackEndpoints(freePort(QHostAddress(CentralIp)), CentralIp);
     TMainKivo kivo(e, ui, kSystemClock);
     NoWorkers workers;
     NoRfTableSender noRfTables;
