@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 // Tells whoever shows the session what changed in it, so that each page refreshes what it
 // shows itself instead of being refreshed by the page that made the change. Main thread.
@@ -20,6 +21,10 @@ signals:
     void devicesChanged();
     // The cameras of the current central changed, or another central was opened.
     void camerasChanged();
+    // A registration or an update chose the user name, or the password, that the login
+    // page's boxes show from now on.
+    void loginUserChosen(const QString &user);
+    void loginPasswordChosen(const QString &password);
     // The centrals on the LAN are to be looked for again: at once with the searching
     // pop-up, or, later, a second from now without it.
     void centralsSearchWanted(bool later);

@@ -19,6 +19,8 @@
 #include "ui/pages/IrsPage.h"
 #include "ui/pages/LoginPage.h"
 
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 PageTable mainPageTable()
@@ -93,8 +95,8 @@ PageTable mainPageTable()
          [](QWidget &sheet, PageKit &kit) -> Page * {
              auto &login = *static_cast<LoginPage *>(kit.made.page(TabSheetLogin));
              return new AccountPages(sheet, kit.made.sheet(tsAtualizarCadastro), kit.host,
-                                     kit.services.ui, login, kit.session, kit.account,
-                                     AccountPages::Settings::of(kit.state));
+                                     kit.services.ui, *login.recoveryButton(), kit.session,
+                                     kit.account, AccountPages::Settings::of(kit.state));
          }},
         {tsAtualizarCadastro, u"tsAtualizarCadastro"_s, u"Atualização"_s, login, u"LOGIN"_s,
          [](QWidget &, PageKit &kit) -> Page * {

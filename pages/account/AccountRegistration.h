@@ -20,12 +20,12 @@ struct AccountRegistrationServices
 {
     SoapClient &HTTPRIO1; // the account service
     UserInteraction &ui;
-    QString software_type; // "0" Kivo, "1" Celora, anything else: no brand
-    int language = 0;      // sent with a recovery request
+    QString software_type{}; // "0" Kivo, "1" Celora, anything else: no brand
+    int language = 0;        // sent with a recovery request
 
     // Throws the current account database away and answers a new, empty one that owns
     // the registered user. Without it the operations keep a database of their own.
-    std::function<TBancoDados *()> newDatabase;
+    std::function<TBancoDados *()> newDatabase{};
 };
 
 // The registered or found user's data as the update page shows it.

@@ -23,10 +23,10 @@ struct LoginServices
 {
     SoapClient &HTTPRIO1; // the account service
     UserInteraction &ui;
-    TraceFunction trace;   // trace lines to the LAN
-    QString programFolder; // where "listas/" and "images/icones/" are
-    QString software_type; // "0" Kivo, "1" Celora, anything else: every account
-    int language = 0;      // uploaded as the user's language
+    TraceFunction trace{};   // trace lines to the LAN
+    QString programFolder{}; // where "listas/" and "images/icones/" are
+    QString software_type{}; // "0" Kivo, "1" Celora, anything else: every account
+    int language = 0;        // uploaded as the user's language
     // Calls a central's download may have under way at once (1: one after the other).
     int cloudConnections = CentralDownload::maxConnections;
 };

@@ -10,10 +10,10 @@
 #include "pages/frame/MainPages.h"
 #include "ui/main/PageHost.h"
 #include "ui/pages/CadastroPage.h"
-#include "ui/pages/LoginPage.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/pages/TfrmRecuperarSenha.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,9 +119,9 @@ AccountPages::Settings AccountPages::Settings::of(const RunState &state)
 }
 
 AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHost &host,
-                           UserInteraction &ui, LoginPage &login, Session &session,
+                           UserInteraction &ui, QAbstractButton &recovery, Session &session,
                            SoapClient &HTTPRIO1, Settings settings)
-    : QObject(&host.widget()), m_host(host), m_login(login),
+    : QObject(&host.widget()), m_host(host), m_session(session),
       m_postalHttp(std::make_shared<HttpClient>(std::chrono::milliseconds(postalCodeTimeoutMs)))
 {
     CadastroPage::Controls controls;
@@ -135,7 +135,6 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHos
     controls.buscar = update.search;
     controls.atualizar = update.update;
     controls.information = update.information;
-    controls.recovery = login.recoveryButton();
     // "SAIR" leaves the program, through the same protection as closing the window.
     for (QPushButton *sair : {cadastro.sair, update.sair})
         connect(sair, &QPushButton::clicked, &host.widget(), &QWidget::close);
@@ -152,14 +151,13 @@ AccountPages::AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHos
         }};
     m_account = std::make_unique<AccountRegistration>(std::move(services), *this);
 
-    CadastroPage::Services pageServices;
-    pageServices.account = m_account.get();
-    pageServices.postalCodes =
+    CadastroPage::Services pageServices{
+        *m_account,
         PostalCodeLookup([http = m_postalHttp](const QUrl &url) { return http->get(url); },
-                         settings.postalCodeService);
-    pageServices.ActiveControlNil = [&host] { host.clearFocus(); };
-    pageServices.openRecoveryDialog = [this] { RecuperarSenhaClick(); };
+                         settings.postalCodeService),
+        host};
     m_page = new CadastroPage(&host.widget(), std::move(controls), std::move(pageServices));
+    connect(&recovery, &QAbstractButton::clicked, this, &AccountPages::RecuperarSenhaClick);
     // Going back to the login leaves both forms without their marks of wrong boxes.
     for (QPushButton *back : {cadastro.voltar, update.voltar}) {
         connect(back, &QPushButton::clicked, m_page, [page = m_page] {
@@ -187,12 +185,12 @@ void AccountPages::RecuperarSenhaClick()
 
 void AccountPages::setLoginUser(const QString &text)
 {
-    m_login.userNameBox()->setText(text);
+    emit m_session.changes.loginUserChosen(text);
 }
 
 void AccountPages::setLoginPassword(const QString &text)
 {
-    m_login.passwordBox()->setText(text);
+    emit m_session.changes.loginPasswordChosen(text);
 }
 
 void AccountPages::Home()

@@ -13,8 +13,8 @@
 class AccountRegistration;
 class CadastroPage;
 class HttpClient;
-class LoginPage;
 class PageHost;
+class QAbstractButton;
 class Session;
 class SoapClient;
 class TBancoDados;
@@ -43,10 +43,12 @@ public:
     static constexpr int postalCodeTimeoutMs = 5000;
 
     // Builds the registration page on its sheet and the update page on its own.
-    // A registration fills the login page's boxes with the new account's login and
-    // replaces the session's account database by a new one.
+    // A registration tells the session the new account's login, for the login page's
+    // boxes, and replaces the session's account database by a new one. `recovery` (the
+    // login page's "RECUPERAR SENHA") opens the recovery dialog.
     AccountPages(QWidget &cadastroSheet, QWidget &updateSheet, PageHost &host, UserInteraction &ui,
-                 LoginPage &login, Session &session, SoapClient &HTTPRIO1, Settings settings);
+                 QAbstractButton &recovery, Session &session, SoapClient &HTTPRIO1,
+                 Settings settings);
     ~AccountPages() override;
 
     // Page: the registration page.
@@ -80,7 +82,7 @@ private:
 
     PageHost &m_host;
     std::vector<NavigationButton> m_navigation;
-    LoginPage &m_login;
+    Session &m_session;
     UpdatePage m_update;
     std::shared_ptr<HttpClient> m_postalHttp;
     std::unique_ptr<AccountRegistration> m_account;

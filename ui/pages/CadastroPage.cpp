@@ -1,6 +1,7 @@
 #include "ui/pages/CadastroPage.h"
 
 #include "pages/account/AccountRegistration.h"
+#include "ui/main/PageHost.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -103,12 +104,6 @@ CadastroPage::CadastroPage(QObject *parent, Controls controls, Services services
         button->setEnabled(true);
         connect(button, &QPushButton::clicked, this, slot);
     }
-    QPushButton *recovery = m_controls.recovery;
-    recovery->setEnabled(true);
-    connect(recovery, &QPushButton::clicked, this, [this] {
-        if (m_services.openRecoveryDialog)
-            m_services.openRecoveryDialog();
-    });
 }
 
 QLineEdit *CadastroPage::box(const char *name) const
@@ -298,20 +293,18 @@ UpdateForm CadastroPage::updateForm() const
 
 void CadastroPage::CadastrarUsuarioClick()
 {
-    if (m_services.ActiveControlNil)
-        m_services.ActiveControlNil();
-    colour(Page::Cadastro, m_services.account->CadastrarUsuario(registrationForm()).wrong);
+    m_services.host.clearFocus();
+    colour(Page::Cadastro, m_services.account.CadastrarUsuario(registrationForm()).wrong);
 }
 
 void CadastroPage::btnAtualizacaoBuscarUsuarioClick()
 {
-    if (m_services.ActiveControlNil)
-        m_services.ActiveControlNil();
+    m_services.host.clearFocus();
     QWidget *panel = m_controls.information;
     QWidget *update = m_controls.atualizar;
     panel->hide();
-    const auto data = m_services.account->BuscarUsuario(box("EditAtualizacaoUsuarioBusca")->text(),
-                                                        box("EditAtualizacaoSenhaBusca")->text());
+    const auto data = m_services.account.BuscarUsuario(box("EditAtualizacaoUsuarioBusca")->text(),
+                                                       box("EditAtualizacaoSenhaBusca")->text());
     if (!data)
         return;
     m_atualizacao[FormBox::Nome]->setText(data->nomecadastro);
@@ -332,7 +325,6 @@ void CadastroPage::btnAtualizacaoBuscarUsuarioClick()
 
 void CadastroPage::btnAtualizacaoAtualizarClick()
 {
-    if (m_services.ActiveControlNil)
-        m_services.ActiveControlNil();
-    colour(Page::Atualizacao, m_services.account->AtualizarUsuario(updateForm()).wrong);
+    m_services.host.clearFocus();
+    colour(Page::Atualizacao, m_services.account.AtualizarUsuario(updateForm()).wrong);
 }

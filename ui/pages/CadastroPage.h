@@ -8,30 +8,26 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class AccountRegistration;
+class PageHost;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// The registration page, the update page and the recovery button of the login page,
-// wired to the account operations. Owns the boxes' behaviour: colours on entering and
-// leaving, key filters, Enter, the postal-code lookup; the checks and calls themselves
-// are AccountRegistration's.
+// The registration page and the update page, wired to the account operations. Owns the boxes'
+// behaviour: colours on entering and leaving, key filters, Enter, the postal-code lookup; the
+// checks and calls themselves are AccountRegistration's.
 class CadastroPage : public QObject
 {
     Q_OBJECT
 public:
     struct Services
     {
-        AccountRegistration *account = nullptr;
-        PostalCodeLookup postalCodes{{}, {}};
-        // Takes the keyboard focus away from every control of the window.
-        std::function<void()> ActiveControlNil;
-        // Opens the recovery dialog and returns when it has closed.
-        std::function<void()> openRecoveryDialog;
+        AccountRegistration &account;
+        PostalCodeLookup postalCodes;
+        // Its focus is taken away before each operation.
+        PageHost &host;
     };
 
     // The controls of both pages that the forms use.
@@ -41,8 +37,7 @@ public:
         QPushButton *cadastrar = nullptr;
         QPushButton *buscar = nullptr; // the update page's search of the user
         QPushButton *atualizar = nullptr;
-        QWidget *information = nullptr;  // the update page's panel of the user's data
-        QPushButton *recovery = nullptr; // the login page's "RECUPERAR SENHA"
+        QWidget *information = nullptr; // the update page's panel of the user's data
     };
 
     CadastroPage(QObject *parent, Controls controls, Services services);

@@ -165,6 +165,10 @@ LoginPage::LoginPage(QWidget &sheet, PageHost &host, UserInteraction &ui, RunSta
 
     connect(m_sheet.login, &PictureBox::clicked, this, &LoginPage::LoginClick);
     // "CADASTRE-SE" is offered in full mode only, which the administrator code switches.
+    connect(&session.changes, &SessionChanges::loginUserChosen, m_sheet.userName,
+            &QLineEdit::setText);
+    connect(&session.changes, &SessionChanges::loginPasswordChosen, m_sheet.password,
+            &QLineEdit::setText);
     connect(&session.changes, &SessionChanges::parametersChanged, this,
             [this] { m_sheet.signUp->setVisible(m_state.VersaoFull); });
     for (QLineEdit *box : {m_sheet.userName, m_sheet.password}) {

@@ -296,6 +296,16 @@ TEST_F(AccountPagesTest, RegisteringAnEmptyFormShowsOneBoxAndColoursEveryBox)
     EXPECT_EQ(window->currentPage(), MainPages::TabCadastro);
 }
 
+// The login that a registration or an update chose reaches the login page's boxes.
+TEST_F(AccountPagesTest, TheChosenLoginFillsTheLoginPagesBoxes)
+{
+    AccountView &view = program->accountPages();
+    view.setLoginUser(u"nova"_s);
+    view.setLoginPassword(u"nova1234"_s);
+    EXPECT_EQ(box(u"EditUsuario"_s)->text(), u"nova"_s);
+    EXPECT_EQ(box(u"EditSenha"_s)->text(), u"nova1234"_s);
+}
+
 TEST_F(AccountPagesTest, RecoveryDialogStaysOpenUntilTheRequestsAreSent)
 {
     bool sent = false;
