@@ -321,9 +321,8 @@ void CortinasPage::showPair()
 {
     Torvin_wizard wizard(m_workflow, m_services.state.settings.sistema,
                          m_services.state.brandImages, &m_host.widget());
-    wizard.reopenChooser = [this] {
-        m_services.pacer.later(W::NextDialogMs, [this] { showChooser(); });
-    };
+    connect(&wizard, &Torvin_wizard::chooserWanted, this,
+            [this] { m_services.pacer.later(W::NextDialogMs, [this] { showChooser(); }); });
     m_wizard = &wizard;
     wizard.ShowPair();
     m_wizard = nullptr;

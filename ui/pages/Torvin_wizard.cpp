@@ -290,8 +290,8 @@ void Torvin_wizard::imgReconhecerVoltarClick()
     // Read before closing: closing forgets the channel paired again.
     const bool newPairing = !m_workflow.pCargaTransfer;
     reject();
-    if (newPairing && m_workflow.usesChooser() && reopenChooser)
-        reopenChooser();
+    if (newPairing && m_workflow.usesChooser())
+        emit chooserWanted();
 }
 
 QString Torvin_wizard::testKey(const PictureBox *button) const

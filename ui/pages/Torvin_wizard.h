@@ -2,8 +2,6 @@
 
 #include "ui/controls/TFormDimBase.h"
 
-#include <functional>
-
 class PictureBox;
 class QLabel;
 class QStackedWidget;
@@ -26,10 +24,6 @@ public:
     // Modal; the pair page's texts follow the equipment type each time.
     void ShowPair();
     void ShowUnPair();
-
-    // Called after "VOLTAR" of the pair page closed a new pairing that came through the
-    // equipment-type chooser.
-    std::function<void()> reopenChooser;
 
     QStackedWidget *pgcWizard = nullptr;
     QWidget *TabReconhecer = nullptr;
@@ -73,6 +67,11 @@ public:
     void imgDesparearOKClick();
     void imgMovimentoSimClick();
     void imgMovimentoNaoClick();
+
+signals:
+    // "VOLTAR" of the pair page closed a new pairing that came through the equipment-type
+    // chooser: the chooser is to be shown again.
+    void chooserWanted();
 
 protected:
     void done(int result) override;

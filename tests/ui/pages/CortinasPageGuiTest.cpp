@@ -166,6 +166,32 @@ TEST_P(CortinasPageGuiTest, PairTestAndUnpairThroughTheWizard)
     EXPECT_EQ(pacer.waits().count(1500), 5);
 }
 
+// "VOLTAR" on the pair page of a pairing chosen in the equipment-type chooser shows the
+// chooser again; closing the chooser then ends the pairing without a channel.
+TEST_P(CortinasPageGuiTest, BackFromANewPairingShowsTheChooserAgain)
+{
+    if (GetParam() == u"0"_s)
+        GTEST_SKIP() << "software type 0 never offers the chooser";
+    int choosers = 0;
+    whenShown([this] { return page->chooser(); },
+              [&, this] {
+                  ++choosers;
+                  whenShown([this] { return page->wizard(); },
+                            [&, this] {
+                                whenShown([this] { return page->chooser(); },
+                                          [&, this] {
+                                              ++choosers;
+                                              page->chooser()->reject();
+                                          });
+                                emit page->wizard()->imgReconhecerVoltar->clicked();
+                            });
+                  page->chooser()->btnCortina->click();
+              });
+    window->findChild<QPushButton *>(u"btnCortinaAdicionar"_s)->click();
+    EXPECT_TRUE(waitUntil([&] { return choosers == 2 && !page->chooser(); }, 5000));
+    EXPECT_EQ(transmitter->lcargas.Count(), 0);
+}
+
 TEST_P(CortinasPageGuiTest, BulkDialogAddsTheChosenTypes)
 {
     whenShown([this] { return page->bulkDialog(); },
