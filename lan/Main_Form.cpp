@@ -26,9 +26,14 @@ TMainKivo::TMainKivo(LanEndpoints endpoints, UserInteraction &ui, const Clock &c
 
 TMainKivo::~TMainKivo()
 {
+    m_listener.close();
+    closeConnections();
+}
+
+void TMainKivo::closeConnections()
+{
     // Threads waiting for the main thread give up, then the sockets close.
     m_stopping = true;
-    m_listener.close();
     m_tcpServer.stop();
 }
 

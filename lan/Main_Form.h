@@ -80,6 +80,9 @@ public:
     bool startTcpServer();
     // Stops accepting the centrals' connections; open ones stay.
     void stopTcpServer();
+    // Closes every connection of the centrals and waits for their threads, which give up
+    // waiting for the main thread: at the end, before what those threads use goes.
+    void closeConnections();
     bool tcpServerListening() const { return m_tcpServer.isListening(); }
     quint16 tcpServerPort() const { return m_tcpServer.port(); }
     QString tcpServerError() const { return m_tcpServer.errorString(); }

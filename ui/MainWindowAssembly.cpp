@@ -215,6 +215,9 @@ MainProgram::~MainProgram()
     // Its last capture reads the account, which the pages no longer change.
     m_pendingPrompt.reset();
     m_journal.reset();
+    // The centrals' connection threads may be delivering an RF table: they end before
+    // the delivery, its pacer and the link go.
+    m_kivo->closeConnections();
     m_lan.reset();
     m_window.reset();
     m_cameraLink.reset();

@@ -28,7 +28,5 @@ void RfTableDelivery::send(TCentral *central)
     m_kivo.DirectTCPBufferMessage(ip, table);
     m_kivo.DirectTCPMessage(ip, CentralCommands::exitConfig());
     m_connectionPacer.wait(kAfterTableMs);
-    QMetaObject::invokeMethod(
-        &m_mainThread, [central] { FirmwareUpdateWorkflow::rfTableSent(central); },
-        Qt::QueuedConnection);
+    m_mainThread.post([central] { FirmwareUpdateWorkflow::rfTableSent(central); });
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/ThreadHandOff.h"
 #include "firmware/RfTable.h"
 #include "lan/RfTableSender.h"
-
-#include <QObject>
 
 class Pacer;
 class TMainKivo;
@@ -31,5 +30,5 @@ private:
     // Set on the main thread, read on the connections' threads.
     PendingRfTable m_table;
     // Receives the end of each delivery on the main thread.
-    QObject m_mainThread;
+    ThreadHandOff m_mainThread;
 };

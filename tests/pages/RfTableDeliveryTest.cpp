@@ -81,6 +81,9 @@ struct RfTableLan
         waitUntil([&] { return (received += connection.readAll()).size() >= n; }, ms);
         return received;
     }
+
+    // The connection threads use the delivery: they end first.
+    ~RfTableLan() { kivo->closeConnections(); }
 };
 
 } // namespace
