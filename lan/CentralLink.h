@@ -51,9 +51,6 @@ public:
     // connect for its configuration. False when listening failed: nothing was sent and
     // the caller tells the user.
     virtual bool SolicitaConexao(TCentral *central) = 0;
-    // The RF table message that a central marked for it (step 999) gets when it next
-    // connects for its configuration; replaces the one before.
-    virtual void setRfTable(const QByteArray &message) = 0;
     // Tells the central to close its configuration connection.
     virtual void SolicitaDesConexao(TCentral *central) = 0;
     // Stops accepting new configuration connections (open ones stay).

@@ -75,11 +75,6 @@ bool LanCentralLink::SolicitaConexao(TCentral *aCentral)
     return true;
 }
 
-void LanCentralLink::setRfTable(const QByteArray &message)
-{
-    m_rfTables.setTable(message);
-}
-
 void LanCentralLink::SolicitaDesConexao(TCentral *aCentral)
 {
     m_kivo.DirectTCPMessage(aCentral->IP, CentralCommands::exitConfig());

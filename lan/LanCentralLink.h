@@ -37,7 +37,6 @@ public:
     // The UDP sender is thread-safe: no hop to the main thread.
     void sendDatagramFromAnyThread(const QByteArray &bytes, const QString &ip) override;
     bool SolicitaConexao(TCentral *aCentral) override;
-    void setRfTable(const QByteArray &message) override;
     void SolicitaDesConexao(TCentral *aCentral) override;
     void deactivateTcpServer() override;
     bool Conectado() const override;

@@ -133,7 +133,8 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
 
     m_firmwareCloud = std::make_unique<ServiceFirmwareCloud>(HTTPRIOFirmware, m_session.login,
                                                              state.settings.sistema, &window);
-    m_firmwareMenu = new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud, threadPacer);
+    m_firmwareMenu =
+        new FirmwareMenu(window, services, *m_centrais, *m_firmwareCloud, threadPacer, *m_rfTables);
     m_reportMenu = new ReportMenu(window, services, *m_centrais, *m_downloads, HTTPRIO1, m_clock,
                                   {m_options.dimmers});
     m_replacement =

@@ -1,5 +1,7 @@
 #include "pages/firmware/FirmwareUpdateWorkflow.h"
 
+#include "lan/RfTableSender.h"
+
 #include "app/Messages.h"
 #include "app/UserInteraction.h"
 #include "firmware/RfTable.h"
@@ -9,8 +11,9 @@
 
 using namespace Qt::StringLiterals;
 
-FirmwareUpdateWorkflow::FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud)
-    : m_services(services), m_cloud(cloud)
+FirmwareUpdateWorkflow::FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud,
+                                               RfTableSender &rfTables)
+    : m_services(services), m_cloud(cloud), m_rfTables(rfTables)
 {}
 
 bool FirmwareUpdateWorkflow::pmiAtualizarFirmwareClick(TCentral *central)
@@ -43,7 +46,7 @@ bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &
         m_services.ui.showMessage(MSG_TABELA_RF_INVALIDA, MessageIcon::Error);
         return false;
     }
-    m_services.link.setRfTable(*message);
+    m_rfTables.setTable(*message);
     central->objetivo = kRfTableStep;
     central->step = kRfTableStep;
     m_services.traceLine(

@@ -5,6 +5,7 @@
 #include <QString>
 
 class FirmwareCloud;
+class RfTableSender;
 class TCentral;
 
 // The context-menu item "Atualizar Firmware/RF" without widgets: the inactive-central
@@ -15,7 +16,9 @@ class FirmwareUpdateWorkflow
 public:
     static constexpr int kRfTableStep = 999;
 
-    FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud);
+    // rfTables delivers the RF table this workflow queues to the central that connects
+    // for it.
+    FirmwareUpdateWorkflow(PageServices services, FirmwareCloud &cloud, RfTableSender &rfTables);
 
     // True when the update dialog is to be opened for the central.
     bool pmiAtualizarFirmwareClick(TCentral *central);
@@ -31,5 +34,6 @@ public:
 private:
     PageServices m_services;
     FirmwareCloud &m_cloud;
+    RfTableSender &m_rfTables;
     QString m_tabelaRX;
 };

@@ -231,11 +231,6 @@ public:
         asked.append(c);
         return !m_link || m_link->SolicitaConexao(c);
     }
-    void setRfTable(const QByteArray &message) override
-    {
-        if (m_link)
-            m_link->setRfTable(message);
-    }
     void SolicitaDesConexao(TCentral *c) override
     {
         if (m_link)

@@ -240,7 +240,7 @@ TEST(LanCentralLink, WaitingRfTableIsSentOnTheConnectionThreadThenExitConfig)
     central->enviar_configuracoes = true;
     central->step = 999;
     central->objetivo = 999;
-    f.link->setRfTable(QByteArray("RFRX TABLE: \xAB", 13));
+    f.rfTables.setTable(QByteArray("RFRX TABLE: \xAB", 13));
     ASSERT_TRUE(f.kivo->startTcpServer());
 
     QTcpSocket connection;

@@ -2,6 +2,7 @@
 #include "firmware/FirmwareCelora.h"
 #include "firmware/FirmwareImage.h"
 #include "firmware/RfTable.h"
+#include "lan/RfTableSender.h"
 #include "pages/firmware/FirmwareBatch.h"
 #include "pages/firmware/FirmwareCloud.h"
 #include "pages/firmware/FirmwareDialogFlow.h"
@@ -98,12 +99,19 @@ protected:
 
     std::unique_ptr<SimulatorFirmwareCloud> cloud;
     VirtualPacer senderPacer;
+    // The RF table queued for the central that connects next.
+    struct QueuedRfTable final : RfTableSender
+    {
+        QByteArray table;
+        void setTable(const QByteArray &message) override { table = message; }
+        void send(TCentral *) override {}
+    } rfTables;
     int m_answered = 0;
 };
 
 TEST_F(FirmwareUpdateTest, MenuRefusesAnInactiveCentralAndQueuesTheRfTable)
 {
-    FirmwareUpdateWorkflow workflow(services(), *cloud);
+    FirmwareUpdateWorkflow workflow(services(), *cloud, rfTables);
     showroom()->ativo = false;
     EXPECT_FALSE(workflow.pmiAtualizarFirmwareClick(showroom()));
     EXPECT_EQ(messageTexts(), QStringList{u"offline"_s});
@@ -118,7 +126,7 @@ TEST_F(FirmwareUpdateTest, MenuRefusesAnInactiveCentralAndQueuesTheRfTable)
     EXPECT_EQ(showroom()->step, 999);
     EXPECT_EQ(showroom()->objetivo, 999);
     EXPECT_EQ(link.connectionRequests, QList<TCentral *>{showroom()});
-    EXPECT_EQ(link.rfTable, *rfTableMessage(workflow.tabelaRX()));
+    EXPECT_EQ(rfTables.table, *rfTableMessage(workflow.tabelaRX()));
 
     showroom()->firmware_atualizado = false;
     EXPECT_TRUE(workflow.pmiAtualizarFirmwareClick(showroom()));
@@ -169,7 +177,7 @@ TEST_F(FirmwareUpdateTest, PacedUpdateThroughTheDialogThenTheMenuSaysNoUpdates)
     // The image carried the central's reversed MAC.
     EXPECT_TRUE(link.datagrams.at(1).first.contains("7A4D3C2B1A00"));
 
-    FirmwareUpdateWorkflow workflow(services(), *cloud);
+    FirmwareUpdateWorkflow workflow(services(), *cloud, rfTables);
     ui.messages.clear();
     EXPECT_FALSE(workflow.pmiAtualizarFirmwareClick(showroom()));
     EXPECT_EQ(messageTexts(), QStringList{u"no updates"_s});

@@ -67,7 +67,7 @@ struct RfTableLan
         delivery = std::make_unique<RfTableDelivery>(*kivo, connectionPacer);
         link = std::make_unique<LanCentralLink>(*kivo, session, workers, *delivery);
         workflow = std::make_unique<FirmwareUpdateWorkflow>(
-            PageServices{session, *link, ui, pagePacer, state, sync, {}}, cloud);
+            PageServices{session, *link, ui, pagePacer, state, sync, {}}, cloud, *delivery);
         central->IP = Loopback;
         central->enviar_configuracoes = true;
     }

@@ -34,7 +34,6 @@ public:
             emit centralConnected(central->IP);
         return canListen;
     }
-    void setRfTable(const QByteArray &message) override { rfTable = message; }
     void SolicitaDesConexao(TCentral *central) override { disconnections.append(central); }
     void deactivateTcpServer() override { ++tcpServerStops; }
     bool Conectado() const override { return false; }
@@ -45,7 +44,6 @@ public:
     QStringList commands;                        // "COMMAND@ip"
     QList<QPair<QByteArray, QString>> datagrams; // bytes and ip
     QList<TCentral *> connectionRequests;
-    QByteArray rfTable; // the RF table queued last
     QList<TCentral *> disconnections;
     int tcpServerStops = 0;
     bool canListen = true;

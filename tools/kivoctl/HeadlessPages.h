@@ -26,6 +26,7 @@ public:
     CentralLink &link() { return m_lan.link(); }
     LanSide &lan() { return m_lan; }
     TMainKivo &kivo() { return m_kivo; }
+    RfTableSender &rfTables() { return m_rfTables; }
     UserInteraction &ui() { return m_ui; }
     PageSession &account() { return m_account; }
 

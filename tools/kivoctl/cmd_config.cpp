@@ -108,7 +108,6 @@ public:
         asked.append(central);
         return true;
     }
-    void setRfTable(const QByteArray &) override {}
     void SolicitaDesConexao(TCentral *) override {}
     void deactivateTcpServer() override {}
     bool Conectado() const override { return false; }
@@ -247,7 +246,6 @@ QList<TransferRecorder::Entry> liveRun(const CommandContext &context, Session &s
             m_progress.step();
             return m_link.SolicitaConexao(c);
         }
-        void setRfTable(const QByteArray &message) override { m_link.setRfTable(message); }
         void SolicitaDesConexao(TCentral *c) override { m_link.SolicitaDesConexao(c); }
         void deactivateTcpServer() override { m_link.deactivateTcpServer(); }
         bool Conectado() const override { return m_link.Conectado(); }

@@ -124,7 +124,7 @@ int update(CommandContext &context)
     if (context.flag(u"--rf-table"_s)) {
         // The workflow queues the table on the link, whose delivery sends it to each
         // central as it connects.
-        FirmwareUpdateWorkflow workflow(s.pages->services(), *s.cloud);
+        FirmwareUpdateWorkflow workflow(s.pages->services(), *s.cloud, s.pages->rfTables());
         for (TCentral *central : targets)
             sendRfTable(s, workflow, central);
     }

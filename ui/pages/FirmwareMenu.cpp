@@ -11,9 +11,10 @@
 using namespace Qt::StringLiterals;
 
 FirmwareMenu::FirmwareMenu(QWidget &window, PageServices services, CentraisPage &centrais,
-                           FirmwareCloud &cloud, Pacer &senderPacer)
+                           FirmwareCloud &cloud, Pacer &senderPacer, RfTableSender &rfTables)
     : QObject(&window), m_window(window), m_services(services), m_cloud(cloud),
-      m_senderPacer(senderPacer), m_workflow(services, cloud), m_batch(services, cloud, senderPacer)
+      m_senderPacer(senderPacer), m_workflow(services, cloud, rfTables),
+      m_batch(services, cloud, senderPacer)
 {
     connect(&centrais, &CentraisPage::firmwareUpdateWanted, this,
             &FirmwareMenu::pmiAtualizarFirmwareClick);

@@ -9,6 +9,7 @@
 
 class CentraisPage;
 class FirmwareCloud;
+class RfTableSender;
 class QProgressDialog;
 class QWidget;
 
@@ -19,9 +20,9 @@ class FirmwareMenu : public QObject
 {
     Q_OBJECT
 public:
-    // senderPacer: the waits of the sender's thread.
+    // senderPacer: the waits of the sender's thread; rfTables delivers a queued RF table.
     FirmwareMenu(QWidget &window, PageServices services, CentraisPage &centrais,
-                 FirmwareCloud &cloud, Pacer &senderPacer);
+                 FirmwareCloud &cloud, Pacer &senderPacer, RfTableSender &rfTables);
     ~FirmwareMenu() override;
 
     FirmwareUpdateWorkflow &workflow() { return m_workflow; }

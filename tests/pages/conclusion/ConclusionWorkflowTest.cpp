@@ -73,7 +73,6 @@ public:
         }
         return true;
     }
-    void setRfTable(const QByteArray &) override {}
     void SolicitaDesConexao(TCentral *) override {}
     void deactivateTcpServer() override {}
     bool Conectado() const override { return false; }
