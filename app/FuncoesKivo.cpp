@@ -2,7 +2,7 @@
 
 #include "app/ConversionError.h"
 
-#include <QCoreApplication>
+#include <QStringDecoder>
 
 #include <malloc.h>
 
@@ -26,6 +26,27 @@ QString trimControl(const QString &s)
     while (end > begin && s.at(end - 1).unicode() <= 32)
         --end;
     return s.mid(begin, end - begin);
+}
+
+// A central's name as it was most likely typed: UTF-8 when the bytes are valid UTF-8,
+// otherwise the Windows code page, whose 0x80..0x9F are typographic marks (quotes, dashes)
+// and whose other bytes are Latin-1.
+QString readableName(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    static constexpr char16_t windows1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text = QString::fromLatin1(bytes);
+    for (QChar &c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(windows1252[c.unicode() - 0x80]);
+    }
+    return text;
 }
 
 quint8 byteAt(const QByteArray &data, qsizetype index)
@@ -67,7 +88,7 @@ QString GetMAC(const QByteArray &data)
 
 QString GetName(const QByteArray &data)
 {
-    return trimControl(ByteToString(data.mid(8, 26)));
+    return trimControl(readableName(data.mid(8, 26)));
 }
 
 QString GetVersion(const QByteArray &data)
@@ -323,6 +344,4 @@ QString FileVersion()
 void TrimAppMemorySize()
 {
     malloc_trim(0);
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }

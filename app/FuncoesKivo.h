@@ -71,5 +71,6 @@ bool ValidaFirmwareACK(int major, int minor);
 // The program's own version as "v4.2.0 build 118".
 QString FileVersion();
 
-// Gives memory no longer in use back to the system, then processes pending events.
+// Gives memory no longer in use back to the system. Pending events are left to the event
+// loop: handling them here would run queued answers inside the handler that trims.
 void TrimAppMemorySize();

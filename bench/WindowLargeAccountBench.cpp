@@ -1,7 +1,8 @@
 // The large generated account in the whole desktop program, offscreen, driven as a user
 // drives it: the login typed into the login page and LOGIN clicked until the centrals page
-// shows every central's tile, then one central found on the LAN and opened with a double
-// click on its tile until the devices page shows its tiles. For each step: the time it
+// shows every central's tile, then one central found on the LAN, a burst of 10,000
+// discovery answers of 16 centrals in 5 s, and the central opened with a double click on
+// its tile until the devices page shows its tiles. For each step: the time it
 // took, the longest the main thread was kept from a 1 ms timer (how long the window did
 // not answer), the resident memory after it and the service calls the cloud simulator
 // served. Once against the simulator on 127.0.0.1 as it is, once with every answer 50 ms
@@ -37,15 +38,18 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +58,9 @@ namespace {
 // The central that is opened: the first of the generated account.
 const QString kCentralMac = u"00-AA-00-00-00-01"_s;
 constexpr int kStepLimitMs = 180000;
+// The burst of discovery answers after the login.
+constexpr int kBurstAnswers = 10000;
+constexpr int kBurstPerSecond = 2000;
 
 // What a step measured.
 struct Step
@@ -246,6 +253,43 @@ void BM_WindowLargeAccount(benchmark::State &state)
         }
         // The tiles are made again a moment after each discovery pass.
         letRun(3500);
+
+        // A burst: 10,000 discovery answers of 16 of the account's centrals within 5 s, sent
+        // from a thread of their own; the resident memory's growth over it and what is
+        // still queued after it.
+        const double rssBeforeBurst = statusMiB("VmRSS");
+        const quint16 listener = kivo.kivo().listenerPort();
+        std::atomic<bool> burstSent{false};
+        const Step burst = measure(
+            [&] {
+                std::thread([listener, &burstSent] {
+                    QUdpSocket sender;
+                    QList<QByteArray> answers;
+                    for (int c = 1; c <= 16; ++c)
+                        answers << discoveryAnswer(
+                            u"00-AA-00-00-00-%1"_s.arg(c, 2, 16, QLatin1Char('0')).toUpper(),
+                            "Central", "V2.01");
+                    QElapsedTimer sending;
+                    sending.start();
+                    for (int n = 0; n < kBurstAnswers; ++n) {
+                        sender.writeDatagram(answers[n % answers.size()], QHostAddress::LocalHost,
+                                             listener);
+                        if (n % 20 == 19) {
+                            const qint64 due = (n + 1) * 1000LL / kBurstPerSecond;
+                            if (due > sending.elapsed())
+                                QThread::msleep(due - sending.elapsed());
+                        }
+                    }
+                    burstSent = true;
+                }).detach();
+            },
+            [&] { return burstSent.load(); });
+        letRun(3000);
+        state.counters["burst_ms"] = burst.ms;
+        state.counters["burst_longest_gap_ms"] = burst.longestGapMs;
+        state.counters["burst_cpu_ms"] = burst.cpuMs;
+        state.counters["burst_rss_growth_MiB"] = statusMiB("VmRSS") - rssBeforeBurst;
+        state.counters["burst_central_tiles"] = tileCount(window, u"PanelCarrosselCentrais"_s);
 
         const int callsBeforeOpen = loggedServiceCalls(logPath);
         const Step open = measure(

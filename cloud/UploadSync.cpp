@@ -100,14 +100,15 @@ bool UploadSync::SyncAllInternal(SyncService &HTTPRIO)
         }
         succeeded = !failure;
         onMain.run([&] {
-            if (failure) {
+            // Nothing runs any more, whatever the outcome: closing goes through the pending
+            // changes' path, and AVANÇAR tries the upload again and says what failed.
+            m_context.bCanClose = true;
+            m_context.window.setSyncProgressVisible(false);
+            if (failure)
                 m_context.ui.showMessage(errorText(*failure), MessageIcon::Error);
-                m_context.window.setSyncProgressVisible(false);
-            } else {
-                m_context.bCanClose = true;
-                m_context.window.setSyncProgressVisible(false);
+            else
                 m_context.ui.showMessage(MSG_SALVO_COM_SUCESSO, MessageIcon::Information);
-            }
+            m_heldRecords.reset();
             emit backgroundSyncFinished(succeeded);
         });
     } catch (const RecordAccess::Stopped &) {
@@ -125,6 +126,7 @@ bool UploadSync::btnDispositivosSyncClick()
     // Closed at once, so that nothing can start a forward sweep before the thread runs.
     m_context.bCanClose = false;
     m_running = true;
+    m_heldRecords = m_context.holdRecords();
     std::shared_ptr<SyncService> service = m_context.service();
     m_TTempSync = std::thread([this, service] {
         pthread_setname_np(pthread_self(), "TTempSync");

@@ -38,8 +38,8 @@ public:
 // children. One background sweep runs at a time, and SyncAll refuses to start while one
 // runs, so no record is uploaded twice at once. A sweep succeeds only when every upload
 // went through: refused uploads (answer 0) leave their records pending and end the sweep
-// with the sync error, as an exception does. bCanClose is false from the start of a
-// background sweep until one succeeds.
+// with the sync error, as an exception does. bCanClose is false while a background sweep
+// runs.
 //
 // Lives on the main thread, which must keep processing events while a background sweep
 // runs. Destroying it stops a running background sweep after its current call.
@@ -55,6 +55,9 @@ public:
         std::atomic<bool> &bCanClose;
         std::atomic<bool> &bSyncVoltar;
         std::function<TCentral *()> current_central;
+        // Holds the records of the current central's account for as long as a background
+        // sweep runs (Session::holdDatabase).
+        std::function<std::shared_ptr<void>()> holdRecords;
         // The account service of HTTPRIO1 with the current login (SoapSyncService).
         std::function<std::unique_ptr<SyncService>()> service;
         TraceFunction trace;
@@ -84,8 +87,8 @@ public:
     // The SYNC buttons of the item pages: starts a background sweep on TTempSync. False
     // when one is already running.
     bool btnDispositivosSyncClick();
-    // Moving on from the cameras page: a forward SyncAll when bCanClose is set, else the
-    // "synchronisation running" error.
+    // Moving on from the cameras page: a forward SyncAll when no background sweep runs,
+    // else the "synchronisation running" error.
     bool NextPageButtonClick();
     // Going back to the centrals page: asks about pending changes of the current central
     // and, on Yes, shows the timed wait pop-up (3 s per pending record) and queues a
@@ -116,5 +119,6 @@ private:
     // goes, so that its end is ordered before whatever follows.
     std::thread m_TTempSync;
     std::atomic<bool> m_running{false};
+    std::shared_ptr<void> m_heldRecords; // while the background sweep runs; main thread
     std::atomic<int> m_connections{1};
 };

@@ -51,25 +51,26 @@ CentralMessage binaryMessage(const QByteArray &b)
     return std::monostate{};
 }
 
-// Whether a text field of a discovery answer, once trimmed at both ends like the field
-// itself, holds only characters a central writes there: printable ASCII, and in the name
-// also printable Latin-1 letters. Control characters inside the field mark stray data,
-// and so does an empty field where a central always writes something (its version).
-bool plausibleField(const QByteArray &field, bool latin1Letters, bool required)
+// Whether a text field of a discovery answer holds only what a central writes there: the
+// text, then padding of NULs or blanks (blanks may also lead). Any other control character
+// (C0 or DEL), wherever it stands, marks stray data, and so does an empty field where a
+// central always writes something (its version). Bytes from 0x80 on are taken in the name:
+// names are typed on Windows or UTF-8 keyboards, with typographic marks and accented letters.
+bool plausibleField(const QByteArray &field, bool highBytes, bool required)
 {
     qsizetype begin = 0;
     qsizetype end = field.size();
-    while (begin < end && quint8(field.at(begin)) <= 32)
+    while (begin < end && field.at(begin) == ' ')
         ++begin;
-    while (end > begin && quint8(field.at(end - 1)) <= 32)
+    while (end > begin && (field.at(end - 1) == '\0' || field.at(end - 1) == ' '))
         --end;
     if (required && begin == end)
         return false;
     for (qsizetype i = begin; i < end; ++i) {
         const quint8 c = quint8(field.at(i));
         const bool ascii = c >= 0x20 && c <= 0x7E;
-        const bool letter = latin1Letters && c >= 0xA0;
-        if (!ascii && !letter)
+        const bool high = highBytes && c >= 0x80;
+        if (!ascii && !high)
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "lan/UdpListener.h"
 
+#include "lan/LanInputGate.h"
 #include "lan/UdpSender.h"
 #include "lan/monitor/LanMonitor.h"
 
@@ -82,6 +83,12 @@ bool UdpListener::handleBatch(std::vector<UdpDatagram> &batch)
 
 void UdpListener::handleWaiting()
 {
+    // Inside another handler's nested event loop: what waits is handed on after it, still
+    // in order (nothing else is posted meanwhile, as a hand-over counts as posted).
+    if (LanInputGate::busy()) {
+        LanInputGate::whenFree(&m_owner, [this] { handleWaiting(); });
+        return;
+    }
     std::vector<Waiting> slice;
     bool more = false;
     {
@@ -101,6 +108,7 @@ void UdpListener::handleWaiting()
     for (const Waiting &waiting : slice) {
         if (m_stopping)
             return;
+        const LanInputGate::Handling handling;
         m_handler(waiting.datagram, waiting.sourceIp);
     }
 }

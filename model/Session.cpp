@@ -9,8 +9,13 @@ TBancoDados &Session::newDatabase(SessionDefaults defaults)
 {
     clearSelection();
     m_old = std::move(m_current);
-    m_current = std::make_unique<TBancoDados>(defaults);
+    m_current = std::make_shared<TBancoDados>(defaults);
     return *m_current;
+}
+
+bool Session::databaseHeld() const
+{
+    return m_current.use_count() > 1 || m_old.use_count() > 1;
 }
 
 void Session::clearSelection()

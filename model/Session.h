@@ -38,8 +38,15 @@ public:
     TBancoDados *old_bancodados() const { return m_old.get(); }
 
     // A new login: a fresh empty database becomes the current one, the current one is
-    // kept as the old one and the one before it is freed; the selection is cleared.
+    // kept as the old one and the one before it is freed unless it is held; the selection
+    // is cleared.
     TBancoDados &newDatabase(SessionDefaults defaults);
+
+    // Work that goes on using the account's records after the handler that started it has
+    // returned (a background upload sweep) holds the current database until it ends: a
+    // held database is never freed, and a new login is refused meanwhile.
+    [[nodiscard]] std::shared_ptr<void> holdDatabase() const { return m_current; }
+    bool databaseHeld() const;
 
     // Forgets every selected record.
     void clearSelection();
@@ -70,6 +77,6 @@ public:
     TDispositivos *dispositivoReconhecimento = nullptr;
 
 private:
-    std::unique_ptr<TBancoDados> m_current;
-    std::unique_ptr<TBancoDados> m_old;
+    std::shared_ptr<TBancoDados> m_current;
+    std::shared_ptr<TBancoDados> m_old;
 };

@@ -85,6 +85,7 @@ MainProgram::MainProgram(RunState &state, SoapClient &HTTPRIO1, SoapClient &HTTP
                                 state.bCanClose,
                                 state.bSyncVoltar,
                                 [this] { return m_session.current_central; },
+                                [this] { return m_session.holdDatabase(); },
                                 [this, &HTTPRIO1]() -> std::unique_ptr<SyncService> {
                                     const LoginSession &login = m_session.login;
                                     return std::make_unique<SoapSyncService>(

@@ -11,6 +11,9 @@ public:
     virtual void destroyTiles() = 0;
     // Rebuilds the tiles from the account's centrals.
     virtual void makeScrollBoxCentrais() = 0;
+    // Rebuilds them once the current event has been handled, however often it is asked
+    // meanwhile: each discovery answer asks, and they come in bursts.
+    virtual void scheduleTilesRebuild() = 0;
     // The opened central's devices page, built and shown.
     virtual void openDevicesPage() = 0;
     // The embedded configuration page (reduced mode).

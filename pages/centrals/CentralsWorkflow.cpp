@@ -44,6 +44,7 @@ TBancoDados *CentralsWorkflow::database()
     if (db != m_countedFor) {
         // A new login: its answers are counted from the start.
         m_countedFor = db;
+        m_firmwareAnswers.clear();
         central_update = nullptr;
         C = 0;
         bExisteFirmwareNovo = false;
@@ -73,6 +74,7 @@ void CentralsWorkflow::iniciar_tabela_central()
         return;
     for (TCentral *central : db->lcentrais)
         central->ativo = false;
+    m_firmwareAnswers.clear();
 }
 
 void CentralsWorkflow::reconhecer_central()
@@ -236,14 +238,20 @@ bool CentralsWorkflow::upload(TIdObject *record)
 void CentralsWorkflow::checkFirmware(TCentral *central)
 {
     const QString reversedMac = inverterMAC(QString(central->mac).remove(QLatin1Char('-')));
-    m_view.makeScrollBoxCentrais();
+    m_view.scheduleTilesRebuild();
     const FirmwareVersion version = readFirmwareVersion(central->versao_firmware);
     // A version text that cannot be read cannot be compared with any image.
     if (!version.ok)
         return;
-    if (m_cloud.firmwareAvailable(reversedMac, version.minor, version.major,
-                                  firmwareSystemCode(m_services.state.settings.sistema),
-                                  central->IP))
+    const QString asked = central->mac + u' ' + central->versao_firmware + u' ' + central->IP;
+    auto answer = m_firmwareAnswers.constFind(asked);
+    if (answer == m_firmwareAnswers.cend()) {
+        answer = m_firmwareAnswers.insert(
+            asked, m_cloud.firmwareAvailable(reversedMac, version.minor, version.major,
+                                             firmwareSystemCode(m_services.state.settings.sistema),
+                                             central->IP));
+    }
+    if (*answer)
         bExisteFirmwareNovo = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pages/PageServices.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -92,4 +93,7 @@ private:
     CentralsCloud &m_cloud;
     // The database the answer count belongs to: a new login starts the count afresh.
     const TBancoDados *m_countedFor = nullptr;
+    // The firmware service's answers of this discovery pass, by MAC, version and address:
+    // a central that answers again (a burst, a repeated broadcast) is not asked about twice.
+    QHash<QString, bool> m_firmwareAnswers;
 };

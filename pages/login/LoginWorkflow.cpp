@@ -62,6 +62,11 @@ void AccountLogin::LoginClick()
         m_services.ui.showMessage(offline, MessageIcon::Error, MessageButtons::Ok, u""_s);
         return;
     }
+    // A login replaces the account's records; an upload sweep still under way uses them.
+    if (m_session.databaseHeld()) {
+        m_services.ui.showMessage(MSG_SINCRONIZACAO_EXECUTANDO, MessageIcon::Error);
+        return;
+    }
     trace(u"Before Login"_s);
     m_view.ActiveControlNil();
     // The login runs on the main thread as an event of its own, once the click has been

@@ -36,6 +36,28 @@ TEST(FuncoesKivo, DiscoveryAnswerFields)
     EXPECT_EQ(GetVersion(packet.left(20)), QString());
 }
 
+// A name is read as it was most likely typed: UTF-8 when its bytes are UTF-8, otherwise the
+// Windows code page (typographic marks) with Latin-1 letters.
+TEST(FuncoesKivo, DiscoveryAnswerNamesReadAsTyped)
+{
+    const struct
+    {
+        QByteArray name;
+        QString read;
+    } cases[] = {
+        {"SAL\xC3\x93O", u"SALÓO"_s},
+        {"D\x92Ouro \x96 1", u"D\u2019Ouro \u2013 1"_s},
+        {"Sal\xE3o", u"Salão"_s},
+        {QByteArray("Sala\0\0", 6), u"Sala"_s},
+    };
+    for (const auto &c : cases) {
+        QByteArray packet(43, '\0');
+        packet[0] = char(0x6F);
+        packet.replace(8, c.name.size(), c.name);
+        EXPECT_EQ(GetName(packet), c.read) << c.name.toHex().toStdString();
+    }
+}
+
 TEST(FuncoesKivo, ByteToStringAndPrintaHex)
 {
     const QByteArray bytes("\x34\x12\xff\x00\x80", 5);

@@ -23,14 +23,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -321,6 +327,69 @@ TEST_F(MainJobGui, ReducedMode)
     ASSERT_TRUE(onPage(MainPages::TabSheetConclusao));
     screenshot(u"conclusao"_s);
     ASSERT_NO_FATAL_FAILURE(sendConfiguration(kCasaPrincipal));
+}
+
+// The program's resident memory in MiB.
+double residentMiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// A burst of discovery answers from 16 centrals (burst_e2e.sh sends them from the LAN
+// side once the file KIVO_BURST_READY exists, and makes KIVO_BURST_SENT when done) reaches
+// the logged-in program: it keeps running and taking events, gives its memory back, and
+// shows each central's tile once. Prints the memory and the main thread's longest stall.
+TEST_F(MainJobGui, DiscoveryBurst)
+{
+    const QString ready = qEnvironmentVariable("KIVO_BURST_READY");
+    const QString sent = qEnvironmentVariable("KIVO_BURST_SENT");
+    const QStringList macs = qEnvironmentVariable("KIVO_BURST_MACS").split(u' ');
+    ASSERT_FALSE(ready.isEmpty() || sent.isEmpty()) << "run through burst_e2e.sh";
+    ASSERT_EQ(macs.size(), 16);
+    start(true);
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_TRUE(idle());
+    waitUntil([] { return false; }, 2500); // the discovery pass after the login
+    const double before = residentMiB();
+
+    // A timer every 5 ms: the longest gap between two of its ticks is the longest time the
+    // main thread took no event.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longestStall = 0;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = std::max(longestStall, now - last);
+        last = now;
+    });
+    ticks.start();
+    QFile(ready).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(sent); }, 60000));
+    waitUntil([] { return false; }, 3000); // what is still queued
+    ticks.stop();
+    const double after = residentMiB();
+
+    std::printf("burst: resident %.1f MiB before, %.1f MiB after; longest stall of the main "
+                "thread %lld ms\n",
+                before, after, static_cast<long long>(longestStall));
+    EXPECT_LT(after - before, 30.0);
+    for (const QString &mac : macs) {
+        EXPECT_EQ(window->findChildren<TCentralGatewayIconPanel *>(u"central_"_s + mac).size(), 1)
+            << mac.toStdString();
+        ASSERT_NE(central(mac), nullptr) << mac.toStdString();
+        EXPECT_TRUE(central(mac)->ativo) << mac.toStdString();
+    }
+    EXPECT_EQ(program->session().current_bancodados()->lcentrais.Count(), 16);
 }
 
 } // namespace

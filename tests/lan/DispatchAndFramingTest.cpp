@@ -113,10 +113,15 @@ TEST(DatagramDispatch, DiscoveryAnswerWithStrayBytesIsDroppedWithAReason)
          withField(8, "Sala\x07"
                       "1"),
          false},
-        {"C1 control inside the name",
-         withField(8, "Sala\x85"
-                      "1"),
+        {"typographic apostrophe and dash typed on Windows", withField(8, "Sala D\x92Ouro \x96 1"),
+         true},
+        {"accented capital in UTF-8", withField(8, "SAL\xC3\x93O"), true},
+        {"blanks before the name", withField(8, "  Sala"), true},
+        {"control characters before the name",
+         withField(8, "\x01\x02"
+                      "Sala"),
          false},
+        {"control character after the name, before the padding", withField(8, "Sala\x1B"), false},
         {"DEL inside the name",
          withField(8, "Sala\x7F"
                       "1"),

@@ -37,6 +37,7 @@ protected:
 
     void destroyTiles() override {}
     void makeScrollBoxCentrais() override { ++rebuilds; }
+    void scheduleTilesRebuild() override { ++rebuilds; }
     void openDevicesPage() override { ++devicePages; }
     void openConfigurationPage() override { ++configurationPages; }
     QString caption() const override { return u"Kivo "_s; }
@@ -89,9 +90,21 @@ TEST_F(CentralsWorkflowTest, KnownMacUpdatesTheCentralAndNeverDuplicatesIt)
     EXPECT_EQ(checks, QStringList(2, u"7A4D3C2B1A00"_s));
     EXPECT_EQ(w->C, 2);
 
-    // A new pass clears the found flags again.
+    // The same answer again in the same pass (a burst) asks the firmware service nothing
+    // more, and keeps what it said.
+    newerFirmware = true;
+    for (int i = 0; i < 50; ++i)
+        w->add_New_Central(u"00-1A-2B-3C-4D-7A"_s, u"192.168.77.21"_s, u"V1.60"_s, u"x"_s);
+    EXPECT_EQ(checks.size(), 2);
+    EXPECT_FALSE(w->bExisteFirmwareNovo);
+    EXPECT_EQ(w->C, 52);
+
+    // A new pass clears the found flags and asks again.
     w->reconhecer_central();
     EXPECT_FALSE(showroom()->ativo);
+    w->add_New_Central(u"00-1A-2B-3C-4D-7A"_s, u"192.168.77.21"_s, u"V1.60"_s, u"x"_s);
+    EXPECT_EQ(checks.size(), 3);
+    EXPECT_TRUE(w->bExisteFirmwareNovo);
 }
 
 TEST_F(CentralsWorkflowTest, AttachesANewCentralWithTheDefaultDevicesOfItsBrandAndVersion)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <semaphore>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -40,13 +42,21 @@ public:
     int Id_Usuario() const override { return 0; }
 };
 
-// A service that takes every upload, answering a new id each time.
+// A service that takes every upload, answering a new id each time; with a gate, each call
+// waits for it to open first.
 class AcceptedUploads final : public SyncService
 {
 public:
-    explicit AcceptedUploads(QStringList &log) : m_log(log) {}
+    AcceptedUploads(QStringList &log, std::binary_semaphore *gate, std::atomic<bool> &waiting)
+        : m_log(log), m_gate(gate), m_waiting(waiting)
+    {}
     int call(const QString &operation, const QVariantList &) override
     {
+        if (m_gate) {
+            m_waiting = true;
+            m_gate->acquire();
+            m_gate->release();
+        }
         m_log << operation;
         return int(m_log.size());
     }
@@ -56,6 +66,8 @@ public:
 
 private:
     QStringList &m_log;
+    std::binary_semaphore *m_gate;
+    std::atomic<bool> &m_waiting;
 };
 
 // A frame whose page changes land in the recorder and whose window logs the calls it
@@ -98,9 +110,11 @@ protected:
                                     state.bCanClose,
                                     state.bSyncVoltar,
                                     [this] { return session.current_central; },
+                                    [this] { return session.holdDatabase(); },
                                     [this]() -> std::unique_ptr<SyncService> {
                                         if (acceptUploads)
-                                            return std::make_unique<AcceptedUploads>(uploads);
+                                            return std::make_unique<AcceptedUploads>(
+                                                uploads, uploadGate, uploadWaiting);
                                         return std::make_unique<NoUploads>();
                                     },
                                     {}});
@@ -143,6 +157,8 @@ protected:
     // What the flow is made with: whether the journal keeps the changes (none by default).
     std::function<bool()> changesKept;
     QStringList uploads;
+    std::binary_semaphore *uploadGate = nullptr; // the uploads wait for it when set
+    std::atomic<bool> uploadWaiting{false};      // an upload waits for the gate
 
 private:
     std::unique_ptr<UploadSync> m_upload;
@@ -270,6 +286,33 @@ TEST_F(MainFrameFlowTest, SyncButtonsUploadInTheBackground)
         EXPECT_EQ(calls, (QStringList{u"progress shown"_s, u"progress hidden"_s}));
         EXPECT_TRUE(state.bCanClose);
     }
+}
+
+// Logging in again, twice, while a background sweep's call is out replaces the account's
+// database each time: the records the sweep uploads must outlive both.
+TEST_F(MainFrameFlowTest, ABackgroundSweepKeepsItsRecordsThroughNewLogins)
+{
+    acceptUploads = true;
+    std::binary_semaphore gate{0};
+    uploadGate = &gate;
+    modify(3);
+    const QList<TDispositivos *> devices(central->ldispositivos.begin(),
+                                         central->ldispositivos.end());
+    const std::shared_ptr<void> looked = session.holdDatabase(); // for the checks below
+    flow().run(NavigationAction::Sync);
+    ASSERT_TRUE(waitUntil([this] { return uploadWaiting.load(); }));
+    EXPECT_EQ(looked.use_count(), 3);
+    EXPECT_TRUE(session.databaseHeld());
+    session.newDatabase({});
+    session.newDatabase({});
+    gate.release();
+
+    ASSERT_TRUE(waitUntil([this] { return !ui.messages.isEmpty(); }));
+    EXPECT_EQ(ui.messages.last().text, MSG_SALVO_COM_SUCESSO);
+    EXPECT_EQ(uploads.size(), 3);
+    for (const TDispositivos *d : devices)
+        EXPECT_FALSE(d->modificado);
+    ASSERT_TRUE(waitUntil([&] { return looked.use_count() == 1; })); // the sweep let go
 }
 
 TEST_F(MainFrameFlowTest, CloseIsRefusedDuringASweepAndAskedWithUnsentChanges)

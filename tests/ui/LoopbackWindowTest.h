@@ -92,6 +92,7 @@ protected:
         options.pages = pages;
         options.clock = clock;
         options.look = look;
+        options.traceObserver = [this](const QString &line) { traces.append(line); };
         if (recordMessages) {
             options.messageBox = [this](const QString &text, MessageIcon, MessageButtons buttons,
                                         const QString &) {
@@ -116,6 +117,8 @@ protected:
     TMainEstrutura *window = nullptr;
     QStringList messages;
     QList<MessageAnswer> answers;
+    // Every trace line the program wrote.
+    QStringList traces;
     // The IR code database the program reads, when a test gives one before openWindow.
     TDataModule1 *irDatabase = nullptr;
     // The dimmer-kind catalogue the keypad dimmer dialog offers.

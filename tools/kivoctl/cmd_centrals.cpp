@@ -19,6 +19,7 @@ class NoCentralsView final : public CentralsView
 public:
     void destroyTiles() override {}
     void makeScrollBoxCentrais() override {}
+    void scheduleTilesRebuild() override {}
     void openDevicesPage() override {}
     void openConfigurationPage() override {}
     QString caption() const override { return {}; }

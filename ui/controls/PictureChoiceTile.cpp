@@ -93,6 +93,12 @@ void PictureChoiceTile::setImageIndex(int index)
     loadPicture();
 }
 
+void PictureChoiceTile::choosePicture(int index)
+{
+    m_chosen = true;
+    setImageIndex(index);
+}
+
 void PictureChoiceTile::loadPicture()
 {
     if (!m_list || m_list->isEmpty() || m_index < 0 || m_index >= m_list->count())
@@ -107,6 +113,7 @@ void PictureChoiceTile::step(int delta)
     if (!m_list || m_list->isEmpty())
         return;
     m_index = qBound(0, m_index + delta, m_list->count() - 1);
+    m_chosen = true;
     loadPicture();
     arrowClicked();
     modificaIR();

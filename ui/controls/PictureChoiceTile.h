@@ -23,7 +23,14 @@ public:
     TImageListIcon *ImageListIcon() const { return m_list; }
     void setImageListIcon(TImageListIcon *list);
     int ImageIndex() const { return m_index; }
+    // Shows the picture at index, as the record's own.
     void setImageIndex(int index);
+    // Shows the picture at index as the user's choice (the picture chooser).
+    void choosePicture(int index);
+    // Whether the picture shown was chosen by the user (an arrow, the chooser) rather than
+    // taken from the record: only then may a save store it. A record whose picture is not
+    // in the list shows the first one, which a rename must not store.
+    bool pictureChosen() const { return m_chosen; }
 
     // Marks the tile modified and saves it at once.
     void modificaIR();
@@ -76,5 +83,6 @@ private:
 
     TImageListIcon *m_list = nullptr;
     int m_index = 0;
+    bool m_chosen = false;
     bool m_modified = false;
 };

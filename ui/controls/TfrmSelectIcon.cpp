@@ -24,7 +24,7 @@ void TfrmSelectIcon::choose(int position)
             ir->icones_id = iconList()->item(position).id;
             ir->modificado = true;
         }
-        m_tile->setImageIndex(position);
+        m_tile->choosePicture(position);
         m_tile->modificaIR();
     }
     accept();

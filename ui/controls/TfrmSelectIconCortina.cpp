@@ -28,7 +28,7 @@ void TfrmSelectIconCortina::choose(int position)
         auto *carga = dynamic_cast<TCargas *>(m_tile->tileData());
         if (carga)
             carga->icones_id = iconList()->item(position).id;
-        m_tile->setImageIndex(position);
+        m_tile->choosePicture(position);
         m_tile->modificaIR();
         if (carga)
             carga->modificado = true;

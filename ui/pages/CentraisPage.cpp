@@ -212,8 +212,19 @@ void CentraisPage::setCaption(const QString &text)
     m_host.setCaption(text);
 }
 
+void CentraisPage::scheduleTilesRebuild()
+{
+    // A burst of answers rebuilds the tiles once, after the batch that asked, and the
+    // replaced tiles are freed before the next rebuild.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(this, &CentraisPage::makeScrollBoxCentrais, Qt::QueuedConnection);
+}
+
 void CentraisPage::makeScrollBoxCentrais()
 {
+    m_rebuildPending = false;
     TVexAdvScrollBox *strip = PanelCarrosselCentrais->ScrollBoxCarrossel;
     ::destroyTiles(strip);
     PanelCarrosselCentrais->ImageSetaEsquerda->hide();
@@ -262,7 +273,6 @@ void CentraisPage::makeScrollBoxCentrais()
         tile->show();
         central->carousel_item = tile;
         tile->created = true;
-        m_services.traceLine(u"created box: "_s + central->nome);
     }
     TrimAppMemorySize();
 }

@@ -39,6 +39,7 @@ public:
     // CentralsView
     void destroyTiles() override;
     void makeScrollBoxCentrais() override;
+    void scheduleTilesRebuild() override;
     void openDevicesPage() override;
     void openConfigurationPage() override;
     QString caption() const override;
@@ -92,4 +93,5 @@ private:
     QLineEdit *m_search = nullptr;
     SoapClient &m_HTTPRIO1;
     QTimer *m_searchTimer = nullptr;
+    bool m_rebuildPending = false;
 };

@@ -248,11 +248,9 @@ void CortinasPage::makeScrollBoxCortinas()
             auto *row = static_cast<TCargas *>(data);
             if (t->created) {
                 row->nome = t->Text();
-                // The arrows moved the picture: the record takes the one shown. A picture
-                // outside the list shows as the first one and stays until the user moves.
+                // The record takes the picture shown only when the user chose it.
                 const TImageListIcon *list = t->ImageListIcon();
-                if (list && t->ImageIndex() < list->count() &&
-                    t->ImageIndex() != list->getIndexById(row->icones_id))
+                if (list && t->pictureChosen() && t->ImageIndex() < list->count())
                     row->icones_id = list->item(t->ImageIndex()).id;
             }
             row->modificado = true;

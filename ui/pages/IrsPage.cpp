@@ -183,8 +183,10 @@ void IrsPage::makeTiles(bool filtered)
                 return;
             auto *row = static_cast<Tiavsirs *>(data);
             row->nome = tile->Text();
-            if (TImageListIcon *list = tile->ImageListIcon();
-                list && tile->ImageIndex() >= 0 && tile->ImageIndex() < list->count())
+            // The record takes the picture shown only when the user chose it.
+            if (TImageListIcon *list = tile->ImageListIcon(); list && tile->pictureChosen() &&
+                                                              tile->ImageIndex() >= 0 &&
+                                                              tile->ImageIndex() < list->count())
                 row->icones_id = list->item(tile->ImageIndex()).id;
             row->modificado = true;
         });

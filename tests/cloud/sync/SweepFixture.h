@@ -135,7 +135,7 @@ protected:
     std::atomic<bool> bSyncVoltar{false};
     QStringList traces;
     std::unique_ptr<UploadSync> sync = std::make_unique<UploadSync>(UploadSync::Context{
-        ui, window, bCanClose, bSyncVoltar, [this] { return C; },
+        ui, window, bCanClose, bSyncVoltar, [this] { return C; }, [] { return nullptr; },
         [this]() -> std::unique_ptr<SyncService> {
             auto soap =
                 std::make_unique<SoapSyncService>(HTTPRIO1.get(), service->Nome_Usuario(),

@@ -204,19 +204,25 @@ TEST_F(Sweep, GoingBackAsksAboutPendingChanges)
     EXPECT_FALSE(ui.waitVisible);
 }
 
-// After a failed background sweep the window may not close and the forward sweep is
-// refused; a later successful one opens both again.
-TEST_F(Sweep, BackgroundSweepKeepsClosingBlockedUntilOneSucceeds)
+// A failed background sweep leaves nothing running: the window may close (its changes stay
+// pending) and AVANÇAR's forward sweep tries the upload again, saying what failed.
+TEST_F(Sweep, AFailedBackgroundSweepLeavesClosingAndTheForwardSweepOpen)
 {
     TDispositivos *d = device(0);
     addFault(u"sync_device=http-500:1"_s);
+    addFault(u"sync_device=http-500:2"_s);
 
     EXPECT_FALSE(runBackgroundSweep());
-    EXPECT_FALSE(bCanClose);
+    EXPECT_TRUE(bCanClose);
     EXPECT_FALSE(window.progressVisible);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, SISTEMA_MENSAGEM_ERRO_SYNC);
-    EXPECT_FALSE(sync->NextPageButtonClick());
+    EXPECT_TRUE(d->modificado);
+
+    EXPECT_TRUE(sync->NextPageButtonClick());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[1].text, SISTEMA_MENSAGEM_ERRO_SYNC);
     EXPECT_EQ(d->id, 0);
 
     EXPECT_TRUE(runBackgroundSweep());

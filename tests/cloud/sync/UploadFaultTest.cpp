@@ -301,7 +301,7 @@ TEST_P(UploadFaults, BackgroundSweepWithEditsLosesNothing)
     const bool succeeded = runBackgroundSweep();
 
     EXPECT_EQ(succeeded, !faulty);
-    EXPECT_EQ(bCanClose.load(), !faulty);
+    EXPECT_TRUE(bCanClose.load()); // nothing runs any more
     ASSERT_FALSE(ui.messages.isEmpty());
     if (faulty) {
         EXPECT_EQ(ui.messages.last().text, SISTEMA_MENSAGEM_ERRO_SYNC);

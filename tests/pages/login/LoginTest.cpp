@@ -278,6 +278,26 @@ TEST_F(LoginFixture, FailedCallsStopTheLoginWithTheSyncMessage)
     }
 }
 
+// A login replaces the account's records; while an upload sweep holds them it is refused.
+TEST_F(LoginFixture, LoginClickIsRefusedWhileAnUploadSweepHoldsTheRecords)
+{
+    MSG_SINCRONIZACAO_EXECUTANDO = u"Sincronização em andamento"_s;
+    runSession.newDatabase({});
+    makeLogin();
+    userBox = u"demo"_s;
+    passwordBox = u"demo1234"_s;
+    std::shared_ptr<void> sweep = runSession.holdDatabase();
+    account->LoginClick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, MSG_SINCRONIZACAO_EXECUTANDO);
+    EXPECT_TRUE(requests().empty());
+
+    sweep.reset();
+    account->LoginClick();
+    EXPECT_EQ(traces.last(), u"Before Login"_s);
+}
+
 TEST_F(LoginFixture, LoginClickRefusesAnOfflineServerAndOtherwiseLogsInOnTheMainThread)
 {
     const QString online = client->wsdlLocation();

@@ -18,6 +18,7 @@
 #include "ui/controls/TPanelIR.h"
 #include "ui/controls/TPanelIcon.h"
 #include "ui/controls/TVexAdvScrollBox.h"
+#include "ui/controls/TileNameEdit.h"
 #include "ui/pages/ControlesPage.h"
 #include "ui/pages/IrsPage.h"
 #include "ui/pages/Tconfirmirboxdeletartudo.h"
@@ -351,6 +352,28 @@ TEST_F(IrPagesGuiTest, LearningWaitShowsItsInstructionAndSaysWhenNoCodeCame)
     codeTiles.first()->ImageBotaoBanco->click();
     EXPECT_EQ(status, MSG_NENHUM_CODIGO_APRENDIDO);
     EXPECT_FALSE(status.isEmpty());
+}
+
+// A code whose picture is not in the list shows the first one: a rename keeps the code's
+// own picture, and only a picture the user moves to is stored.
+TEST_F(IrPagesGuiTest, ARenameKeepsAPictureTheListLacks)
+{
+    for (int id : {700, 701})
+        program->pictureLists().imageList.append(
+            {id, 0, u"icon_"_s + QString::number(id) + u".png"_s, false, {}, {}});
+    Tiavsirs *power = tv->liavsirs.Items(0);
+    power->icones_id = 10;
+    openTv();
+    const auto codeTiles = tiles<TPanelIR>(irs->PanelCarrosselIRs);
+    ASSERT_EQ(codeTiles.size(), 1);
+
+    codeTiles[0]->EditNome->setText(u"Liga"_s);
+    emit codeTiles[0]->EditNome->enterPressed();
+    EXPECT_EQ(power->nome, u"Liga"_s);
+    EXPECT_EQ(power->icones_id, 10);
+
+    emit codeTiles[0]->ImageBotaoDireita->clicked();
+    EXPECT_EQ(power->icones_id, 701);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "lan/Main_Form.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/frame/MainPages.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/LoopbackWindowTest.h"
 #include "tests/ui/MessageShot.h"
@@ -29,10 +30,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +155,57 @@ protected:
     CentraisPage *centrais = nullptr;
     DispositivosPage *dispositivos = nullptr;
 };
+
+// Discovery answers rebuild the centrals' tiles once per turn of the event loop, however
+// many arrive together, and write one trace line per rebuild (each is a broadcast): one
+// answer of an account of 16 centrals costs one line, a burst a few, and every tile is
+// there once.
+TEST_F(PagesGuiTest, DiscoveryAnswersRebuildTheTilesOnceAndTraceLittle)
+{
+    for (int i = 1; i <= 16; ++i)
+        central(i, u"00-00-00-00-00-%1"_s.arg(i, 2, 16, QLatin1Char('0')).toUpper(), false, i);
+    show(1);
+    centrais->makeScrollBoxCentrais();
+    QApplication::processEvents();
+    const auto answer = [](int i) {
+        QByteArray b(43, '\0');
+        b[0] = char(0x6F);
+        b[7] = char(i);
+        b.replace(8, 7, "Central");
+        b.replace(34, 2, "V1"); // too short for the firmware check: no firmware call
+        return b;
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+
+    traces.clear();
+    fromCentral(answer(3));
+    ASSERT_TRUE(waitUntil([this] { return db->lcentrais.Items(2)->ativo; }));
+    settle();
+    EXPECT_EQ(traces.count(u"making boxes"_s), 1) << traces.join(u" | "_s).toStdString();
+    EXPECT_LE(traces.size(), 2) << traces.join(u" | "_s).toStdString();
+
+    traces.clear();
+    QUdpSocket lan;
+    for (int n = 0; n < 640; ++n)
+        lan.writeDatagram(answer(1 + n % 16), QHostAddress::LocalHost,
+                          program->kivo().listenerPort());
+    ASSERT_TRUE(waitUntil([this] {
+        return std::all_of(db->lcentrais.begin(), db->lcentrais.end(),
+                           [](const TCentral *c) { return c->ativo; });
+    }));
+    settle();
+    EXPECT_LE(traces.size(), 20) << traces.size();
+    const auto shown = tiles<TCentralGatewayIconPanel>(centrais->PanelCarrosselCentrais);
+    EXPECT_EQ(shown.size(), 16);
+    for (const TCentral *c : db->lcentrais)
+        EXPECT_EQ(window->findChildren<TCentralGatewayIconPanel *>(u"central_"_s + c->mac).size(),
+                  1);
+}
 
 TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
 {
