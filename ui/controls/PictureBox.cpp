@@ -137,8 +137,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressedInside = m_repeatClicks;
+    emit doubleClicked();
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)

@@ -36,6 +36,10 @@ public:
     // Where the focus frame is drawn: around the picture, inside the control.
     QRect focusFrameRect() const;
 
+    // For a button that steps (an arrow): the second click of a quick pair, which arrives
+    // as a double-click, is a click too, so that every click steps once.
+    void setRepeatClicks(bool on) { m_repeatClicks = on; }
+
 signals:
     void pressed(Qt::MouseButton button);
     void clicked();
@@ -56,4 +60,5 @@ private:
     bool m_extendLeft = false;
     bool m_pressedInside = false;
     bool m_keyboardButton = false;
+    bool m_repeatClicks = false;
 };

@@ -45,6 +45,7 @@ TPanelCarrossel::TPanelCarrossel(QWidget *parent, Pacer *pacer)
     ImageSetaEsquerda->setCenter(true);
     ImageSetaEsquerda->setCursor(Qt::PointingHandCursor);
     ImageSetaEsquerda->setKeyboardButton(true);
+    ImageSetaEsquerda->setRepeatClicks(true);
     ImageSetaEsquerda->setPicture(
         ControlPictures::fixed(QStringLiteral("definicao/botoes/btn_gr_left_active.png")));
 
@@ -53,6 +54,7 @@ TPanelCarrossel::TPanelCarrossel(QWidget *parent, Pacer *pacer)
     ImageSetaDireita->setCenter(true);
     ImageSetaDireita->setCursor(Qt::PointingHandCursor);
     ImageSetaDireita->setKeyboardButton(true);
+    ImageSetaDireita->setRepeatClicks(true);
     ImageSetaDireita->setPicture(
         ControlPictures::fixed(QStringLiteral("definicao/botoes/btn_gr_right_active.png")));
 

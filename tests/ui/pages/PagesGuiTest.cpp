@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -205,6 +206,36 @@ TEST_F(PagesGuiTest, DiscoveryAnswersRebuildTheTilesOnceAndTraceLittle)
     for (const TCentral *c : db->lcentrais)
         EXPECT_EQ(window->findChildren<TCentralGatewayIconPanel *>(u"central_"_s + c->mac).size(),
                   1);
+}
+
+// Ten quick clicks on the strip's arrow reach it as five clicks and five double-clicks
+// (each second press of a pair arrives as a double-click): each moves the strip one tile.
+TEST_F(PagesGuiTest, EveryQuickClickOnTheStripsArrowMovesOneTile)
+{
+    for (int i = 1; i <= 30; ++i)
+        central(i, u"00-00-00-00-02-%1"_s.arg(i, 2, 10, QLatin1Char('0')), false, i);
+    centrais->makeScrollBoxCentrais();
+    show(1);
+    TPanelCarrossel *strip = centrais->PanelCarrosselCentrais;
+    const int tileWidth = tiles<TCentralGatewayIconPanel>(strip).at(0)->width();
+    QWidget *arrow = strip->ImageSetaDireita;
+    const auto mouse = [arrow](QEvent::Type type, Qt::MouseButtons buttons) {
+        const QPointF at(arrow->rect().center());
+        QMouseEvent event(type, at, arrow->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(arrow, &event);
+    };
+    // The window was built before the fixture pointed at the shipped pictures: the arrow
+    // takes the width of its picture.
+    arrow->resize(21, arrow->height());
+    strip->setPacer(&pacer);
+    for (int pair = 0; pair < 5; ++pair) {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    EXPECT_EQ(strip->ScrollBoxCarrossel->position(), 10 * tileWidth);
 }
 
 TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
