@@ -15,6 +15,7 @@
 #include "pages/import/ImportWorkflow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -261,6 +262,47 @@ TEST_F(CentralsWorkflowTest, OpeningAChangedCentralUploadsItOnce)
         EXPECT_TRUE(ui.messages.isEmpty());
     }
     EXPECT_EQ(devicePages, 2);
+}
+
+// Every upload is accepted; the record kind and the id sent are remembered.
+class AcceptingSync final : public SyncService
+{
+public:
+    int call(const QString &operation, const QVariantList &args) override
+    {
+        calls.append(operation + u' ' + args.value(0).toString());
+        return 1;
+    }
+    QString Nome_Usuario() const override { return u"kivo"_s; }
+    QString Senha_Usuario() const override { return {}; }
+    int Id_Usuario() const override { return 2; }
+    QStringList calls;
+};
+
+// A pending deletion that goes through leaves the account's list of centrals while the
+// changed centrals are uploaded: each changed central is still uploaded once, the one
+// after the deletion too.
+TEST_F(CentralsWorkflowTest, OpeningUploadsEveryChangedCentralOnceAcrossADeletion)
+{
+    AcceptingSync accepting;
+    const PageServices s = services();
+    CentralsWorkflow w{{s.session, s.link, s.ui, s.pacer, s.state, accepting, {}}, *this, *this};
+    showroom()->modificado = true;
+    for (const int id : {-5, 6, 7}) {
+        TCentral *c = db.addCentral();
+        c->id = id;
+        c->mac = u"00-1A-2B-3C-4D-0"_s + QString::number(std::abs(id));
+        c->modificado = true;
+    }
+    w.ScrollBoxCentraisItensOnClick(showroom());
+    QStringList centrals = accepting.calls.filter(u"sync_central"_s);
+    centrals.sort();
+    EXPECT_EQ(centrals, (QStringList{u"sync_central 3"_s, u"sync_central 5"_s, u"sync_central 6"_s,
+                                     u"sync_central 7"_s}));
+    EXPECT_EQ(db.lcentrais.Count(), 3);
+    for (const TCentral *c : db.lcentrais)
+        EXPECT_FALSE(c->modificado) << c->id;
+    EXPECT_EQ(downloads, QList<int>{3});
 }
 
 // After an import the page lists the copies with their links and new orders, without a
