@@ -13,6 +13,8 @@
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/import/ImportView.h"
 #include "pages/import/ImportWorkflow.h"
+#include "tests/support/LargeAccountSeed.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,6 +153,46 @@ TEST_F(CentralsWorkflowTest, AttachesANewCentralWithTheDefaultDevicesOfItsBrandA
         }
     }
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// The large generated account's IR blasters sit at the address attaching a central gives
+// its own IR blaster, on their devices; none of its devices takes the radio
+// transmitter's address.
+TEST_F(CentralsWorkflowTest, TheLargeAccountsIrBlastersSitWhereACentralKeepsItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator());
+    auto w = makeWorkflow(u"0"_s);
+    const QString mac = u"00-1A-2B-3C-4D-99"_s;
+    w->add_New_Central(mac, u"192.168.77.30"_s, u"V2.01"_s, u"x"_s);
+    const int index = db.lcentrais.getIndexByMac(mac);
+    ASSERT_GE(index, 0);
+    const TCentral *attached = db.lcentrais.Items(index);
+    ASSERT_EQ(attached->liavs.Count(), 1);
+    const int ownBlaster = attached->liavs.Items(0)->mac;
+    int radio = -1;
+    for (const TDispositivos *d : attached->ldispositivos) {
+        if (d->tipo == 10)
+            radio = d->mac;
+    }
+    ASSERT_GT(radio, 0);
+
+    const auto seed =
+        large_account::largeSeed((TestPaths::dataDir() + u"/seed/demo.json"_s).toStdString());
+    const auto &tables = seed["tables"];
+    ASSERT_EQ(tables["iavs"].size(), std::size_t(large_account::centralCount));
+    for (const auto &blaster : tables["iavs"]) {
+        ASSERT_EQ(blaster["mac"].get<int>(), ownBlaster);
+        const auto device = std::find_if(
+            tables["dispositivos"].begin(), tables["dispositivos"].end(), [&](const auto &d) {
+                return d["user_central_local_id"] == blaster["user_central_local_id"] &&
+                       d["mac"] == blaster["mac"];
+            });
+        ASSERT_NE(device, tables["dispositivos"].end());
+        EXPECT_EQ((*device)["tipo"].get<int>(), 4);
+    }
+    EXPECT_EQ(std::count_if(tables["dispositivos"].begin(), tables["dispositivos"].end(),
+                            [&](const auto &d) { return d["mac"] == radio; }),
+              0);
 }
 
 TEST_F(CentralsWorkflowTest, AMacDifferingInCaseIsANewCentralOnlyInFullMode)
