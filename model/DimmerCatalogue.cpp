@@ -76,6 +76,17 @@ int DimmerSelections::indexFor(const TPropriedadesDimmer &list, int offset, int 
     return -1;
 }
 
+int DimmerSelections::addHeld(TPropriedadesDimmer &box, const QString &nome, int offset, int range)
+{
+    auto kind = std::make_unique<TPropriedadeDimmer>();
+    kind->SetNome(nome);
+    kind->SetOffSet(offset);
+    kind->SetRange(range);
+    box.Add(kind.get());
+    m_owned.push_back(std::move(kind));
+    return box.Count() - 1;
+}
+
 DimmerSelections fillDimmerSelections(const std::vector<DimmerCatalogueRow> &catalogue,
                                       const std::array<QString, 4> &speedNames)
 {

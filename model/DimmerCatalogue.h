@@ -42,6 +42,9 @@ public:
     // Position of the first entry whose offset and range equal the load's, or -1 (the
     // dialog then leaves its selection as it is).
     static int indexFor(const TPropriedadesDimmer &list, int offset, int range);
+    // Appends to one load box an entry for values a load holds that no kind of the
+    // catalogue has, under the name given, and answers its position.
+    int addHeld(TPropriedadesDimmer &box, const QString &nome, int offset, int range);
 
 private:
     friend DimmerSelections fillDimmerSelections(const std::vector<DimmerCatalogueRow> &,

@@ -315,7 +315,10 @@ void CentralsWorkflow::ScrollBoxCentraisItensOnClick(TCentral *central)
 
     // The download uploads the opened central first; one upload of it is enough.
     TCentral *uploadFirst = session.current_central;
-    for (TCentral *c : db->lcentrais) {
+    // A deletion the service confirms takes its central out of the account's list, so
+    // the walk goes over a copy: the list itself would skip the central after it.
+    const TabelaCentral centrals = db->lcentrais;
+    for (TCentral *c : centrals) {
         if (!c->modificado)
             continue;
         m_services.traceLine(u"before sync box: "_s + c->nome);

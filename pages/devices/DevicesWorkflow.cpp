@@ -296,21 +296,21 @@ void DevicesWorkflow::ApagaItemDispositivo(TDispositivos *device)
     device->modificado = true;
     m_services.traceLine(u"deleting device: "_s + device->nome);
     if (current_central) {
-        if (uploaded) {
-            for (Tkeypad *keypad : current_central->lkeypads) {
-                if (keypad->mac == device->mac) {
-                    keypad->id = -keypad->id;
-                    keypad->modificado = true;
-                }
-            }
-        } else {
-            // A keypad that never reached the service would otherwise be uploaded later
-            // for a device that no longer exists.
+        if (!uploaded)
             current_central->ldispositivos.Remove(device);
-            for (int i = current_central->lkeypads.Count() - 1; i >= 0; --i) {
-                const Tkeypad *keypad = current_central->lkeypads.Items(i);
-                if (keypad->mac == device->mac && keypad->id == 0)
-                    current_central->lkeypads.Delete(i);
+        // The device's keypads go with it, as an IR blaster's rows do: an uploaded one
+        // becomes a deletion, one already pending stays so (negating it again would send
+        // it as an update), and one that never reached the service only leaves memory
+        // (else the next upload would create it for a device that no longer exists).
+        for (int i = current_central->lkeypads.Count() - 1; i >= 0; --i) {
+            Tkeypad *keypad = current_central->lkeypads.Items(i);
+            if (keypad->mac != device->mac)
+                continue;
+            if (keypad->id > 0) {
+                keypad->id = -keypad->id;
+                keypad->modificado = true;
+            } else if (keypad->id == 0) {
+                current_central->lkeypads.Delete(i);
             }
         }
     }

@@ -116,6 +116,18 @@ void RemoteControlsWorkflow::ApagaItemCanal(Tiavscanais *remote)
     });
 }
 
+const TDispositivos *RemoteControlsWorkflow::blasterDevice() const
+{
+    const Tiavs *iav = blaster();
+    if (!iav || !iav->central_pai)
+        return nullptr;
+    for (const TDispositivos *device : iav->central_pai->ldispositivos) {
+        if (device->id >= 0 && device->tipo == 4 && device->mac == iav->mac)
+            return device;
+    }
+    return nullptr;
+}
+
 QString RemoteControlsWorkflow::centralIp() const
 {
     const TCentral *central = m_services.session.current_central;
@@ -127,7 +139,7 @@ void RemoteControlsWorkflow::deleteAll(const TDispositivos *device, bool alsoRec
     if (!device)
         return;
     m_services.link.sendCommand(CentralCommands::deleteAllIr(device->mac, device->tipo),
-                                centralIp());
+                                device->central_pai ? device->central_pai->IP : centralIp());
     if (!alsoRecords || !device->central_pai)
         return;
     Tiavs *iav = nullptr;

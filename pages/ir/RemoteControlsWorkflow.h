@@ -32,6 +32,9 @@ public:
     void ScrollBoxIAVsCanaisOnClick(Tiavscanais *remote);
     void ApagaItemCanal(Tiavscanais *remote);
 
+    // The live IR blaster device of the page's blaster (its central's device at the same
+    // address), whichever way the page was reached; none without one.
+    const TDispositivos *blasterDevice() const;
     // "SIM" of the delete-all dialog: asks the central to erase every code of the IR
     // blaster device; with alsoRecords the codes of its IR blaster record go as well.
     void deleteAll(const TDispositivos *device, bool alsoRecords);

@@ -11,6 +11,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The entry of a load box that shows what the load holds.
+int heldIndex(DimmerSelections &lists, TPropriedadesDimmer &box, const TCargas &load)
+{
+    const int found = DimmerSelections::indexFor(box, load.offset, load.range);
+    if (found >= 0 || !KeypadTuningWorkflow::isValidKind(load.offset, load.range))
+        return found;
+    const QString name =
+        MSG_DIMMER_VALORES_ATUAIS.isEmpty() ? u"Offset %1, range %2"_s : MSG_DIMMER_VALORES_ATUAIS;
+    return lists.addHeld(box, name.arg(load.offset).arg(load.range), load.offset, load.range);
+}
+
+} // namespace
+
 KeypadTuningWorkflow::KeypadTuningWorkflow(PageServices services, KeypadView &view)
     : m_services(std::move(services)), m_view(view)
 {}
@@ -35,7 +50,12 @@ QString KeypadTuningWorkflow::notSentText()
                : LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE;
 }
 
-KeypadTuningWorkflow::Selection KeypadTuningWorkflow::FormShow(const DimmerSelections &lists)
+bool KeypadTuningWorkflow::isValidKind(int offset, int range)
+{
+    return offset >= 0 && range >= 1 && offset + range <= 255;
+}
+
+KeypadTuningWorkflow::Selection KeypadTuningWorkflow::FormShow(DimmerSelections &lists)
 {
     m_view.hideInformacao();
     Selection selection;
@@ -46,10 +66,10 @@ KeypadTuningWorkflow::Selection KeypadTuningWorkflow::FormShow(const DimmerSelec
                 break;
             }
         }
-        selection.carga1 = DimmerSelections::indexFor(lists.cargas1, first->offset, first->range);
+        selection.carga1 = heldIndex(lists, lists.cargas1, *first);
     }
     if (const TCargas *second = load(1))
-        selection.carga2 = DimmerSelections::indexFor(lists.cargas2, second->offset, second->range);
+        selection.carga2 = heldIndex(lists, lists.cargas2, *second);
     return selection;
 }
 
@@ -67,18 +87,30 @@ void KeypadTuningWorkflow::sendOff()
     sendLevel(0);
 }
 
-bool KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists, const Selection &selection)
+KeypadTuningWorkflow::Save KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists,
+                                                                const Selection &selection)
 {
-    if (!dispositivo || lists.cargas1.Count() == 0 || lists.cargas2.Count() == 0)
-        return false;
+    if (!dispositivo)
+        return Save::Refused;
     const auto entry = [](const TPropriedadesDimmer &box, int index) {
         return index >= 0 && index < box.Count() ? box.Items(index) : nullptr;
     };
-    const TPropriedadeDimmer *chosen1 = entry(lists.cargas1, selection.carga1);
-    const TPropriedadeDimmer *chosen2 = entry(lists.cargas2, selection.carga2);
-    // A box without a selection sends its first entry, the one for no chosen kind.
-    const TPropriedadeDimmer *k1 = chosen1 ? chosen1 : lists.cargas1.Items(0);
-    const TPropriedadeDimmer *k2 = chosen2 ? chosen2 : lists.cargas2.Items(0);
+    const TPropriedadeDimmer *k1 = entry(lists.cargas1, selection.carga1);
+    const TPropriedadeDimmer *k2 = entry(lists.cargas2, selection.carga2);
+    // Both loads go out in every command: a box left empty, or on values no dimmer takes,
+    // would overwrite that load's tuning on the device with values nobody chose.
+    int wanting = 0;
+    if (!k1 || !isValidKind(k1->GetOffSet(), k1->GetRange()))
+        wanting = 1;
+    else if (!k2 || !isValidKind(k2->GetOffSet(), k2->GetRange()))
+        wanting = 2;
+    if (wanting != 0) {
+        const QString text = MSG_CARGA_DIMMER_SEM_TIPO.isEmpty()
+                                 ? u"Choose a valid kind for load %1: nothing was sent."_s
+                                 : MSG_CARGA_DIMMER_SEM_TIPO;
+        m_services.ui.showMessage(text.arg(wanting), MessageIcon::Warning);
+        return Save::Refused;
+    }
     const TVelocidadeDimmerizacao *speed =
         selection.velocidade >= 0 && selection.velocidade < lists.velocidades.Count()
             ? lists.velocidades.Items(selection.velocidade)
@@ -103,8 +135,8 @@ bool KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists, const S
         target->range = kind->GetRange();
         target->modificado = true;
     };
-    store(load(0), chosen1);
-    store(load(1), chosen2);
+    store(load(0), k1);
+    store(load(1), k2);
 
     if (speed) {
         if (reachable)
@@ -122,7 +154,7 @@ bool KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists, const S
         // that the device still runs with its old settings.
         m_view.hideInformacao();
         m_services.ui.showMessage(notSentText(), MessageIcon::Warning);
-        return false;
+        return Save::NotSent;
     }
 
     m_view.showInformacao(MSG_SALVO_COM_SUCESSO.isEmpty() ? u"Salvo com sucesso!"_s
@@ -134,7 +166,7 @@ bool KeypadTuningWorkflow::btnSalvarClick(const DimmerSelections &lists, const S
     sendLevel(TestLevel);
     m_services.pacer.wait(TestStepMs);
     sendOff();
-    return true;
+    return Save::Sent;
 }
 
 void KeypadTuningWorkflow::tmrMensagemTimer()

@@ -11,6 +11,8 @@
 #include "pages/devices/DevicesWorkflow.h"
 #include "pages/radio/RadioMotorsView.h"
 
+#include <QScopeGuard>
+
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +71,28 @@ QString RadioMotorsWorkflow::centralIp() const
     return central ? central->IP : QString();
 }
 
+QString RadioMotorsWorkflow::centralName() const
+{
+    const TDispositivos *device = transmitter();
+    if (device && device->central_pai)
+        return device->central_pai->nome;
+    const TCentral *central = m_services.session.current_central;
+    return central ? central->nome : QString();
+}
+
+std::optional<bool> RadioMotorsWorkflow::askTransmitter()
+{
+    std::optional<bool> answer;
+    CentralLink &link = m_services.link;
+    const QMetaObject::Connection heard = QObject::connect(
+        &link, &CentralLink::radioMotorAnswer, &link, [&answer](bool ok) { answer = ok; });
+    const auto forget = qScopeGuard([&heard] { QObject::disconnect(heard); });
+    link.sendCommand(CentralCommands::registerMvx(), centralIp());
+    for (int waited = 0; !answer && waited < TransmitterAnswerMs; waited += TransmitterAnswerStepMs)
+        m_services.pacer.wait(TransmitterAnswerStepMs);
+    return answer;
+}
+
 int RadioMotorsWorkflow::GetCortinaMACID() const
 {
     const TDispositivos *device = transmitter();
@@ -104,21 +128,38 @@ int RadioMotorsWorkflow::wizardType() const
 
 bool RadioMotorsWorkflow::pairOk()
 {
+    m_pairingSent = false;
     const int canal = pCargaTransfer ? pCargaTransfer->canal : GetCortinaMACID();
     // A full transmitter has no channel to teach: nothing is sent, nothing is created.
     if (canal == 0) {
         m_services.ui.showMessage(MSG_COMPLETO_MVX, MessageIcon::Error, MessageButtons::Ok, {});
         return false;
     }
+    // The pairing itself is never answered: a central that is off would leave a channel
+    // behind that no equipment knows, so the pairing goes out only to a central that
+    // answers for its transmitter.
+    const std::optional<bool> transmitterReady = askTransmitter();
+    if (!transmitterReady) {
+        m_services.traceLine(u"no answer to REGISTER MVX: "_s + centralIp());
+        m_services.ui.showMessage(MSG_CENTRAL_NAO_RESPONDEU.arg(centralName()), MessageIcon::Error);
+        return false;
+    }
+    if (!*transmitterReady) {
+        m_services.ui.showMessage(MSG_TRANSMISSOR_MVX_RECUSOU.arg(centralName()),
+                                  MessageIcon::Error);
+        return false;
+    }
     OrvinCortinaSave(canal);
     mac_cortina = canal;
+    m_pairingSent = true;
     return true;
 }
 
 void RadioMotorsWorkflow::testOk()
 {
-    if (!pCargaTransfer)
+    if (!pCargaTransfer && m_pairingSent)
         addNewCortina();
+    m_pairingSent = false;
 }
 
 void RadioMotorsWorkflow::prepareAddOther(TCargas *channel)
@@ -173,6 +214,7 @@ void RadioMotorsWorkflow::executeApagarCortina()
 void RadioMotorsWorkflow::wizardClosed()
 {
     pCargaTransfer = nullptr;
+    m_pairingSent = false;
 }
 
 int RadioMotorsWorkflow::iconFor(int tipo) const

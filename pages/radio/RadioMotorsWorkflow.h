@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class RadioMotorsView;
 class TCargas;
 class TDispositivos;
@@ -13,7 +15,9 @@ class TDispositivos;
 // session's current device), without widgets: the free channel, the pairing, test and
 // unpairing commands, the channel records they make or remove, and the bulk addition.
 // Commands go straight to the central's IP and are never acknowledged: the user's eyes
-// on the equipment are the only confirmation. Main thread.
+// on the equipment are the only confirmation. Before a pairing the central is asked for
+// its transmitter ("REGISTER MVX"), whose answer shows that it is there to send the
+// pairing at all. Main thread.
 class RadioMotorsWorkflow
 {
 public:
@@ -31,6 +35,9 @@ public:
     static constexpr int MovementPauseMs = 1500;
     static constexpr int RebuildAfterDeleteMs = 300;
     static constexpr int NextDialogMs = 100;
+    // How long a pairing waits for the central's answer to "REGISTER MVX", in steps.
+    static constexpr int TransmitterAnswerMs = 2000;
+    static constexpr int TransmitterAnswerStepMs = 100;
 
     RadioMotorsWorkflow(PageServices services, RadioMotorsView &view);
 
@@ -57,10 +64,11 @@ public:
 
     // The equipment type the wizard's texts and pictures follow.
     int wizardType() const;
-    // "OK" of the pair page: sends the pairing on the reused or first free channel. False
-    // when the transmitter has no free channel: the full message was shown.
+    // "OK" of the pair page: sends the pairing on the reused or first free channel. False,
+    // with a message and nothing sent, when the transmitter has no free channel, or when
+    // the central did not answer "REGISTER MVX" or refused it.
     bool pairOk();
-    // "OK" of the test page: a new channel gets its record.
+    // "OK" of the test page: a new channel gets its record, once its pairing went out.
     void testOk();
     // Pairing one more remote on a tile's channel, and unpairing a tile's channel.
     void prepareAddOther(TCargas *channel);
@@ -98,8 +106,14 @@ public:
 
 private:
     QString centralIp() const;
+    QString centralName() const;
+    // Asks the central for its transmitter and waits for the answer: none when it did not
+    // answer in time.
+    std::optional<bool> askTransmitter();
     int iconFor(int tipo) const;
 
     PageServices m_services;
     RadioMotorsView &m_view;
+    // The last "OK" of the pair page sent its pairing (until the wizard closes).
+    bool m_pairingSent = false;
 };

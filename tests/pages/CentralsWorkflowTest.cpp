@@ -13,8 +13,11 @@
 #include "pages/centrals/ServiceCentralsCloud.h"
 #include "pages/import/ImportView.h"
 #include "pages/import/ImportWorkflow.h"
+#include "tests/support/LargeAccountSeed.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -165,6 +168,46 @@ TEST_F(CentralsWorkflowTest, AttachesANewCentralWithTheDefaultDevicesOfItsBrandA
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// The large generated account's IR blasters sit at the address attaching a central gives
+// its own IR blaster, on their devices; none of its devices takes the radio
+// transmitter's address.
+TEST_F(CentralsWorkflowTest, TheLargeAccountsIrBlastersSitWhereACentralKeepsItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator());
+    auto w = makeWorkflow(u"0"_s);
+    const QString mac = u"00-1A-2B-3C-4D-99"_s;
+    w->add_New_Central(mac, u"192.168.77.30"_s, u"V2.01"_s, u"x"_s);
+    const int index = db.lcentrais.getIndexByMac(mac);
+    ASSERT_GE(index, 0);
+    const TCentral *attached = db.lcentrais.Items(index);
+    ASSERT_EQ(attached->liavs.Count(), 1);
+    const int ownBlaster = attached->liavs.Items(0)->mac;
+    int radio = -1;
+    for (const TDispositivos *d : attached->ldispositivos) {
+        if (d->tipo == 10)
+            radio = d->mac;
+    }
+    ASSERT_GT(radio, 0);
+
+    const auto seed =
+        large_account::largeSeed((TestPaths::dataDir() + u"/seed/demo.json"_s).toStdString());
+    const auto &tables = seed["tables"];
+    ASSERT_EQ(tables["iavs"].size(), std::size_t(large_account::centralCount));
+    for (const auto &blaster : tables["iavs"]) {
+        ASSERT_EQ(blaster["mac"].get<int>(), ownBlaster);
+        const auto device = std::find_if(
+            tables["dispositivos"].begin(), tables["dispositivos"].end(), [&](const auto &d) {
+                return d["user_central_local_id"] == blaster["user_central_local_id"] &&
+                       d["mac"] == blaster["mac"];
+            });
+        ASSERT_NE(device, tables["dispositivos"].end());
+        EXPECT_EQ((*device)["tipo"].get<int>(), 4);
+    }
+    EXPECT_EQ(std::count_if(tables["dispositivos"].begin(), tables["dispositivos"].end(),
+                            [&](const auto &d) { return d["mac"] == radio; }),
+              0);
+}
+
 TEST_F(CentralsWorkflowTest, AMacDifferingInCaseIsANewCentralOnlyInFullMode)
 {
     ASSERT_NO_FATAL_FAILURE(startSimulator());
@@ -274,6 +317,47 @@ TEST_F(CentralsWorkflowTest, OpeningAChangedCentralUploadsItOnce)
         EXPECT_TRUE(ui.messages.isEmpty());
     }
     EXPECT_EQ(devicePages, 2);
+}
+
+// Every upload is accepted; the record kind and the id sent are remembered.
+class AcceptingSync final : public SyncService
+{
+public:
+    int call(const QString &operation, const QVariantList &args) override
+    {
+        calls.append(operation + u' ' + args.value(0).toString());
+        return 1;
+    }
+    QString Nome_Usuario() const override { return u"kivo"_s; }
+    QString Senha_Usuario() const override { return {}; }
+    int Id_Usuario() const override { return 2; }
+    QStringList calls;
+};
+
+// A pending deletion that goes through leaves the account's list of centrals while the
+// changed centrals are uploaded: each changed central is still uploaded once, the one
+// after the deletion too.
+TEST_F(CentralsWorkflowTest, OpeningUploadsEveryChangedCentralOnceAcrossADeletion)
+{
+    AcceptingSync accepting;
+    const PageServices s = services();
+    CentralsWorkflow w{{s.session, s.link, s.ui, s.pacer, s.state, accepting, {}}, *this, *this};
+    showroom()->modificado = true;
+    for (const int id : {-5, 6, 7}) {
+        TCentral *c = db.addCentral();
+        c->id = id;
+        c->mac = u"00-1A-2B-3C-4D-0"_s + QString::number(std::abs(id));
+        c->modificado = true;
+    }
+    w.ScrollBoxCentraisItensOnClick(showroom());
+    QStringList centrals = accepting.calls.filter(u"sync_central"_s);
+    centrals.sort();
+    EXPECT_EQ(centrals, (QStringList{u"sync_central 3"_s, u"sync_central 5"_s, u"sync_central 6"_s,
+                                     u"sync_central 7"_s}));
+    EXPECT_EQ(db.lcentrais.Count(), 3);
+    for (const TCentral *c : db.lcentrais)
+        EXPECT_FALSE(c->modificado) << c->id;
+    EXPECT_EQ(downloads, QList<int>{3});
 }
 
 // After an import the page lists the copies with their links and new orders, without a

@@ -321,6 +321,35 @@ TEST_F(DevicesWorkflowTest, DeletingCascadesToKeypadsAndIrBlasters)
     EXPECT_EQ(session.ptodelete, nullptr);
 }
 
+// The keypads of a deleted uploaded device follow the IR blaster's rule: a live one
+// becomes a deletion, one already pending stays one (negated again it would go up as an
+// update), and one never uploaded only leaves memory (it would go up as a new keypad).
+TEST_F(DevicesWorkflowTest, DeletingAnUploadedDeviceTakesEachOfItsKeypadsByItsState)
+{
+    auto w = makeWorkflow();
+    TDispositivos *dimmer = device(2, 11, 40);
+    const auto keypad = [this](int mac, int id) {
+        Tkeypad *k = db.addKeypad(showroom());
+        k->mac = mac;
+        k->id = id;
+        k->modificado = id < 0;
+        return k;
+    };
+    Tkeypad *live = keypad(11, 40);
+    Tkeypad *pending = keypad(11, -41);
+    Tkeypad *fresh = keypad(11, 0);
+    Tkeypad *other = keypad(12, 42);
+    w->ApagaItemDispositivo(dimmer);
+    EXPECT_EQ(live->id, -40);
+    EXPECT_TRUE(live->modificado);
+    EXPECT_EQ(pending->id, -41);
+    EXPECT_TRUE(pending->modificado);
+    EXPECT_EQ(showroom()->lkeypads.IndexOf(fresh), -1);
+    EXPECT_EQ(other->id, 42);
+    EXPECT_FALSE(other->modificado);
+    EXPECT_EQ(showroom()->lkeypads.Count(), 3);
+}
+
 TEST_F(DevicesWorkflowTest, NameFilterAndRename)
 {
     auto w = makeWorkflow();

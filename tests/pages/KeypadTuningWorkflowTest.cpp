@@ -4,6 +4,7 @@
 #include "model/DimmerCatalogue.h"
 #include "pages/keypad/KeypadTuningWorkflow.h"
 #include "pages/keypad/KeypadView.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ protected:
         PagesFixture::SetUp();
         MSG_SALVO_COM_SUCESSO = u"Salvo com sucesso!"_s;
         LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE = u"Central fora da rede"_s;
+        MSG_CARGA_DIMMER_SEM_TIPO = u"Escolha o tipo da carga %1"_s;
+        MSG_DIMMER_VALORES_ATUAIS = u"Atual: %1/%2"_s;
         showroom()->indice = 3;
         showroom()->IP = u"10.0.0.9"_s;
         device = db.addDevice(showroom());
@@ -57,8 +60,15 @@ protected:
             load->offset = 254;
             load->range = 0;
         }
-        lists = fillDimmerSelections({{1, u"LED"_s, 20, 200}, {2, u"Halógena"_s, 10, 240}},
-                                     {u"Rápida"_s, u"Normal"_s, u"Lenta"_s, u"Muito lenta"_s});
+        lists = freshLists();
+    }
+
+    // The no-kind entry, two kinds, and a catalogue row no dimmer takes (past the level).
+    static DimmerSelections freshLists()
+    {
+        return fillDimmerSelections(
+            {{1, u"LED"_s, 20, 200}, {2, u"Halógena"_s, 10, 240}, {3, u"Quebrado"_s, 250, 10}},
+            {u"Rápida"_s, u"Normal"_s, u"Lenta"_s, u"Muito lenta"_s});
     }
 
     std::unique_ptr<W> workflow()
@@ -81,22 +91,21 @@ protected:
 TEST_F(KeypadTuningWorkflowTest, SaveAndTestSendsTheSettingsInOrderWithTheirWaits)
 {
     auto w = workflow();
-    ASSERT_TRUE(w->btnSalvarClick(lists, {1, 0, 1}));
+    ASSERT_EQ(w->btnSalvarClick(lists, {1, 2, 1}), W::Save::Sent);
     w->tmrMensagemTimer();
 
     const QString off = u"CENTRAL%3 SEND ID%2 MAC%5 CHAN%1 = %0 CHAN%2 = %0@10.0.0.9"_s;
     EXPECT_EQ(link.commands,
-              QStringList({u"FINE TUNE MAC%5 ID%2 CHAN%1 = %20 CHAN%2 = %254 SET%0@10.0.0.9"_s,
+              QStringList({u"FINE TUNE MAC%5 ID%2 CHAN%1 = %20 CHAN%2 = %10 SET%0@10.0.0.9"_s,
                            u"wait 200"_s,
-                           u"SET DIMMER RANGE MAC%5 ID%2 CHAN%1 = %200 CHAN%2 = %0@10.0.0.9"_s,
+                           u"SET DIMMER RANGE MAC%5 ID%2 CHAN%1 = %200 CHAN%2 = %240@10.0.0.9"_s,
                            u"SET DIMMER FADE%2 MAC%5 ID%2@10.0.0.9"_s, off, u"wait 2000"_s,
                            u"CENTRAL%3 SEND ID%2 MAC%5 CHAN%1 = %249 CHAN%2 = %249@10.0.0.9"_s,
                            u"wait 2000"_s, off, off, u"wait 2000"_s}));
-    // The first load takes the chosen kind, the second was on the no-kind entry.
     EXPECT_EQ(load(0)->offset, 20);
     EXPECT_EQ(load(0)->range, 200);
-    EXPECT_EQ(load(1)->offset, 254);
-    EXPECT_EQ(load(1)->range, 0);
+    EXPECT_EQ(load(1)->offset, 10);
+    EXPECT_EQ(load(1)->range, 240);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(load(i)->dimming_speed, 2);
         EXPECT_TRUE(load(i)->modificado);
@@ -115,34 +124,54 @@ TEST_F(KeypadTuningWorkflowTest, ClosingSendsTheMessageTimersCommandOnlyWhileItI
     w->FormClose();
     EXPECT_TRUE(link.commands.isEmpty());
 
-    ASSERT_TRUE(w->btnSalvarClick(lists, {1, 0, 1}));
+    ASSERT_EQ(w->btnSalvarClick(lists, {1, 2, 1}), W::Save::Sent);
     qsizetype sent = link.commands.size();
     w->FormClose();
     w->FormClose();
     EXPECT_EQ(link.commands.mid(sent), QStringList{off});
     EXPECT_EQ(view.timerStops, 1);
 
-    ASSERT_TRUE(w->btnSalvarClick(lists, {1, 0, 1}));
+    ASSERT_EQ(w->btnSalvarClick(lists, {1, 2, 1}), W::Save::Sent);
     w->tmrMensagemTimer();
     sent = link.commands.size();
     w->FormClose();
     EXPECT_EQ(link.commands.size(), sent);
 }
 
-TEST_F(KeypadTuningWorkflowTest, BoxesWithoutSelection)
+// Both loads go out in every command, so a box left empty, on the entry for no kind or
+// on values no dimmer takes would overwrite that load's tuning with values nobody chose:
+// nothing is sent or stored, and the message names the load.
+TEST_F(KeypadTuningWorkflowTest, AnEmptyOrInvalidKindIsRefusedAndNothingIsSent)
 {
-    auto w = workflow();
-    ASSERT_TRUE(w->btnSalvarClick(lists, {-1, -1, -1}));
-    EXPECT_EQ(link.commands.at(0),
-              u"FINE TUNE MAC%5 ID%2 CHAN%1 = %254 CHAN%2 = %254 SET%0@10.0.0.9"_s);
-    EXPECT_EQ(link.commands.at(2),
-              u"SET DIMMER RANGE MAC%5 ID%2 CHAN%1 = %0 CHAN%2 = %0@10.0.0.9"_s);
-    EXPECT_TRUE(link.commands.filter(u"FADE"_s).isEmpty());
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(load(i)->modificado);
-        EXPECT_EQ(load(i)->dimming_speed, -1);
+    struct Case
+    {
+        const char *what;
+        W::Selection selection;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing selected", {-1, -1, 1}, u"Escolha o tipo da carga 1"_s},
+        {"second box empty", {1, -1, 1}, u"Escolha o tipo da carga 2"_s},
+        {"first on the no-kind entry", {0, 1, 1}, u"Escolha o tipo da carga 1"_s},
+        {"second past the level", {1, 3, 1}, u"Escolha o tipo da carga 2"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        auto w = workflow();
+        EXPECT_EQ(w->btnSalvarClick(lists, c.selection), W::Save::Refused);
+        EXPECT_TRUE(link.commands.isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(load(i)->modificado);
+            EXPECT_EQ(load(i)->offset, 254);
+            EXPECT_EQ(load(i)->dimming_speed, -1);
+        }
+        EXPECT_TRUE(view.informacao.isEmpty());
+        EXPECT_EQ(view.timerStarts, 0);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.at(0).text, c.message);
+        EXPECT_EQ(ui.messages.at(0).icon, MessageIcon::Warning);
     }
-    EXPECT_EQ(view.informacao, u"Salvo com sucesso!"_s);
 }
 
 TEST_F(KeypadTuningWorkflowTest, SelectionsWhenTheDialogShows)
@@ -153,10 +182,13 @@ TEST_F(KeypadTuningWorkflowTest, SelectionsWhenTheDialogShows)
         int offset1, range1, offset2, range2, speed;
         W::Selection expected;
     };
+    // Boxes of 4 entries: the no-kind entry, the catalogue's three rows; a load's own
+    // values come after them.
     const Case cases[] = {
         {"kinds and speed found", 20, 200, 10, 240, 3, {1, 2, 2}},
         {"no-kind values select the empty entry", 254, 0, 254, 0, -1, {0, 0, -1}},
-        {"no match leaves no selection", 21, 200, 10, 241, 9, {-1, -1, -1}},
+        {"values of no kind are shown as they are", 21, 200, 10, 241, 9, {4, 4, -1}},
+        {"values no dimmer takes leave no selection", 0, 0, 200, 60, 2, {-1, -1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,18 +197,56 @@ TEST_F(KeypadTuningWorkflowTest, SelectionsWhenTheDialogShows)
         load(1)->offset = c.offset2;
         load(1)->range = c.range2;
         load(0)->dimming_speed = c.speed;
-        const W::Selection s = workflow()->FormShow(lists);
+        DimmerSelections shown = freshLists();
+        const W::Selection s = workflow()->FormShow(shown);
         EXPECT_EQ(s.carga1, c.expected.carga1);
         EXPECT_EQ(s.carga2, c.expected.carga2);
         EXPECT_EQ(s.velocidade, c.expected.velocidade);
+        if (c.expected.carga1 == 4) {
+            EXPECT_EQ(shown.cargas1.Items(4)->GetNome(), u"Atual: 21/200"_s);
+            EXPECT_EQ(shown.cargas2.Items(4)->GetNome(), u"Atual: 10/241"_s);
+        }
     }
+}
+
+// The demo account's keypad dimmer holds offsets and ranges that no kind of the shipped
+// catalogue has: the dialog shows them, and saving without touching the boxes sends and
+// keeps exactly them.
+TEST_F(KeypadTuningWorkflowTest, TheAccountsTuningIsShownAndSavedAsItIs)
+{
+    load(0)->offset = 20;
+    load(0)->range = 200;
+    load(1)->offset = 30;
+    load(1)->range = 180;
+    DimmerSelections shipped = fillDimmerSelections(
+        readDimmerCatalogueFile(TestPaths::dataDir() + u"/listas/cdsPropriedadesDimmer.xml"_s));
+    auto w = workflow();
+    const W::Selection s = w->FormShow(shipped);
+    ASSERT_GE(s.carga1, 0);
+    ASSERT_GE(s.carga2, 0);
+    EXPECT_EQ(shipped.cargas1.Items(s.carga1)->GetNome(), u"Atual: 20/200"_s);
+    EXPECT_EQ(shipped.cargas2.Items(s.carga2)->GetNome(), u"Atual: 30/180"_s);
+    // Shown again, the dialog finds the same entries rather than adding more.
+    const qsizetype entries = shipped.cargas1.Count();
+    EXPECT_EQ(w->FormShow(shipped).carga1, s.carga1);
+    EXPECT_EQ(shipped.cargas1.Count(), entries);
+
+    ASSERT_EQ(w->btnSalvarClick(shipped, s), W::Save::Sent);
+    EXPECT_EQ(link.commands.at(0),
+              u"FINE TUNE MAC%5 ID%2 CHAN%1 = %20 CHAN%2 = %30 SET%0@10.0.0.9"_s);
+    EXPECT_EQ(link.commands.at(2),
+              u"SET DIMMER RANGE MAC%5 ID%2 CHAN%1 = %200 CHAN%2 = %180@10.0.0.9"_s);
+    EXPECT_EQ(load(0)->range, 200);
+    EXPECT_EQ(load(1)->offset, 30);
+    EXPECT_EQ(load(1)->range, 180);
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(KeypadTuningWorkflowTest, CentralNotOnTheLanStoresButDoesNotClaimSuccess)
 {
     showroom()->IP.clear();
     auto w = workflow();
-    EXPECT_FALSE(w->btnSalvarClick(lists, {2, 1, 0}));
+    EXPECT_EQ(w->btnSalvarClick(lists, {2, 1, 0}), W::Save::NotSent);
     EXPECT_TRUE(link.commands.isEmpty());
     EXPECT_EQ(load(0)->offset, 10);
     EXPECT_EQ(load(1)->offset, 20);

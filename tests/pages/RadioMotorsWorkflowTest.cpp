@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,6 +28,15 @@ protected:
     {
         PagesFixture::SetUp();
         MSG_COMPLETO_MVX = u"Transmissor completo"_s;
+        MSG_CENTRAL_NAO_RESPONDEU = u"A central %1 não respondeu"_s;
+        MSG_TRANSMISSOR_MVX_RECUSOU = u"A central %1 recusou"_s;
+        // The central answers "REGISTER MVX" while a pairing waits for it, as transmitter
+        // says (none: it is off).
+        pacer.onWait = [this](int) {
+            if (transmitterAnswer && !link.commands.isEmpty() &&
+                link.commands.last().startsWith(u"REGISTER MVX@"_s))
+                emit link.radioMotorAnswer(*transmitterAnswer);
+        };
         state.settings.limit_channel_mvx = 16;
         state.settings.use_pre_wizard_mvx = true;
         showroom()->IP = u"10.0.0.9"_s;
@@ -58,6 +69,7 @@ protected:
 
     TDispositivos *transmitter = nullptr;
     RecordingRadioView view;
+    std::optional<bool> transmitterAnswer = true;
 };
 
 TEST_F(RadioMotorsWorkflowTest, FirstFreeChannel)
@@ -111,7 +123,8 @@ TEST_F(RadioMotorsWorkflowTest, PairingThenTestCreatesTheRecordOnTheNextFreeChan
         EXPECT_TRUE(added->modificado);
     }
     EXPECT_EQ(link.commands,
-              (QStringList{u"MVXMOTOR MAC%3 @10.0.0.9"_s, u"MVXMOTOR MAC%5 @10.0.0.9"_s}));
+              (QStringList{u"REGISTER MVX@10.0.0.9"_s, u"MVXMOTOR MAC%3 @10.0.0.9"_s,
+                           u"REGISTER MVX@10.0.0.9"_s, u"MVXMOTOR MAC%5 @10.0.0.9"_s}));
     EXPECT_EQ(view.rebuilds, (QList<bool>{true, true}));
 }
 
@@ -150,7 +163,8 @@ TEST_F(RadioMotorsWorkflowTest, PairingAgainReusesTheChannelAndCreatesNothing)
     EXPECT_EQ(w->TipoEquipamentoMVX, W::Plug);
     w->pairOk();
     w->testOk();
-    EXPECT_EQ(link.commands, QStringList{u"MVXMOTOR MAC%7 @10.0.0.9"_s});
+    EXPECT_EQ(link.commands,
+              (QStringList{u"REGISTER MVX@10.0.0.9"_s, u"MVXMOTOR MAC%7 @10.0.0.9"_s}));
     EXPECT_EQ(transmitter->lcargas.Count(), 1);
     w->wizardClosed();
     EXPECT_EQ(w->pCargaTransfer, nullptr);
@@ -232,6 +246,44 @@ TEST_F(RadioMotorsWorkflowTest, PairingOnAFullTransmitterSendsAndCreatesNothing)
     EXPECT_EQ(transmitter->lcargas.Count(), 16);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, u"Transmissor completo"_s);
+}
+
+// The pairing command is never answered, so the central's answer to "REGISTER MVX" is
+// what shows that it is there: a central that is off (or whose transmitter refuses) gets
+// no pairing, the user is told, and the test page's "OK" creates no channel. The wait for
+// the answer is bounded.
+TEST_F(RadioMotorsWorkflowTest, PairingWithACentralThatDoesNotAnswerSendsAndCreatesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<bool> answer;
+        QString message;
+        qint64 waited;
+    };
+    const Case cases[] = {
+        {"switched off", std::nullopt, u"A central Showroom Kivo não respondeu"_s,
+         W::TransmitterAnswerMs},
+        {"transmitter refused", false, u"A central Showroom Kivo recusou"_s,
+         W::TransmitterAnswerStepMs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        link.commands.clear();
+        ui.messages.clear();
+        pacer.clear();
+        transmitterAnswer = c.answer;
+        auto w = workflow();
+        EXPECT_FALSE(w->pairOk());
+        w->testOk();
+        EXPECT_EQ(link.commands, QStringList{u"REGISTER MVX@10.0.0.9"_s});
+        EXPECT_EQ(pacer.total(), c.waited);
+        EXPECT_TRUE(transmitter->lcargas.isEmpty());
+        EXPECT_TRUE(view.rebuilds.isEmpty());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    }
 }
 
 TEST_F(RadioMotorsWorkflowTest, BulkAddFollowsTheTypeOrderAndStopsAtTheFirstMisfit)

@@ -18,6 +18,8 @@ inline constexpr int scenesPerCentral = 4;
 inline constexpr int stepsPerScene = 6;
 inline constexpr int irChannelsPerCentral = 3;
 inline constexpr int irCodesPerChannel = 10;
+// The address a central's own IR blaster has (the radio transmitter has 1).
+inline constexpr int builtInIrBlasterAddress = 2;
 
 // The large account: one user with 50 centrals; per central 20 devices (an IR blaster,
 // an access interface, keypad dimmers, plugs, finders and micro-modules) with two loads
@@ -59,20 +61,23 @@ inline nlohmann::ordered_json largeSeed(const std::string &demoSeedPath)
         for (int d = 0; d < devicesPerCentral; ++d) {
             const int tipo = kinds[d % 10];
             const int id = ++deviceId;
+            // Address 1 is the radio transmitter's; the first device, the IR blaster, takes
+            // the address of a central's own IR blaster and the others follow it.
+            const int address = builtInIrBlasterAddress + d;
             tables["dispositivos"].push_back({{"id", id},
                                               {"user_central_local_id", c},
                                               {"icones_id", 3},
                                               {"nome", "Device " + std::to_string(id)},
                                               {"tipo", tipo},
                                               {"versao", tipo == 4 ? "2" : "1"},
-                                              {"mac", d + 1},
+                                              {"mac", address},
                                               {"reconhecido", 1},
                                               {"monitoramento", tipo == 1 || tipo == 9}});
             for (int l = 1; l <= 2; ++l) {
                 tables["cargas"].push_back({{"id", ++loadId},
                                             {"dispositivos_id", id},
                                             {"icones_id", 605},
-                                            {"mac", d + 1},
+                                            {"mac", address},
                                             {"canal", l},
                                             {"tipo", tipo},
                                             {"nome", "Load " + std::to_string(loadId)},
@@ -88,7 +93,7 @@ inline nlohmann::ordered_json largeSeed(const std::string &demoSeedPath)
                 tables["cargas_monitoramento"].push_back({{"id", ++monitorId},
                                                           {"dispositivos_id", id},
                                                           {"icones_id", 25},
-                                                          {"mac", d + 1},
+                                                          {"mac", address},
                                                           {"canal", 1},
                                                           {"tipo", tipo},
                                                           {"nome", "Monitor"}});
@@ -98,7 +103,7 @@ inline nlohmann::ordered_json largeSeed(const std::string &demoSeedPath)
                                              {"user_central_local_id", c},
                                              {"icones_id", 4},
                                              {"nome", "Keypad " + std::to_string(keypad)},
-                                             {"mac", d + 1},
+                                             {"mac", address},
                                              {"versao", "1"},
                                              {"tipo", tipo},
                                              {"entradas", 4}});
@@ -145,7 +150,7 @@ inline nlohmann::ordered_json largeSeed(const std::string &demoSeedPath)
         }
         tables["iavs"].push_back({{"id", c},
                                   {"user_central_local_id", c},
-                                  {"mac", 1},
+                                  {"mac", builtInIrBlasterAddress},
                                   {"modelo", 4},
                                   {"nome", "IR Blaster"}});
         for (int ch = 0; ch < irChannelsPerCentral; ++ch) {

@@ -1,3 +1,5 @@
+#include "lan/CentralLink.h"
+#include "lan/LanSide.h"
 #include "pages/frame/MainPages.h"
 #include "tests/ui/BrandedWindowTest.h"
 #include "tests/ui/EveryDialog.h"
@@ -221,7 +223,10 @@ TEST_P(KeyboardTest, PictureButtonsShowTheFocusAndAnswerSpaceAndEnter)
         EXPECT_EQ(QApplication::focusWidget(), ok);
         EXPECT_EQ(ok->grab().toImage(), framed);
 
+        // The central answers "REGISTER MVX" while the pairing waits for it.
+        pacer.onWait = [this](int) { emit program->lan().link().radioMotorAnswer(true); };
         press(Qt::Key_Space);
+        pacer.onWait = nullptr;
         pages << w->pgcWizard->currentWidget()->objectName();
         EXPECT_TRUE(w->imgTesteOK->hasFocus());
         press(Qt::Key_Return);

@@ -1,5 +1,7 @@
 #include "tests/ui/TextFit.h"
 #include "app/Messages.h"
+#include "lan/CentralLink.h"
+#include "lan/LanSide.h"
 #include "model/EstruturaDeDados.h"
 #include "pages/frame/MainPages.h"
 #include "tests/support/EventLoopWaits.h"
@@ -122,7 +124,10 @@ TEST_P(TextFitTest, RadioWizardShowsItsTextsWholeAndNamesItsOwnButtons)
     whenShown(wizard, [&] {
         Torvin_wizard *w = page.wizard();
         check(w, u"wizard-pair"_s);
+        // The central answers "REGISTER MVX" while the pairing waits for it.
+        pacer.onWait = [this](int) { emit program->lan().link().radioMotorAnswer(true); };
         emit w->imgReconhecerOK->clicked();
+        pacer.onWait = nullptr;
         shown << w->pgcWizard->currentWidget()->objectName();
         check(w, u"wizard-test"_s);
         w->reject();

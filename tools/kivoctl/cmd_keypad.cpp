@@ -25,14 +25,12 @@ public:
     QString informacao;
 };
 
-// Position of a kind in a load box: "none" is the entry for no chosen kind, anything
-// else the catalogue's ID or name.
+// Position of a kind in a load box: the catalogue's ID or name. Both loads need a kind:
+// the commands carry both.
 int kindIndex(const TPropriedadesDimmer &box, const QString &option, const QString &value)
 {
     if (value.isEmpty())
-        throw CommandError(toStd(option + u" KIND is required (an ID, a name or none)"_s));
-    if (value.compare(u"none"_s, Qt::CaseInsensitive) == 0)
-        return 0;
+        throw CommandError(toStd(option + u" KIND is required (an ID or a name)"_s));
     bool isNumber = false;
     const int id = value.toInt(&isNumber);
     for (int i = 1; i < box.Count(); ++i) {
@@ -78,8 +76,14 @@ int tune(CommandContext &context)
     NoKeypadView view;
     W workflow(opened.pages->services(), view);
     workflow.dispositivo = &device;
-    if (!workflow.btnSalvarClick(lists, selection))
+    switch (workflow.btnSalvarClick(lists, selection)) {
+    case W::Save::Sent:
+        break;
+    case W::Save::NotSent:
         throw CommandError(toStd(W::notSentText()));
+    case W::Save::Refused:
+        throw CommandError("a dimmer kind was refused: nothing was sent or stored");
+    }
     // The message timer's last "off" belongs to the run.
     opened.pages->services().pacer.wait(W::MessageTimerMs);
     workflow.tmrMensagemTimer();
@@ -115,7 +119,7 @@ int keypad(CommandContext &context)
 
 KIVOCTL_COMMAND("keypad",
                 "tune --user U --password P --central MAC --device ADDR --load1 KIND --load2 KIND "
-                "[--speed N]: sets the dimmer kinds (catalogue ID or name, or none) and speed of a "
+                "[--speed N]: sets the dimmer kinds (catalogue ID or name) and speed of a "
                 "keypad dimmer's two loads like \"SALVAR E TESTAR\", stores and uploads them, and "
                 "prints the loads as JSON",
                 keypad);

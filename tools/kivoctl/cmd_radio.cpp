@@ -1,9 +1,11 @@
 #include "app/Messages.h"
+#include "app/Pacer.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/radio/RadioMotorsView.h"
 #include "pages/radio/RadioMotorsWorkflow.h"
 #include "tools/kivoctl/Command.h"
+#include "tools/kivoctl/LanOptions.h"
 #include "tools/kivoctl/OpenedCentral.h"
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,14 @@ class NoRadioView final : public RadioMotorsView
 {
 public:
     void makeScrollBoxCortinas(bool) override {}
+};
+
+// Waits keep the events running, so that a pairing hears the central's answer to
+// "REGISTER MVX" while it waits for it.
+class EventLoopWaits final : public Pacer
+{
+public:
+    void wait(int ms) override { runEventsFor(ms); }
 };
 
 int typeOption(const CommandContext &context)
@@ -49,6 +59,7 @@ int commandOption(const CommandContext &context)
 struct RadioSession : OpenedCentral
 {
     NoRadioView view;
+    EventLoopWaits waits;
     std::unique_ptr<W> workflow;
 
     explicit RadioSession(CommandContext &context) : OpenedCentral(context)
@@ -60,7 +71,9 @@ struct RadioSession : OpenedCentral
         }
         if (!session.current_dispositivo)
             throw CommandError("the central has no radio transmitter");
-        workflow = std::make_unique<W>(pages->services(), view);
+        const PageServices s = pages->services();
+        workflow = std::make_unique<W>(
+            PageServices{s.session, s.link, s.ui, waits, s.state, s.sync, s.trace}, view);
     }
 
     TCargas *liveChannel(int canal) const
@@ -100,8 +113,9 @@ int pair(CommandContext &context)
         if (w.GetCortinaMACID() == 0)
             throw CommandError(toStd(MSG_COMPLETO_MVX));
     }
+    // A refusal has been told on stderr (full transmitter, central silent or refusing).
     if (!w.pairOk())
-        throw CommandError(toStd(MSG_COMPLETO_MVX));
+        throw CommandError("the pairing was not sent: no channel was created");
     w.testOk();
     w.wizardClosed();
     radio.upload();

@@ -193,8 +193,9 @@ void ControlesPage::btnControlesApagarTudoClick()
 {
     m_host.clearFocus();
     m_services.traceLine(u"erasing all"_s);
-    Tconfirmirboxdeletartudo dialog(m_workflow, m_services.session.current_dispositivo,
-                                    &m_host.widget());
+    // The page's blaster decides: the IR blasters page opens one without making its device
+    // the session's current one, which may still be whatever the devices page opened.
+    Tconfirmirboxdeletartudo dialog(m_workflow, m_workflow.blasterDevice(), &m_host.widget());
     m_deleteAll = &dialog;
     dialog.exec();
     m_deleteAll = nullptr;

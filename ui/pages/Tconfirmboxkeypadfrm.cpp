@@ -86,9 +86,8 @@ void Tconfirmboxkeypadfrm::SetTranslations(quint16 language)
     lblInformacao->setText(orDefault(MSG_SALVO_COM_SUCESSO, lblInformacao->text()));
 }
 
-void Tconfirmboxkeypadfrm::SetComboBoxes(const std::vector<DimmerCatalogueRow> &catalogue)
+void Tconfirmboxkeypadfrm::fillLoadBoxes()
 {
-    m_lists = fillDimmerSelections(catalogue);
     const auto fill = [](QComboBox *box, const TPropriedadesDimmer &kinds) {
         box->clear();
         for (const TPropriedadeDimmer *kind : kinds)
@@ -96,6 +95,12 @@ void Tconfirmboxkeypadfrm::SetComboBoxes(const std::vector<DimmerCatalogueRow> &
     };
     fill(cbbCarga1, m_lists.cargas1);
     fill(cbbCarga2, m_lists.cargas2);
+}
+
+void Tconfirmboxkeypadfrm::SetComboBoxes(const std::vector<DimmerCatalogueRow> &catalogue)
+{
+    m_lists = fillDimmerSelections(catalogue);
+    fillLoadBoxes();
     cbbVelocidadeDimmerizacao->clear();
     for (const TVelocidadeDimmerizacao *speed : m_lists.velocidades)
         cbbVelocidadeDimmerizacao->addItem(speed->nome);
@@ -120,12 +125,11 @@ void Tconfirmboxkeypadfrm::done(int result)
 void Tconfirmboxkeypadfrm::FormShow()
 {
     const KeypadTuningWorkflow::Selection s = m_workflow.FormShow(m_lists);
+    // The load boxes may have gained entries for what the loads hold.
+    fillLoadBoxes();
     cbbVelocidadeDimmerizacao->setCurrentIndex(s.velocidade);
-    // A load without a matching kind leaves its box as it was.
-    if (s.carga1 >= 0)
-        cbbCarga1->setCurrentIndex(s.carga1);
-    if (s.carga2 >= 0)
-        cbbCarga2->setCurrentIndex(s.carga2);
+    cbbCarga1->setCurrentIndex(s.carga1);
+    cbbCarga2->setCurrentIndex(s.carga2);
 }
 
 void Tconfirmboxkeypadfrm::btnSalvarClick()

@@ -51,6 +51,7 @@ protected:
     void done(int result) override;
 
 private:
+    void fillLoadBoxes();
     void FormShow();
     void btnSalvarClick();
 

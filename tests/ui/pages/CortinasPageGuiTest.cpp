@@ -116,7 +116,10 @@ TEST_P(CortinasPageGuiTest, PairTestAndUnpairThroughTheWizard)
     const std::function<void()> pair = [&, this] {
         steps << wizardPage();
         screenshot(page->wizard(), u"cortinas_wizard_pair"_s);
+        // The central answers "REGISTER MVX" while the pairing waits for it.
+        pacer.onWait = [this](int) { emit program->lan().link().radioMotorAnswer(true); };
         emit page->wizard()->imgReconhecerOK->clicked();
+        pacer.onWait = nullptr;
         steps << wizardPage();
         screenshot(page->wizard(), u"cortinas_wizard_test"_s);
         emit page->wizard()->imgTesteUP->clicked();

@@ -3,9 +3,11 @@
 #include "app/SistemaSettings.h"
 #include "lan/LanCentralLink.h"
 #include "lan/LanSide.h"
+#include "lan/Main_Form.h"
 #include "lan/ir/IrCodeText.h"
 #include "model/EstruturaDeDados.h"
 #include "model/TDataModule1.h"
+#include "pages/frame/MainFrameFlow.h"
 #include "pages/frame/MainPages.h"
 #include "pages/ir/IrCodeDialogWorkflow.h"
 #include "pages/ir/IrCodesWorkflow.h"
@@ -19,6 +21,7 @@
 #include "ui/controls/TPanelIcon.h"
 #include "ui/controls/TVexAdvScrollBox.h"
 #include "ui/controls/TileNameEdit.h"
+#include "ui/main/WindowFrame.h"
 #include "ui/pages/ControlesPage.h"
 #include "ui/pages/IrsPage.h"
 #include "ui/pages/Tconfirmirboxdeletartudo.h"
@@ -26,17 +29,22 @@
 #include "ui/pages/Tconfirmirdbnew.h"
 #include "ui/pages/Twaitlearningnew.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +326,64 @@ TEST_F(IrPagesGuiTest, DeleteAllShowsTheAnswerAndMarksTheCodesForDeletion)
     ASSERT_EQ(tv->liavsirs.Count(), 1);
     EXPECT_EQ(tv->liavsirs.Items(0)->id, -5); // uploaded: kept as a pending deletion
     EXPECT_TRUE(tv->liavsirs.Items(0)->modificado);
+}
+
+// "APAGAR TUDO" reached the menu's way (the IR blaster tile's menu, the IR blasters page,
+// the blaster's tile) erases the codes of the blaster opened there, although the devices
+// page opened no device on that way.
+TEST_F(IrPagesGuiTest, DeleteAllReachedThroughTheIrBlastersPageSendsItsCommand)
+{
+    Session &session = program->session();
+    session.current_dispositivo = nullptr;
+    session.current_iav = nullptr;
+    QUdpSocket central;
+    ASSERT_TRUE(central.bind(QHostAddress::LocalHost, program->kivo().endpoints().centralPort));
+
+    program->frame().flow().goDispositivos();
+    auto *menu = window->findChild<QMenu *>(u"pmDispositivos"_s);
+    auto *item = menu->findChild<QAction *>(u"pmiIAVs"_s);
+    auto *deviceTile = window->findChild<QWidget *>(u"dispositivo_9"_s);
+    ASSERT_NE(deviceTile, nullptr);
+    emit deviceTile->findChild<PictureBox *>(u"ImageFundo"_s)
+        ->customContextMenuRequested(QPoint(10, 10));
+    QApplication::processEvents();
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
+    menu->close();
+    QApplication::processEvents();
+    ASSERT_EQ(window->pgcBody->currentIndex(), MainPages::TabSheetIAV);
+    auto *blasterTile =
+        window->findChild<QWidget *>(u"PanelCarrosselIAVs"_s)->findChild<TPanelIcon *>(u"iav_9"_s);
+    ASSERT_NE(blasterTile, nullptr);
+    emit blasterTile->OnDblClick(blasterTile, blasterTile->tileData());
+    ASSERT_EQ(window->pgcBody->currentIndex(), MainPages::TabSheetControles);
+
+    ControlesPage &controles = program->controlesPage();
+    bool pressed = false;
+    whenShown([&] { return controles.deleteAllDialog(); },
+              [&] {
+                  controles.deleteAllDialog()->btnSim->click();
+                  pressed = true;
+                  controles.deleteAllDialog()->btnFechar->click();
+              });
+    window->findChild<QPushButton *>(u"btnControlesApagarTudo"_s)->click();
+    ASSERT_TRUE(pressed);
+
+    // Trace lines reach the same port; only the delete-all commands count here, and a
+    // moment after the first one nothing more comes.
+    QList<QByteArray> deletes;
+    QDeadlineTimer deadline(3000);
+    while (!deadline.hasExpired()) {
+        central.waitForReadyRead(50);
+        while (central.hasPendingDatagrams()) {
+            const QByteArray data = central.receiveDatagram().data();
+            if (data.startsWith("DELETE ALL IR"))
+                deletes.append(data);
+        }
+        if (!deletes.isEmpty() && deadline.remainingTime() > 300)
+            deadline.setRemainingTime(300);
+    }
+    EXPECT_EQ(deletes, QList<QByteArray>{"DELETE ALL IR MAC%9 ID%4"});
 }
 
 TEST_F(IrPagesGuiTest, LearningWaitShowsItsInstructionAndSaysWhenNoCodeCame)

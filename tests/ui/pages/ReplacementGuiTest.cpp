@@ -90,14 +90,18 @@ protected:
 
 TEST_F(ReplacementGuiTest, KeypadDimmerDialogShowsTheLoadsAndSaves)
 {
+    const auto untranslate = qScopeGuard([] { ClearMessages(); });
+    MSG_DIMMER_VALORES_ATUAIS = u"Atual: %1/%2"_s;
+    MSG_CARGA_DIMMER_SEM_TIPO = u"Escolha o tipo da carga %1"_s;
     TDispositivos *keypad = db->addDevice(central);
     keypad->tipo = 2;
     keypad->mac = 5;
     keypad->nome = u"Keypad sala"_s;
+    // The first load on a kind of the catalogue, the second on values of no kind.
     for (int i = 0; i < 2; ++i) {
         TCargas *load = db->addLoad(keypad);
-        load->offset = i == 0 ? 10 : 254;
-        load->range = i == 0 ? 240 : 0;
+        load->offset = i == 0 ? 10 : 30;
+        load->range = i == 0 ? 240 : 180;
         load->dimming_speed = 2;
     }
     bool checked = false;
@@ -106,10 +110,17 @@ TEST_F(ReplacementGuiTest, KeypadDimmerDialogShowsTheLoadsAndSaves)
                   auto *dialog = window->findChild<Tconfirmboxkeypadfrm *>();
                   EXPECT_EQ(dialog->cbbCarga1->count(), 3);
                   EXPECT_EQ(dialog->cbbCarga1->currentText(), u"Halógena"_s);
-                  EXPECT_EQ(dialog->cbbCarga2->currentIndex(), 0);
+                  EXPECT_EQ(dialog->cbbCarga2->count(), 4);
+                  EXPECT_EQ(dialog->cbbCarga2->currentText(), u"Atual: 30/180"_s);
                   EXPECT_EQ(dialog->cbbVelocidadeDimmerizacao->currentIndex(), 1);
                   screenshot(dialog, u"keypad_dimmer_dialog"_s);
+                  // A load on the entry for no kind is refused, with a message.
                   dialog->cbbCarga1->setCurrentIndex(1);
+                  dialog->cbbCarga2->setCurrentIndex(0);
+                  dialog->btnSalvar->click();
+                  EXPECT_EQ(messages, QStringList{u"Escolha o tipo da carga 2"_s});
+                  EXPECT_TRUE(dialog->lblInformacao->isHidden());
+                  dialog->cbbCarga2->setCurrentIndex(3);
                   dialog->btnSalvar->click();
                   EXPECT_FALSE(dialog->lblInformacao->isHidden());
                   screenshot(dialog, u"keypad_dimmer_dialog_saved"_s);
@@ -122,6 +133,8 @@ TEST_F(ReplacementGuiTest, KeypadDimmerDialogShowsTheLoadsAndSaves)
     EXPECT_TRUE(checked);
     EXPECT_EQ(keypad->lcargas.Items(0)->offset, 20);
     EXPECT_TRUE(keypad->lcargas.Items(0)->modificado);
+    EXPECT_EQ(keypad->lcargas.Items(1)->offset, 30);
+    EXPECT_EQ(keypad->lcargas.Items(1)->range, 180);
 }
 
 struct NoUploads : SyncService
@@ -144,8 +157,11 @@ TEST(KeypadDimmerDialog, LeavingBeforeTheMessageTimerStillSendsItsLastCommand)
     TDispositivos *keypad = db.addDevice(central);
     keypad->tipo = 2;
     keypad->mac = 5;
-    for (int i = 0; i < 2; ++i)
-        db.addLoad(keypad);
+    for (int i = 0; i < 2; ++i) {
+        TCargas *load = db.addLoad(keypad);
+        load->offset = 20;
+        load->range = 200;
+    }
     RecordingCentralLink link;
     RecordingUserInteraction ui;
     VirtualPacer pacer;
