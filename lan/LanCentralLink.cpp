@@ -179,9 +179,11 @@ TcpConnectionHost::ConnectResult LanCentralLink::IdTCPServerConnect(const QStrin
         }
     }
     if (!rfTables.isEmpty()) {
-        result.onConnectionThread = [&sender = m_rfTables, rfTables] {
+        // Each central matched this address here, on the main thread: the connection's
+        // thread is given the address and never reads the records.
+        result.onConnectionThread = [&sender = m_rfTables, rfTables, ip = peerIp] {
             for (TCentral *central : rfTables)
-                sender.send(central);
+                sender.send(central, ip);
         };
     }
     return result;
