@@ -80,6 +80,11 @@ void LanCentralLink::SolicitaDesConexao(TCentral *aCentral)
     m_kivo.DirectTCPMessage(aCentral->IP, CentralCommands::exitConfig());
 }
 
+bool LanCentralLink::writingConfiguration(const TCentral *central) const
+{
+    return m_transfer.writingConfiguration(central);
+}
+
 void LanCentralLink::deactivateTcpServer()
 {
     m_kivo.stopTcpServer();

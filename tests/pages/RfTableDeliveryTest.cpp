@@ -176,3 +176,23 @@ TEST(RfTableDelivery, RecordsChangeWhileTheTableIsDelivered)
     EXPECT_EQ(lan.central->objetivo, -1);
     EXPECT_TRUE(lan.workers.started.isEmpty());
 }
+
+// The end of a delivery clears the RF table's mark only: a central asked meanwhile for its
+// configuration, or for a new device, keeps that step.
+TEST(RfTableDelivery, EndOfTheDeliveryClearsOnlyItsOwnMark)
+{
+    const struct
+    {
+        int step, objetivo, stepAfter, objetivoAfter;
+    } cases[] = {{999, 999, -1, -1}, {1, 11, 1, 11}, {4, 11, 4, 11}, {99, 99, 99, 99}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        TBancoDados db;
+        TCentral *central = db.addCentral();
+        central->step = c.step;
+        central->objetivo = c.objetivo;
+        FirmwareUpdateWorkflow::rfTableSent(central);
+        EXPECT_EQ(central->step, c.stepAfter);
+        EXPECT_EQ(central->objetivo, c.objetivoAfter);
+    }
+}
