@@ -53,6 +53,10 @@ public:
     virtual bool SolicitaConexao(TCentral *central) = 0;
     // Tells the central to close its configuration connection.
     virtual void SolicitaDesConexao(TCentral *central) = 0;
+    // Whether a transfer worker is writing the central's configuration now. Its step and
+    // goal then belong to that worker: nothing may set them for another start until it
+    // ends. A link that starts no workers has none running.
+    virtual bool writingConfiguration(const TCentral *central) const { return false; }
     // Stops accepting new configuration connections (open ones stay).
     virtual void deactivateTcpServer() = 0;
     // Whether the current central has its configuration connection open.

@@ -80,6 +80,11 @@ void LanCentralLink::SolicitaDesConexao(TCentral *aCentral)
     m_kivo.DirectTCPMessage(aCentral->IP, CentralCommands::exitConfig());
 }
 
+bool LanCentralLink::writingConfiguration(const TCentral *central) const
+{
+    return m_transfer.writingConfiguration(central);
+}
+
 void LanCentralLink::deactivateTcpServer()
 {
     m_kivo.stopTcpServer();
@@ -179,9 +184,11 @@ TcpConnectionHost::ConnectResult LanCentralLink::IdTCPServerConnect(const QStrin
         }
     }
     if (!rfTables.isEmpty()) {
-        result.onConnectionThread = [&sender = m_rfTables, rfTables] {
+        // Each central matched this address here, on the main thread: the connection's
+        // thread is given the address and never reads the records.
+        result.onConnectionThread = [&sender = m_rfTables, rfTables, ip = peerIp] {
             for (TCentral *central : rfTables)
-                sender.send(central);
+                sender.send(central, ip);
         };
     }
     return result;

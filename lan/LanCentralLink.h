@@ -38,6 +38,7 @@ public:
     void sendDatagramFromAnyThread(const QByteArray &bytes, const QString &ip) override;
     bool SolicitaConexao(TCentral *aCentral) override;
     void SolicitaDesConexao(TCentral *aCentral) override;
+    bool writingConfiguration(const TCentral *central) const override;
     void deactivateTcpServer() override;
     bool Conectado() const override;
     bool substituicao() const override;

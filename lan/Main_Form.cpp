@@ -157,9 +157,12 @@ void TMainKivo::DirectTCPMessage(const QString &IP, const QString &TheMessage)
 
 void TMainKivo::DirectTCPBufferMessage(const QString &IP, const QByteArray &bytes)
 {
+    // A failed write is dropped as a write to a central without a connection is: the
+    // transfer goes on regardless. The connection is closed with it, so a central gives
+    // at most one such line per connection, and it goes to the log only.
     const QString closed = m_tcpServer.writeToPeer(IP, bytes);
     if (!closed.isEmpty())
-        showError(closed);
+        qWarning("TCP write failed, %s", qPrintable(closed));
 }
 
 bool TMainKivo::startTcpServer()

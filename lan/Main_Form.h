@@ -72,7 +72,8 @@ public:
     void DirectUDPSendSenhaIAT(int MAC, const QString &IPDirect, const QString &Senha, int Indice);
 
     // A text, or raw bytes, on every open TCP connection of the central at IP; dropped
-    // silently when there is none. Safe from any thread.
+    // silently when there is none. A write that fails closes its connection and is
+    // logged with its reason, never shown. Safe from any thread.
     void DirectTCPMessage(const QString &IP, const QString &TheMessage);
     void DirectTCPBufferMessage(const QString &IP, const QByteArray &bytes);
 

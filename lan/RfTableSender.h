@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class TCentral;
 
@@ -14,10 +15,11 @@ public:
 
     // The table message the next centrals get, replacing the one before. Main thread.
     virtual void setTable(const QByteArray &message) = 0;
-    // Sends the waiting table to a central that has just connected. Runs on the
-    // connection's own thread and may wait there; it hands any record change to the main
-    // thread.
-    virtual void send(TCentral *central) = 0;
+    // Sends the waiting table to a central that has just connected from ip. Runs on the
+    // connection's own thread and may wait there. The records belong to the main thread:
+    // the address is read there when the delivery is queued, the central is only handed
+    // back to that thread for any record change.
+    virtual void send(TCentral *central, const QString &ip) = 0;
 };
 
 // The sender of a link over which no RF table is ever delivered (kivoctl's configuration
@@ -26,5 +28,5 @@ class NoRfTableSender final : public RfTableSender
 {
 public:
     void setTable(const QByteArray &) override {}
-    void send(TCentral *) override {}
+    void send(TCentral *, const QString &) override {}
 };

@@ -7,10 +7,12 @@
 #include <QTcpServer>
 
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -49,21 +51,29 @@ MonitorEndpoint endpoint(int fd, bool peer)
 }
 
 // Each send waits at most the socket's time-out; the whole write at most about that long
-// again, so that a central reading a trickle cannot hold the writer either.
-bool writeAll(int fd, const QByteArray &bytes, int timeoutMs)
+// again, so that a central reading a trickle cannot hold the writer either. Returns why
+// the write failed, empty when every byte went.
+QString writeAll(int fd, const QByteArray &bytes, int timeoutMs)
 {
+    const QString timedOut = QStringLiteral("it took no data for %1 ms").arg(timeoutMs);
     QDeadlineTimer deadline(timeoutMs);
     qsizetype done = 0;
     while (done < bytes.size()) {
         if (done > 0 && deadline.hasExpired())
-            return false;
+            return timedOut;
         const ssize_t sent =
             ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        done += sent;
+        if (sent > 0) {
+            done += sent;
+            continue;
+        }
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return timedOut;
+        // The central reset or closed the connection, or the socket failed otherwise.
+        return sent < 0 ? QString::fromStdString(std::generic_category().message(errno))
+                        : QStringLiteral("nothing could be written");
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -181,7 +191,8 @@ QString TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &by
     for (const auto &connection : m_open) {
         if (connection->peer != ip || !connection->connected)
             continue;
-        if (writeAll(connection->fd, bytes, m_writeTimeoutMs)) {
+        const QString failure = writeAll(connection->fd, bytes, m_writeTimeoutMs);
+        if (failure.isEmpty()) {
             if (m_monitor.recording())
                 record(*connection, MonitorDirection::Sent, bytes);
             continue;
@@ -189,9 +200,7 @@ QString TcpConnectionServer::writeToPeer(const QString &ip, const QByteArray &by
         // The reading thread sees the connection end, closes it and reports it gone.
         connection->connected = false;
         ::shutdown(connection->fd, SHUT_RDWR);
-        closed = QStringLiteral("the connection of %1 was closed: it took no data for %2 ms")
-                     .arg(ip)
-                     .arg(m_writeTimeoutMs);
+        closed = QStringLiteral("the connection of %1 was closed: %2").arg(ip, failure);
     }
     return closed;
 }

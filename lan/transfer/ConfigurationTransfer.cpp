@@ -42,9 +42,9 @@ void ConfigurationTransfer::startWorker(TCentral *central)
     TEnviarConfiguracoes *worker = owned.get();
     worker->setCentral(central);
     objEnviarConfiguracoes = worker;
-    emit workerStarted(central);
 
     if (!m_services.threaded) {
+        emit workerStarted(central);
         worker->Execute();
         objEnviarConfiguracoes = nullptr;
         emit workerFinished(central);
@@ -52,7 +52,14 @@ void ConfigurationTransfer::startWorker(TCentral *central)
     }
     m_workers.push_back(std::move(owned));
     connect(worker, &TEnviarConfiguracoes::finished, this, [this, worker] { finished(worker); });
+    emit workerStarted(central);
     worker->start();
+}
+
+bool ConfigurationTransfer::writingConfiguration(const TCentral *central) const
+{
+    return std::any_of(m_workers.begin(), m_workers.end(),
+                       [central](const auto &w) { return w->getCentral() == central; });
 }
 
 void ConfigurationTransfer::finished(TEnviarConfiguracoes *worker)

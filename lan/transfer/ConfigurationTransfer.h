@@ -62,6 +62,9 @@ public:
 
     // Starts the worker of a central that has just connected.
     void startWorker(TCentral *central) override;
+    // Whether a worker started on its own thread for the central has not yet been seen to
+    // finish.
+    bool writingConfiguration(const TCentral *central) const override;
 
     // Waits, keeping the main thread's events running, until no worker runs; false after
     // ms milliseconds.
@@ -74,7 +77,9 @@ public:
     TDispositivos *dispositivoReconhecimento = nullptr;
 
 signals:
+    // A worker starts: on its own thread it already counts as running.
     void workerStarted(TCentral *central);
+    // A worker ended and no longer counts as running.
     void workerFinished(TCentral *central);
 
 private:

@@ -122,6 +122,12 @@ bool TEnviarConfiguracoes::at(int step)
         return false;
     bool due = false;
     ui([&] { due = _central->step == step && _central->objetivo >= step; });
+    if (due) {
+        // A step other than the one after the last this worker ran means that something
+        // else moved the central's step: this worker's sequence is no longer whole.
+        m_inOrder = m_inOrder && (m_lastStepRun == 0 || step == m_lastStepRun + 1);
+        m_lastStepRun = step;
+    }
     return due;
 }
 
@@ -333,8 +339,11 @@ void TEnviarConfiguracoes::fullSequence()
 
     if (!Conectado)
         return;
-    // Only a sequence that ran to its last step is concluded: a central that has already
-    // ended, or whose connection was asked for something else, is not told "done".
+    // Only a sequence that this worker ran step after step to the last is concluded: a
+    // central that has already ended, whose connection was asked for something else, or
+    // whose step was moved under the worker, is not told "done".
+    if (!m_inOrder || m_lastStepRun != kLastStep)
+        return;
     bool finished = false;
     ui([&] { finished = _central->objetivo == kLastStep && _central->step == kLastStep; });
     if (!finished)

@@ -116,6 +116,10 @@ private:
     TBancoDados *_current_bancodados = nullptr;
     std::atomic<bool> Conectado{true};
     std::atomic<bool> m_stopping{false};
+    // The step this worker ran last (0 before any), and whether each step it ran came
+    // right after the one before; the sequence's thread only.
+    int m_lastStepRun = 0;
+    bool m_inOrder = true;
     QString IP;
     std::thread m_thread;
 };

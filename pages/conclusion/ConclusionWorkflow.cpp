@@ -10,6 +10,9 @@
 #include "model/EstruturaDeDados.h"
 #include "pages/conclusion/ConclusionView.h"
 
+#include <QScopeGuard>
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,11 +37,36 @@ ConclusionWorkflow::ConclusionWorkflow(Services services, ConclusionView &view, 
     m_noConnection.setSingleShot(true);
     connect(&m_noConnection, &QTimer::timeout, this, &ConclusionWorkflow::noConnectionCheck);
     connect(&m_services.transfer, &ConfigurationTransfer::workerStarted, this,
-            [this](TCentral *central) { m_waitingFor.remove(central->mac); });
+            [this](TCentral *central) {
+                m_waitingFor.remove(central->mac);
+                updateSending();
+            });
+    connect(&m_services.transfer, &ConfigurationTransfer::workerFinished, this,
+            &ConclusionWorkflow::updateSending);
+}
+
+bool ConclusionWorkflow::sending() const
+{
+    return m_asking || !m_waitingFor.isEmpty() || m_services.transfer.runningWorkers() > 0;
+}
+
+void ConclusionWorkflow::updateSending()
+{
+    const bool now = sending();
+    if (now == m_sendingShown)
+        return;
+    m_sendingShown = now;
+    emit sendingChanged(now);
 }
 
 void ConclusionWorkflow::EnviarConfiguracoesClick(TBancoDados *database)
 {
+    m_asking = true;
+    updateSending();
+    const auto asked = qScopeGuard([this] {
+        m_asking = false;
+        updateSending();
+    });
     m_view.ActiveControlNil();
     UserInteraction &ui = m_services.ui;
     const MessageAnswer answer =
@@ -46,15 +74,35 @@ void ConclusionWorkflow::EnviarConfiguracoesClick(TBancoDados *database)
                             confirmationCaption(m_settings.software_type), kConfirmationMs);
     if (answer != MessageAnswer::Yes)
         return;
-    ui.setStatusText(LB_AGUARDANDO_CONEXAO);
+    // A central being written keeps its worker's status texts: the waiting text is shown
+    // unless every marked central is such a one.
+    int marked = 0;
+    int markedBeingWritten = 0;
+    if (database) {
+        for (const TCentral *central : database->lcentrais) {
+            if (!central->enviar_configuracoes)
+                continue;
+            ++marked;
+            if (m_services.transfer.writingConfiguration(central))
+                ++markedBeingWritten;
+        }
+    }
+    if (marked == 0 || markedBeingWritten < marked)
+        ui.setStatusText(LB_AGUARDANDO_CONEXAO);
 
     m_noConnection.stop();
     m_waitingFor.clear();
     if (!database)
         return;
+    QStringList beingWritten;
     for (TCentral *central : database->lcentrais) {
         if (!central->enviar_configuracoes)
             continue;
+        // Checked as each central comes: a worker may have started during the pauses.
+        if (m_services.transfer.writingConfiguration(central)) {
+            beingWritten.append(central->nome);
+            continue;
+        }
         send_tipo_carga(central);
         central->step = 1;
         central->objetivo = 11;
@@ -73,6 +121,9 @@ void ConclusionWorkflow::EnviarConfiguracoesClick(TBancoDados *database)
     }
     if (!m_waitingFor.isEmpty())
         m_noConnection.start(m_settings.noConnectionNoticeMs);
+    if (!beingWritten.isEmpty())
+        ui.showMessage(MSG_CENTRAL_RECEBENDO_CONFIGURACAO.arg(beingWritten.join(u", "_s)),
+                       MessageIcon::Warning);
 }
 
 void ConclusionWorkflow::send_tipo_carga(TCentral *central)
@@ -88,5 +139,6 @@ void ConclusionWorkflow::noConnectionCheck()
     if (m_waitingFor.isEmpty())
         return;
     m_waitingFor.clear();
+    updateSending();
     m_services.ui.showMessage(LB_ATUALIZAR_FIRMWARE_BOX_OFFLINE, MessageIcon::Warning);
 }

@@ -21,6 +21,11 @@ class UserInteraction;
 // A central that never connects would leave the page waiting without a word, so once
 // noConnectionNoticeMs has passed after the last request the user is told, once, when
 // some asked central has not connected.
+//
+// A central whose configuration is being written is not started again: its step belongs
+// to the running worker, and starting over would delete what that worker has sent. The
+// user is told which centrals were left out. While a sending is under way (asking,
+// waiting for the centrals, or any worker running) the page keeps its button disabled.
 class ConclusionWorkflow : public QObject
 {
     Q_OBJECT
@@ -49,15 +54,26 @@ public:
 
     void EnviarConfiguracoesClick(TBancoDados *database);
 
+    // True from a click until every asked central has connected (or the notice about
+    // those that did not was given) and no transfer worker runs.
+    bool sending() const;
+
     // Sends the load types of a central's devices, pacing them.
     void send_tipo_carga(TCentral *central);
 
+signals:
+    // sending() changed.
+    void sendingChanged(bool sending);
+
 private:
     void noConnectionCheck();
+    void updateSending();
 
     Services m_services;
     ConclusionView &m_view;
     Settings m_settings;
     QTimer m_noConnection;
-    QSet<QString> m_waitingFor; // MACs of asked centrals that have not connected yet
+    QSet<QString> m_waitingFor;  // MACs of asked centrals that have not connected yet
+    bool m_asking = false;       // inside EnviarConfiguracoesClick
+    bool m_sendingShown = false; // what sendingChanged told last
 };

@@ -86,14 +86,20 @@ void DevicesWorkflow::addNewDispositivo(int tipo, const QString &versao, int mac
     TDispositivos *device = add_new_dispositivo(tipo, versao, mac);
     TCentral *opened = central();
     if (device && opened) {
-        opened->step = 99;
-        opened->objetivo = 99;
         opened->enviar_configuracoes = true;
-        m_services.session.dispositivoReconhecimento = device;
-        if (!m_services.link.SolicitaConexao(opened))
-            m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
-        m_services.pacer.wait(3000);
-        m_services.state.iEnvioFalho = 0;
+        if (m_services.link.writingConfiguration(opened)) {
+            // The device is in the account and goes with the next transfer; the running
+            // one keeps its step.
+            refuseWhileWriting(*opened);
+        } else {
+            opened->step = 99;
+            opened->objetivo = 99;
+            m_services.session.dispositivoReconhecimento = device;
+            if (!m_services.link.SolicitaConexao(opened))
+                m_services.ui.showMessage(SISTEMA_MENSAGEM_ERRO_REG_DISP, MessageIcon::Error);
+            m_services.pacer.wait(3000);
+            m_services.state.iEnvioFalho = 0;
+        }
     }
     m_view.makeScrollBoxDispositivos(false);
 }
@@ -152,6 +158,10 @@ void DevicesWorkflow::SalvarDispositivosClick()
     TCentral *opened = central();
     if (!opened)
         return;
+    if (m_services.link.writingConfiguration(opened)) {
+        refuseWhileWriting(*opened);
+        return;
+    }
     m_services.traceLine(u"registering at the box"_s);
     m_services.pacer.wait(200);
     opened->step = 1;
@@ -180,6 +190,13 @@ void DevicesWorkflow::SalvarDispositivosClick()
     }
     if (!m_services.link.substituicao())
         m_services.ui.showMessage(SISTEMA_MENSAGEM_DISP_REGISTRADO, MessageIcon::Information);
+}
+
+void DevicesWorkflow::refuseWhileWriting(const TCentral &central)
+{
+    m_services.traceLine(u"central is receiving its configuration: "_s + central.IP);
+    m_services.ui.showMessage(MSG_CENTRAL_RECEBENDO_CONFIGURACAO.arg(central.nome),
+                              MessageIcon::Warning);
 }
 
 DevicesWorkflow::CentralWait DevicesWorkflow::waitForCentral(const TCentral &central)

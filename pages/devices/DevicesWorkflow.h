@@ -44,7 +44,8 @@ public:
     // has waited, up to kCentralAnswerMs, and a central that never connects ends with a
     // message instead of the success box. The user may cancel that wait: it then ends
     // without a message, and the request is withdrawn so that a central connecting later
-    // is sent nothing.
+    // is sent nothing. A central whose configuration is being written is not asked (nor
+    // is it for a new device): the user is told to try again once that ends.
     void SalvarDispositivosClick();
     static constexpr int kRegisterWaitMs = 2000;
     static constexpr int kCentralAnswerMs = 15000;
@@ -68,6 +69,8 @@ private:
     int linkIdOf(const TCentral *central) const;
     enum class CentralWait { Connected, TimedOut, Cancelled };
     CentralWait waitForCentral(const TCentral &central);
+    // A central whose configuration is being written is asked nothing: the user is told.
+    void refuseWhileWriting(const TCentral &central);
     void removeIrBlaster(Tiavs *blaster);
 
     PageServices m_services;

@@ -38,6 +38,12 @@ bool FirmwareUpdateWorkflow::pmiAtualizarFirmwareClick(TCentral *central)
 
 bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &tabela)
 {
+    if (m_services.link.writingConfiguration(central)) {
+        // Its step belongs to the running transfer; the table waits for another visit.
+        m_services.ui.showMessage(MSG_CENTRAL_RECEBENDO_CONFIGURACAO.arg(central->nome),
+                                  MessageIcon::Warning);
+        return false;
+    }
     QString error;
     const auto message = rfTableMessage(tabela, &error);
     if (!message) {
@@ -58,6 +64,9 @@ bool FirmwareUpdateWorkflow::processaTabelaRX(TCentral *central, const QString &
 
 void FirmwareUpdateWorkflow::rfTableSent(TCentral *central)
 {
+    // A transfer asked for meanwhile has set its own step: that one stays.
+    if (central->step != kRfTableStep)
+        return;
     central->objetivo = -1;
     central->step = -1;
 }

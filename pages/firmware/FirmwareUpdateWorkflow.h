@@ -23,10 +23,11 @@ public:
     // True when the update dialog is to be opened for the central.
     bool pmiAtualizarFirmwareClick(TCentral *central);
     // Turns the table into the message waiting for the central (handed to the link), marks
-    // the central and asks it to connect. False when the table cannot be converted (the
-    // error was shown).
+    // the central and asks it to connect. False when the table cannot be converted, or the
+    // central's configuration is being written (the user was told either way).
     bool processaTabelaRX(TCentral *central, const QString &tabela);
-    // The connection's side is done: the central has no table waiting any more.
+    // The connection's side is done: the central has no table waiting any more. A central
+    // marked for something else since keeps that mark.
     static void rfTableSent(TCentral *central);
 
     const QString &tabelaRX() const { return m_tabelaRX; }

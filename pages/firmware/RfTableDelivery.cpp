@@ -3,7 +3,6 @@
 #include "app/Pacer.h"
 #include "lan/CentralCommands.h"
 #include "lan/Main_Form.h"
-#include "model/EstruturaDeDados.h"
 #include "pages/firmware/FirmwareUpdateWorkflow.h"
 
 namespace {
@@ -19,12 +18,11 @@ void RfTableDelivery::setTable(const QByteArray &message)
     m_table.set(message);
 }
 
-void RfTableDelivery::send(TCentral *central)
+void RfTableDelivery::send(TCentral *central, const QString &ip)
 {
     const QByteArray table = m_table.get();
     if (table.isEmpty())
         return;
-    const QString ip = central->IP;
     m_kivo.DirectTCPBufferMessage(ip, table);
     m_kivo.DirectTCPMessage(ip, CentralCommands::exitConfig());
     m_connectionPacer.wait(kAfterTableMs);

@@ -19,7 +19,7 @@ public:
     RfTableDelivery(TMainKivo &kivo, Pacer &connectionPacer);
 
     void setTable(const QByteArray &message) override;
-    void send(TCentral *central) override;
+    void send(TCentral *central, const QString &ip) override;
 
     // The table waiting for the centrals; empty until one is queued.
     QByteArray table() const { return m_table.get(); }

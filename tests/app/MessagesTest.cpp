@@ -22,14 +22,14 @@ protected:
 TEST_F(MessagesTest, TableHasEveryKeyOnceInReadingOrder)
 {
     const auto table = messageTable();
-    ASSERT_EQ(table.size(), 386u);
+    ASSERT_EQ(table.size(), 387u);
     EXPECT_STREQ(table.front().key, "SISTEMA_MENSAGEM_ERRO_SYNC");
     EXPECT_EQ(table.front().text, &SISTEMA_MENSAGEM_ERRO_SYNC);
     EXPECT_STREQ(table.back().key, "BT_OK");
     QSet<QByteArray> keys;
     for (const MessageEntry &entry : table)
         keys.insert(QByteArray(entry.key));
-    EXPECT_EQ(keys.size(), 386);
+    EXPECT_EQ(keys.size(), 387);
 }
 
 TEST_F(MessagesTest, MissingFileLeavesEmptyTextsWithTheirChanges)

@@ -44,10 +44,10 @@ struct BufferRfTables : RfTableSender
     std::atomic<bool> sentOffMainThread{false};
 
     void setTable(const QByteArray &message) override { table = message; }
-    void send(TCentral *central) override
+    void send(TCentral *, const QString &ip) override
     {
         sentOffMainThread = QThread::currentThread() != qApp->thread();
-        kivo->DirectTCPBufferMessage(central->IP, table);
+        kivo->DirectTCPBufferMessage(ip, table);
     }
 };
 

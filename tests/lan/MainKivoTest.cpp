@@ -68,11 +68,15 @@ struct RecordingHost : TcpConnectionHost
     QStringList connects;
     QStringList disconnects;
     bool onMainThread = true;
+    // Runs on the main thread while the connection's thread waits for the answer.
+    std::function<void()> onConnect;
 
     ConnectResult IdTCPServerConnect(const QString &peerIp) override
     {
         onMainThread &= QThread::currentThread() == qApp->thread();
         connects.append(peerIp);
+        if (onConnect)
+            onConnect();
         return {startWorker, {}};
     }
     void IdTCPServerDisconnect(const QString &peerIp) override
@@ -337,41 +341,78 @@ TEST(MainKivo, JunkFloodLeavesRealAnswersAndMakesNoCentral)
     EXPECT_EQ(g_droppedAnswers, lookalikes);
 }
 
-// A central that opens its connection and then reads nothing. The write that finds no
-// room gives up after the time-out, the connection is closed (its thread ends and the
-// host hears of it) and the user is told; later writes to it return at once.
-TEST(MainKivo, CentralThatNeverReadsIsClosedAndReported)
+// A central whose connection fails under a write: one that opens it and then reads
+// nothing (the write gives up after the time-out) and one that resets it. Either way the
+// connection is closed (its thread ends and the host hears of it), the failure goes to
+// the log once with its own reason and no box is shown; later writes return at once.
+TEST(MainKivo, FailedTcpWriteIsLoggedOnceWithItsReason)
 {
-    RecordingUserInteraction ui;
-    RecordingHost host;
-    host.startWorker = true;
-    LanEndpoints endpoints = loopbackEndpoints(9);
-    endpoints.tcpWriteTimeoutMs = 200;
-    TMainKivo kivo(endpoints, ui, kSystemClock);
-    kivo.setConnectionHost(&host);
-    ASSERT_TRUE(kivo.startTcpServer());
+    const struct
+    {
+        const char *central;
+        bool resets;
+        QString reason;
+    } cases[] = {
+        {"reads nothing", false, u"it took no data for 200 ms"_s},
+        {"resets the connection", true, u"Connection reset by peer"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.central);
+        RecordingUserInteraction ui;
+        RecordingHost host;
+        host.startWorker = true;
+        LanEndpoints endpoints = loopbackEndpoints(9);
+        endpoints.tcpWriteTimeoutMs = 200;
+        TMainKivo kivo(endpoints, ui, kSystemClock);
+        kivo.setConnectionHost(&host);
+        ASSERT_TRUE(kivo.startTcpServer());
 
-    const int central = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(central, 0);
-    const int small = 4096;
-    ::setsockopt(central, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(kivo.tcpServerPort());
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(central, reinterpret_cast<sockaddr *>(&server), sizeof server), 0);
-    ASSERT_TRUE(waitUntil([&] { return host.connects.size() == 1; }));
+        int central = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(central, 0);
+        const int small = 4096;
+        ::setsockopt(central, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(kivo.tcpServerPort());
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QStringList warnings;
+        if (c.resets) {
+            // Reset while the connection's thread waits for the host, so that a write, not
+            // that thread's read, meets the reset first.
+            host.onConnect = [&] {
+                const linger resetOnClose{1, 0};
+                ::setsockopt(central, SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+                ::close(central);
+                central = -1;
+                warnings = warningsOf([&] {
+                    for (int i = 0; i < 50; ++i) {
+                        kivo.DirectTCPMessage(Loopback, u"DELETE OUTPUTCONFIG"_s);
+                        QThread::msleep(2);
+                    }
+                });
+            };
+        }
+        ASSERT_EQ(::connect(central, reinterpret_cast<sockaddr *>(&server), sizeof server), 0);
+        ASSERT_TRUE(waitUntil([&] { return host.connects.size() == 1; }));
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    kivo.DirectTCPBufferMessage(Loopback, QByteArray(64 * 1024 * 1024, 'x'));
-    kivo.DirectTCPMessage(Loopback, u"SAVECONFIG2FLASH"_s);
-    EXPECT_LT(elapsed.elapsed(), 2000);
+        if (!c.resets) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            warnings = warningsOf([&] {
+                kivo.DirectTCPBufferMessage(Loopback, QByteArray(64 * 1024 * 1024, 'x'));
+                kivo.DirectTCPMessage(Loopback, u"SAVECONFIG2FLASH"_s);
+            });
+            EXPECT_LT(elapsed.elapsed(), 2000);
+        }
 
-    EXPECT_TRUE(waitUntil([&] { return host.disconnects.size() == 1; }));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].text.contains(u"was closed"_s)) << ui.messages[0].text.toStdString();
-    ::close(central);
+        EXPECT_TRUE(waitUntil([&] { return host.disconnects.size() == 1; }));
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(Loopback)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(c.reason)) << warnings[0].toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty());
+        if (central >= 0)
+            ::close(central);
+    }
 }
 
 // The program hears its own broadcasts: a trace line that repeats a central's answer

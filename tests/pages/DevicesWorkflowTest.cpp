@@ -75,6 +75,29 @@ TEST_F(DevicesWorkflowTest, RegistrationDuringTheDialogCreatesTheDevice)
     EXPECT_FALSE(w->reconheceuDispositivo);
 }
 
+// A device registers while the central's configuration is being written: the device is
+// kept and the central stays marked for the next transfer, but the running worker keeps
+// its step and no connection is asked for; the user is told.
+TEST_F(DevicesWorkflowTest, NewDeviceWhileTheCentralIsWrittenWaitsForTheNextTransfer)
+{
+    MSG_CENTRAL_RECEBENDO_CONFIGURACAO = u"%1 recebendo"_s;
+    auto w = makeWorkflow();
+    link.beingWritten.append(showroom());
+    showroom()->enviar_configuracoes = false;
+    showroom()->step = 4;
+    showroom()->objetivo = 11;
+    duringDialog = [&] { w->registrationReceived(1, u"1"_s, 10); };
+    w->AdicionarDispositivosClick();
+    ASSERT_EQ(showroom()->ldispositivos.Count(), 1);
+    EXPECT_TRUE(showroom()->enviar_configuracoes);
+    EXPECT_EQ(showroom()->step, 4);
+    EXPECT_EQ(showroom()->objetivo, 11);
+    EXPECT_EQ(session.dispositivoReconhecimento, nullptr);
+    EXPECT_TRUE(link.connectionRequests.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.at(0).text, showroom()->nome + u" recebendo"_s);
+}
+
 TEST_F(DevicesWorkflowTest, RegistrationAfterTheDialogTimedOutAddsNothing)
 {
     MSG_NENHUM_DISPOSITIVO_ANUNCIADO = u"Nenhum dispositivo em %1 s"_s;

@@ -104,7 +104,7 @@ protected:
     {
         QByteArray table;
         void setTable(const QByteArray &message) override { table = message; }
-        void send(TCentral *) override {}
+        void send(TCentral *, const QString &) override {}
     } rfTables;
     int m_answered = 0;
 };

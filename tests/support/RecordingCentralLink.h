@@ -35,6 +35,10 @@ public:
         return canListen;
     }
     void SolicitaDesConexao(TCentral *central) override { disconnections.append(central); }
+    bool writingConfiguration(const TCentral *central) const override
+    {
+        return beingWritten.contains(central);
+    }
     void deactivateTcpServer() override { ++tcpServerStops; }
     bool Conectado() const override { return false; }
     bool substituicao() const override { return replacement; }
@@ -50,6 +54,8 @@ public:
     // A central asked to connect does so at once (false: it is switched off).
     bool centralAnswers = true;
     bool replacement = false;
+    // The centrals whose configuration a transfer worker is writing now.
+    QList<const TCentral *> beingWritten;
     // Every datagram is recorded and then reported as not sent.
     bool datagramsFail = false;
 };

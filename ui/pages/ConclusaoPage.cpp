@@ -60,6 +60,9 @@ ConclusaoPage::ConclusaoPage(QWidget &sheet, PageHost &host, StatusLine &status,
     connect(send, &QPushButton::clicked, this, [this, &session] {
         m_workflow.EnviarConfiguracoesClick(session.current_bancodados());
     });
+    // No second start while a sending is under way.
+    connect(&m_workflow, &ConclusionWorkflow::sendingChanged, send,
+            [send](bool sending) { send->setEnabled(!sending); });
     connect(&status, &StatusLine::changed, this, &ConclusaoPage::setStatus);
 }
 

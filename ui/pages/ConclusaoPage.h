@@ -13,8 +13,8 @@ class Session;
 class StatusLine;
 
 // The conclusion page of the main window: "ENVIAR CONFIGURAÇÕES" sends every marked
-// central of the session's account its configuration; the page shows the transfer's
-// status texts.
+// central of the session's account its configuration, and is disabled while a sending is
+// under way; the page shows the transfer's status texts.
 class ConclusaoPage : public QObject, public ConclusionView, public Page
 {
     Q_OBJECT

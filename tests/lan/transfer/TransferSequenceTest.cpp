@@ -220,6 +220,61 @@ TEST_F(TransferSequence, SingleDevicePath)
     }
 }
 
+// Something else moves the central's step while a worker runs it (another worker of the
+// same central, a start that resets it). The worker goes on with what the step then
+// says, but its own sequence is not whole: the central is neither told "done" nor
+// released, even when the step it ends at is the last.
+TEST_F(TransferSequence, WorkerWhoseStepIsMovedNeverReportsDone)
+{
+    // Moves the step when the n-th copy of a command goes out.
+    struct StepMover final : TransferTransport
+    {
+        StepMover(TCentral *central, QString command, int copy, int movedTo)
+            : central(central), command(std::move(command)), copy(copy), movedTo(movedTo)
+        {}
+        TCentral *central;
+        QString command;
+        int copy;
+        int movedTo;
+        int seen = 0;
+        void send(const QString &, const TransferMessage &message) override
+        {
+            if (message.text == command && ++seen == copy)
+                central->step = movedTo;
+        }
+    };
+    const struct
+    {
+        const char *when;
+        QString command;
+        int copy;
+        int movedTo;
+    } cases[] = {
+        {"ahead in step 2", u"DELETE MEASURECONFIG"_s, 2, 9},
+        {"ahead in step 8", u"DELETE ALL CENAS"_s, 2, 10},
+        {"back in step 6", u"DELETE INPUTCONFIG"_s, 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        TBancoDados db;
+        TCentral *central = connectedCentral(db, 1, 11);
+        StepMover mover(central, c.command, c.copy, c.movedTo);
+        TransferRecorder recorder(&mover);
+        QStringList status;
+        TransferServices s{.transport = recorder,
+                           .pacer = recorder,
+                           .TextoGeral = [&status](const QString &t) { status.append(t); }};
+        const FixedClock clock(kNow);
+        TEnviarConfiguracoes worker(s, clock);
+        worker.setCentral(central);
+        worker.Execute();
+        EXPECT_EQ(mover.seen, 2);
+        EXPECT_FALSE(status.contains(u"LB_CONCLUIDO"_s)) << status.join(u' ').toStdString();
+        EXPECT_FALSE(texts(recorder).contains(u"EXITCONFIG"_s));
+        EXPECT_EQ(central->objetivo, 11);
+    }
+}
+
 TEST_F(TransferSequence, NothingRunsAfterTheEndOrWithoutConnection)
 {
     TBancoDados db;

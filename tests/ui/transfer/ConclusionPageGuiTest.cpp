@@ -27,7 +27,8 @@ namespace {} // namespace
 
 // The real window: "ENVIAR CONFIGURAÇÕES" asks, sends the load types and the connection
 // request to a central on loopback, and when that central connects its worker writes the
-// configuration over TCP while the page's status label follows it.
+// configuration over TCP while the page's status label follows it. The button stays
+// disabled until the transfer has ended.
 TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
 {
     for (const MessageEntry &entry : messageTable())
@@ -69,7 +70,8 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
     load->tipo = 1;
     load->set_acionamento = 1;
 
-    window.findChild<QPushButton *>(u"btnConclusaoEnviarConfiguracoes"_s)->click();
+    auto *send = window.findChild<QPushButton *>(u"btnConclusaoEnviarConfiguracoes"_s);
+    send->click();
     EXPECT_EQ(boxes, QStringList{u"MSG_DESEJA_ENVIAR_CONFIG|MSG_NOME_SYS_CELORA"_s})
         << boxes.join(u"; "_s).toStdString();
     QStringList datagrams;
@@ -83,6 +85,8 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
     EXPECT_EQ(pagePacer.waits(), (QList<int>{500, 2000}));
     auto *status = window.findChild<QLabel *>(u"TextEnvioGeral"_s);
     EXPECT_EQ(status->text(), u"LB_AGUARDANDO_CONEXAO"_s);
+    // No second start while the central is awaited or written.
+    EXPECT_FALSE(send->isEnabled());
 
     // The central connects back from its address.
     QTcpSocket connection;
@@ -96,6 +100,7 @@ TEST(ConclusionPageGui, SendsTheMarkedCentralItsConfiguration)
     EXPECT_TRUE(received.contains(QByteArray("CONFIG OUTPUT: MAC%10 ID%1 QTDCHAN%1\0\r\n", 39)));
     EXPECT_TRUE(waitUntil([&] { return c->objetivo == -1; }));
     EXPECT_EQ(status->text(), u"LB_CONCLUIDO"_s);
+    EXPECT_TRUE(waitUntil([&] { return send->isEnabled(); }));
     EXPECT_EQ(workerPacer.total(), 31500 + 200);
     ClearMessages();
 }
