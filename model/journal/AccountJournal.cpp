@@ -1,5 +1,7 @@
 #include "model/journal/AccountJournal.h"
 
+#include "app/UserDataFolder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -18,7 +20,7 @@ void AccountJournal::open(TBancoDados &account, const QString &user, int userId,
                           const QString &serviceBase)
 {
     close();
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     const QString path = QDir(m_folder).filePath(ChangeJournal::fileName(user, serviceBase));
     // Journals were once named without their service: such a file is this account's.
     const QString unnamed = QDir(m_folder).filePath(ChangeJournal::fileName(user, {}));
