@@ -22,7 +22,7 @@ const MessageEntry kMessages[] = {
 };
 #undef KIVO_MESSAGE
 
-static_assert(std::size(kMessages) == 383);
+static_assert(std::size(kMessages) == 385);
 
 void applyChange(QString &text, MessageChange change)
 {
