@@ -22,7 +22,7 @@ const MessageEntry kMessages[] = {
 };
 #undef KIVO_MESSAGE
 
-static_assert(std::size(kMessages) == 387);
+static_assert(std::size(kMessages) == 389);
 
 void applyChange(QString &text, MessageChange change)
 {

@@ -3,6 +3,7 @@
 #include "app/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -34,4 +35,16 @@ QString writableFile(const QString &relativeName)
     const QString path = writableFolder() + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString folder = QDir(path).absolutePath();
+    // Another writer may make it meanwhile.
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
+        (!QDir().mkdir(folder, ownerOnly) && !QDir(folder).exists()))
+        return false;
+    QFile::setPermissions(folder, ownerOnly);
+    return true;
 }

@@ -14,5 +14,11 @@ QString writableFolder();
 // made when missing.
 QString writableFile(const QString &relativeName);
 
+// A folder of the program's own that holds secrets (the journals of pending changes): made
+// for its user only (0700) when missing, the folders above it as usual, and narrowed to
+// its user when an earlier version left it open to others. False when it does not exist
+// afterwards; a folder that cannot be narrowed (not the user's own) is used as it is.
+bool makePrivateFolder(const QString &path);
+
 // The marker file that makes the program folder shared.
 inline constexpr char sharedProgramFolderMarker[] = ".installed";

@@ -27,7 +27,10 @@ bool write(const QString &path, const std::vector<MonitorEntry> &entries,
             *error = u"cannot write the capture %1: %2"_s.arg(path, file.errorString());
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // Payloads hold the access interfaces' user codes: its user only may read the file. Set
+    // before anything is written, and a file it replaces does not hand its own on.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail();
     PcapngWriter writer(file);
     if (!writer.begin(application))

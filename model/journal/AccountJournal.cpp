@@ -1,7 +1,11 @@
 #include "model/journal/AccountJournal.h"
 
+#include "app/Messages.h"
+#include "app/UserDataFolder.h"
+
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +22,19 @@ void AccountJournal::open(TBancoDados &account, const QString &user, int userId,
                           const QString &serviceBase)
 {
     close();
-    QDir().mkpath(m_folder);
+    m_heldElsewhere = false;
+    makePrivateFolder(m_folder);
     const QString path = QDir(m_folder).filePath(ChangeJournal::fileName(user, serviceBase));
+    auto lock = std::make_unique<QLockFile>(path + u".lock"_s);
+    // Taken over only from a program that is gone, however old: a run lasts for hours.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        m_heldElsewhere = lock->error() == QLockFile::LockFailedError;
+        if (m_failed)
+            m_failed(m_heldElsewhere ? MSG_DIARIO_EM_USO
+                                     : u"the lock file %1 cannot be made"_s.arg(lock->fileName()));
+        return;
+    }
     // Journals were once named without their service: such a file is this account's.
     const QString unnamed = QDir(m_folder).filePath(ChangeJournal::fileName(user, {}));
     if (!serviceBase.isEmpty() && !QFile::exists(path) && QFile::exists(unnamed)) {
@@ -33,6 +48,7 @@ void AccountJournal::open(TBancoDados &account, const QString &user, int userId,
             m_failed(error);
         return;
     }
+    m_lock = std::move(lock);
     m_journal = std::move(journal);
     m_recorder = std::make_unique<JournalRecorder>(*m_journal, account, userId, m_failed);
     m_recorder->install();
@@ -61,4 +77,6 @@ void AccountJournal::close()
         for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
             QFile::remove(path + suffix);
     }
+    // Released once the files are gone, so that no other program opens them meanwhile.
+    m_lock.reset();
 }

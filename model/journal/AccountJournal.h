@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class TBancoDados;
 
 // The journal of pending changes of the account logged in: opened at each login for
@@ -15,6 +16,10 @@ class TBancoDados;
 // journal left empty is removed with its file, so only accounts with changes waiting
 // keep one. When the journal cannot be opened or written, `failed` is told once per
 // account with the reason, and the run goes on without it.
+//
+// A journal has one writer: it is locked (a lock file beside it) from its opening to its
+// closing, and a program that finds it locked by another neither writes nor removes it.
+// Its folder and files are for the user only, as they hold logins and camera passwords.
 class AccountJournal
 {
 public:
@@ -33,6 +38,9 @@ public:
     bool capture();
     // Captures a last time and closes the journal (removing it when empty).
     void close();
+    // The last open found the journal locked by another program (`failed` was told
+    // MSG_DIARIO_EM_USO).
+    bool heldByAnotherProgram() const { return m_heldElsewhere; }
 
     // What re-applying the journal's changes after downloads made of them since the
     // last call (see JournalRecorder::downloaded).
@@ -46,4 +54,6 @@ private:
     std::function<void(const QString &)> m_failed;
     std::unique_ptr<ChangeJournal> m_journal;
     std::unique_ptr<JournalRecorder> m_recorder;
+    std::unique_ptr<QLockFile> m_lock; // held while m_journal is open
+    bool m_heldElsewhere = false;
 };

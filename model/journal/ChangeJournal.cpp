@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -9,9 +10,34 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The journal holds logins and camera passwords: its file is its user's only (0600), made
+// so before SQLite opens it, which gives its -wal and -shm files the same mode. Files an
+// earlier version made readable by others are narrowed too.
+bool makeOwnerOnly(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        *error = u"%1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    for (const char *suffix : {"-wal", "-shm"})
+        ::chmod((name + suffix).constData(), 0600);
+    return true;
+}
 
 constexpr auto columns = "row, kind, record_id, temp_id, parent_kind, parent_id, parent_temp, "
                          "central, name, opc, fields, state";
@@ -66,6 +92,8 @@ QString ChangeJournal::fileName(const QString &user, const QString &serviceBase)
 bool ChangeJournal::open(const QString &path, QString *error)
 {
     m_path = path;
+    if (!makeOwnerOnly(path, error))
+        return false;
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
     db.setDatabaseName(path);
     const bool opened =

@@ -22,14 +22,14 @@ protected:
 TEST_F(MessagesTest, TableHasEveryKeyOnceInReadingOrder)
 {
     const auto table = messageTable();
-    ASSERT_EQ(table.size(), 387u);
+    ASSERT_EQ(table.size(), 389u);
     EXPECT_STREQ(table.front().key, "SISTEMA_MENSAGEM_ERRO_SYNC");
     EXPECT_EQ(table.front().text, &SISTEMA_MENSAGEM_ERRO_SYNC);
     EXPECT_STREQ(table.back().key, "BT_OK");
     QSet<QByteArray> keys;
     for (const MessageEntry &entry : table)
         keys.insert(QByteArray(entry.key));
-    EXPECT_EQ(keys.size(), 387);
+    EXPECT_EQ(keys.size(), 389);
 }
 
 TEST_F(MessagesTest, MissingFileLeavesEmptyTextsWithTheirChanges)

@@ -1,7 +1,10 @@
 #include "model/journal/ChangeJournal.h"
+#include "tests/support/EventLoopWaits.h"
 #include "tests/tools/CloudSimProcess.h"
 #include "tests/tools/KivoctlRun.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -121,4 +124,54 @@ TEST(KivoctlPending, ListsUploadsAndDiscardsTheJournaledChanges)
     EXPECT_EQ(run.json["discarded"], 1);
     run = pending(u"list"_s);
     EXPECT_TRUE(run.json["changes"].empty());
+}
+
+// Another kivoctl of the same account writes its journal: an import, whose source lookup the
+// service holds while the import's journal is open and still empty, and whose uploads it
+// then refuses. `pending list` meanwhile says in one line that the journal is in use and
+// leaves it alone; once the import has ended, the import cut short is in the journal.
+TEST(KivoctlPending, AJournalInUseIsLeftToTheProgramThatWritesIt)
+{
+    // The scenes' table is read by the source account's download only, before the import
+    // journals anything.
+    CloudSimProcess cloud(TestPaths::dataDir() + u"/seed/demo.json"_s,
+                          {u"--fault"_s, u"get_tabela_cenas_por_usuario=delay-4000"_s, u"--fault"_s,
+                           u"sync_central=soap-fault"_s});
+    ASSERT_FALSE(cloud.base.isEmpty());
+    const QStringList server{u"--server"_s, cloud.base};
+    const QStringList account{u"--user"_s, u"kivo"_s, u"--password"_s, u"kivo1234"_s};
+    const auto pending = [&](const QString &sub) {
+        return runKivoctl(server + QStringList{u"pending"_s, sub} + account);
+    };
+    ToolRun run = pending(u"list"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QString path = QString::fromStdString(run.json["journal"].get<std::string>());
+    ASSERT_FALSE(QFile::exists(path)); // an empty journal is not kept
+
+    QProcess import;
+    import.start(TestPaths::programDir() + u"/kivoctl"_s,
+                 server +
+                     QStringList{u"account"_s, u"import"_s, u"--from-user"_s, u"origem"_s,
+                                 u"--from-password"_s, u"origem1234"_s} +
+                     account);
+    ASSERT_TRUE(import.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }, 20000));
+    run = pending(u"list"_s);
+    EXPECT_NE(run.exitCode, 0) << run.out;
+    // One line says it, among the login's trace lines.
+    const QStringList said =
+        QString::fromStdString(run.err).split(u'\n').filter(QRegularExpression(u"journal|error"_s));
+    EXPECT_TRUE(said.size() == 1 && said[0].startsWith(u"kivoctl: error: "_s) &&
+                (said[0].endsWith(u"em uso por outro programa"_s) ||
+                 said[0].endsWith(u"in use by another program"_s)))
+        << run.err;
+    EXPECT_TRUE(QFile::exists(path));
+
+    ASSERT_TRUE(import.waitForFinished(60000));
+    EXPECT_NE(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    run = pending(u"list"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.json["imports"].size(), 1u) << run.out;
+    EXPECT_EQ(run.json["imports"][0]["source_user"], "origem");
+    EXPECT_EQ(pending(u"discard"_s).exitCode, 0);
 }

@@ -84,12 +84,19 @@ std::unique_ptr<PageSession> PageSession::login(const CommandContext &context)
         throw CommandError("login failed");
     }
     p.journal = std::make_unique<AccountJournal>(
-        writableFolder() + u"journal/"_s, [](const QString &reason) {
-            std::cerr << "the journal of pending changes cannot be written: " << toStd(reason)
-                      << "\n";
+        writableFolder() + u"journal/"_s, [&p](const QString &reason) {
+            // A journal in use is the command's own error, said once below.
+            if (!p.journal->heldByAnotherProgram())
+                std::cerr << "the journal of pending changes cannot be written: " << toStd(reason)
+                          << "\n";
         });
     p.journal->open(*p.session.current_bancodados(), p.session.login.Nome_Usuario,
                     p.session.login.Id_Usuario, p.account.serviceAddress());
+    // Another program (the window or another kivoctl) writes this account's journal: this
+    // command could not keep its own changes there, so it does not start.
+    if (p.journal->heldByAnotherProgram())
+        throw CommandError(
+            toStd(u"the journal of pending changes cannot be written: "_s + MSG_DIARIO_EM_USO));
     p.session.journal = p.journal->journal();
     if (ChangeJournal *journal = p.journal->journal()) {
         if (const qsizetype waiting = journal->pending().size() + journal->imports().size();

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -60,15 +61,30 @@ void KivoStartup::trace(const QString &line) const
         m_program->kivo().BroadcastUDPMessage(line);
 }
 
-void KivoStartup::showStartupError(const QString &text)
+void KivoStartup::showStartupError(const QString &text, MessageIcon icon)
 {
     if (m_options.messageBox) {
-        m_options.messageBox(text, MessageIcon::Error, MessageButtons::Ok, {});
+        m_options.messageBox(text, icon, MessageButtons::Ok, {});
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
-    applyMessageBoxLook(box, MessageIcon::Error);
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Critical,
+                    QApplication::applicationName(), text, QMessageBox::Ok);
+    applyMessageBoxLook(box, icon);
     box.exec();
+}
+
+bool KivoStartup::claimTheRun()
+{
+    if (m_runLock)
+        return true;
+    auto lock = std::make_unique<QLockFile>(writableFile(u"kivo-config.lock"_s));
+    // Taken over only from a program that is gone, however long it ran.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+        return false;
+    // A folder where no lock can be made (read-only) starts the program as before.
+    m_runLock = std::move(lock);
+    return true;
 }
 
 bool KivoStartup::run()
@@ -82,6 +98,13 @@ bool KivoStartup::run()
         m_dimmers.clear();
     }
     m_state.settings = readStartupSettings();
+    TranslateMessages(m_state.settings.lang);
+    // One program per user: a second one would listen on the centrals' port beside the
+    // first and share its journals. Asked before any window or socket is made.
+    if (!claimTheRun()) {
+        showStartupError(MSG_PROGRAMA_EM_EXECUCAO, MessageIcon::Warning);
+        return false;
+    }
     m_state.brandImages = BrandImages(m_state.settings.brandPictures);
     m_state.VersaoFull = m_state.settings.fullMode();
     m_state.savedUserInUse = m_state.settings.bSavedUser;
@@ -108,8 +131,6 @@ bool KivoStartup::run()
 
     // Unpacked with the user's other writable files, never into an installed program.
     extractIrConverterLibrary(m_options.irConverterSource, writableFolder());
-
-    TranslateMessages(m_state.settings.lang);
 
     m_dataModule = std::make_unique<TDataModule1>(sAppDir + u"IRS.FDB"_s);
     // Opened when an IR dialog first needs it; a missing database is still said here.

@@ -15,6 +15,7 @@
 #include <vector>
 
 class HttpClient;
+class QLockFile;
 class Pacer;
 class SoapClient;
 class TDataModule1;
@@ -70,13 +71,18 @@ public:
     void trace(const QString &line) const;
 
 private:
-    void showStartupError(const QString &text);
+    void showStartupError(const QString &text, MessageIcon icon = MessageIcon::Error);
+    // Takes the lock that says this user's program runs (kept until the end); false when
+    // another program of the user holds it.
+    bool claimTheRun();
     void chooseRegion();
     // Wires the hidden server list of the login page to the manual region choice.
     void connectServerList();
     void startUpdater();
 
     StartupOptions m_options;
+    // Released last, once everything the run made is gone.
+    std::unique_ptr<QLockFile> m_runLock;
     RunState m_state;
     std::optional<int> m_exitCode; // set by requestExit
     RegionSettings m_region;       // the servers the region choices pick from

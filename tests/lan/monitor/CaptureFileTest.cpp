@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -202,4 +204,31 @@ TEST(CaptureFile, TsharkReadsIt)
         EXPECT_TRUE(fields[4].isEmpty()) << line.toStdString();
     }
     EXPECT_EQ(lines[2].split(u'\t')[0], u"command: text=IDCENTRAL: ID%1"_s);
+}
+
+// The payloads hold the access interfaces' user codes: the file is its user's only, also
+// when it replaces one that others could read.
+TEST(CaptureFile, IsReadableByItsUserOnly)
+{
+    // Files are made with the usual modes (0644) unless made otherwise.
+    const struct UsualUmask
+    {
+        mode_t saved = ::umask(022);
+        ~UsualUmask() { ::umask(saved); }
+    } usualUmask;
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(u"fresh.pcapng"_s);
+    const QString replaced = dir.filePath(u"replaced.pcapng"_s);
+    QFile old(replaced);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::ReadOther));
+    for (const QString &path : {fresh, replaced}) {
+        ASSERT_TRUE(CaptureFile::write(path, sample(), u"kivoctl test"_s, nullptr));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path.toStdString();
+    }
 }

@@ -308,6 +308,32 @@ TEST_F(JournalLoginTest, ALoginWithChangesLeftAsksWhatToDo)
     }
 }
 
+// Another program writes ana's journal (a second window of hers): the login says that her
+// changes cannot be kept, as the journal is in use, and goes on without it; the journal is
+// left to the other program as it was.
+TEST_F(JournalLoginTest, AJournalInUseIsSaidAndLeftToItsProgram)
+{
+    TBancoDados otherAccount;
+    AccountJournal other(journals.path(), {});
+    other.open(otherAccount, u"ana"_s, 5, client->serviceAddress());
+    ASSERT_NE(other.journal(), nullptr);
+    const QString path = other.journal()->path();
+
+    program->loginPage().userNameBox()->setText(u"ana"_s);
+    program->loginPage().passwordBox()->setText(u"segredo"_s);
+    clickLoginAndWait([this] { return centralTiles() > 0 && !messages.isEmpty(); });
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages[0], MSG_DIARIO_INDISPONIVEL.arg(MSG_DIARIO_EM_USO));
+    EXPECT_EQ(program->journal()->journal(), nullptr);
+    EXPECT_EQ(session().journal, nullptr);
+
+    program.reset();
+    EXPECT_TRUE(QFile::exists(path));
+    otherAccount.addDevice(otherAccount.addCentral())->modificado = true;
+    EXPECT_TRUE(other.capture());
+    EXPECT_EQ(other.journal()->pending().size(), 1);
+}
+
 // Pictures of the question in both brands and both languages.
 TEST_F(JournalLoginTest, ScreenshotsOfTheResumeQuestion)
 {

@@ -357,6 +357,33 @@ TEST_F(StartupTest, UnreachableGeolocationFallsBackToSingapore)
     EXPECT_TRUE(traces.contains(u"Exception. Choosing SRV-SG"_s));
 }
 
+// A second program of the same user says that one is running and ends before it makes a
+// window, a socket or a request; the first goes on. Once the first has ended, the program
+// starts again.
+TEST_F(StartupTest, ASecondProgramSaysOneIsRunningAndEnds)
+{
+    writeSettings("software_type=0\nsystem_type=0", server.baseUrl());
+    ASSERT_TRUE(makeStartup().run());
+    std::unique_ptr<KivoStartup> first = std::move(startup);
+    ASSERT_TRUE(boxes.messages.isEmpty());
+    const qsizetype requests = server.requests().size();
+
+    EXPECT_FALSE(makeStartup().run());
+    EXPECT_EQ(startup->mainWindow(), nullptr);
+    EXPECT_EQ(startup->lanLink(), nullptr);
+    EXPECT_EQ(server.requests().size(), requests);
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_FALSE(MSG_PROGRAMA_EM_EXECUCAO.isEmpty());
+    EXPECT_EQ(boxes.messages[0].text, MSG_PROGRAMA_EM_EXECUCAO);
+    EXPECT_EQ(boxes.messages[0].icon, MessageIcon::Warning);
+    ASSERT_NE(first->mainWindow(), nullptr);
+    EXPECT_TRUE(first->mainWindow()->isVisible());
+
+    startup.reset();
+    first.reset();
+    EXPECT_TRUE(makeStartup().run());
+}
+
 TEST_F(StartupTest, MissingIrDatabaseShowsTheErrorAndStops)
 {
     writeSettings("software_type=0", server.baseUrl());
