@@ -14,6 +14,8 @@
 #                         lab_test NAME PREFIX; $work is $lab_work
 #   lab_cloud             runs the cloud simulator seeded from $seed on the LAN side, its
 #                         calls logged in $work/cloud.jsonl, and waits until it listens
+#   lab_desktop_folder DIR copies the program folder DIR to $work/program, its servers
+#                         pointed at that cloud simulator
 #   lab_ctl ARGS...       runs $kivoctl on the PC side against that cloud simulator
 #   lab_pc_udp_sent       prints how many UDP datagrams the PC side has sent so far
 # Every lab counts the UDP datagrams that the PC side sends (what the program puts on the
@@ -92,6 +94,12 @@ lab_cloud() {
     lab_spawn "$work/cloud.out" "$cloudsim" --listen 10.87.60.20:8080 --db :memory: \
         --seed "$seed" --log "$work/cloud.jsonl"
     lab_wait_for "$work/cloud.out" 'listening on'
+}
+
+lab_desktop_folder() {
+    cp -a "$1" "$work/program"
+    sed -i -E "/^\[SERVERS\]/,/^\[/ s#^([a-z_]+)=.*#\1=http://10.87.60.20:8080/#" \
+        "$work/program/Sistema.ncs"
 }
 
 lab_ctl() {

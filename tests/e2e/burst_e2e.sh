@@ -16,12 +16,8 @@ lab_udp_ceiling=400
 lab_test burst_e2e kivobu
 work=$lab_work
 
-cloud_ip=10.87.60.20
-cp -a "$program_dir" "$work/program"
-sed -i -E "/^\[SERVERS\]/,/^\[/ s#^([a-z_]+)=.*#\1=http://$cloud_ip:8780/#" "$work/program/Sistema.ncs"
-lab_spawn "$work/cloud.out" "$cloudsim" --listen "$cloud_ip:8780" --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
-lab_wait_for "$work/cloud.out" 'listening on'
+lab_cloud
+lab_desktop_folder "$program_dir"
 
 macs="00-1A-2B-3C-4D-5E 00-1A-2B-3C-4D-6F"
 for i in $(seq 0 13); do

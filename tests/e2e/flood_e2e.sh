@@ -15,12 +15,8 @@ lab_udp_ceiling=60
 lab_test flood_e2e kivofl
 work=$lab_work
 
-cloud_ip=10.87.60.20
-cp -a "$program_dir" "$work/program"
-sed -i -E "/^\[SERVERS\]/,/^\[/ s#^([a-z_]+)=.*#\1=http://$cloud_ip:8780/#" "$work/program/Sistema.ncs"
-lab_spawn "$work/cloud.out" "$cloudsim" --listen "$cloud_ip:8780" --db :memory: --seed "$seed" \
-    --log "$work/cloud.jsonl"
-lab_wait_for "$work/cloud.out" 'listening on'
+lab_cloud
+lab_desktop_folder "$program_dir"
 
 "$lab_netlab" run-pc env QT_QPA_PLATFORM=offscreen "$work/program/kivo-config" \
     >"$work/program.out" 2>&1 &

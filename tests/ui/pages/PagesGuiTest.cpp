@@ -125,6 +125,16 @@ protected:
         return d;
     }
 
+    // `count` centrals, MACs `prefix` and two digits, their tiles shown on the centrals page.
+    TPanelCarrossel *showCentrals(int count, const QString &prefix)
+    {
+        for (int i = 1; i <= count; ++i)
+            central(i, prefix + u"%1"_s.arg(i, 2, 10, QLatin1Char('0')), false, i);
+        centrais->makeScrollBoxCentrais();
+        show(1);
+        return centrais->PanelCarrosselCentrais;
+    }
+
     template <class Tile>
     QList<Tile *> tiles(TPanelCarrossel *strip)
     {
@@ -212,11 +222,7 @@ TEST_F(PagesGuiTest, DiscoveryAnswersRebuildTheTilesOnceAndTraceLittle)
 // (each second press of a pair arrives as a double-click): each moves the strip one tile.
 TEST_F(PagesGuiTest, EveryQuickClickOnTheStripsArrowMovesOneTile)
 {
-    for (int i = 1; i <= 30; ++i)
-        central(i, u"00-00-00-00-02-%1"_s.arg(i, 2, 10, QLatin1Char('0')), false, i);
-    centrais->makeScrollBoxCentrais();
-    show(1);
-    TPanelCarrossel *strip = centrais->PanelCarrosselCentrais;
+    TPanelCarrossel *strip = showCentrals(30, u"00-00-00-00-02-"_s);
     const int tileWidth = tiles<TCentralGatewayIconPanel>(strip).at(0)->width();
     QWidget *arrow = strip->ImageSetaDireita;
     const auto mouse = [arrow](QEvent::Type type, Qt::MouseButtons buttons) {
@@ -285,11 +291,7 @@ TEST_F(PagesGuiTest, CentralTilesShowNameOrderAndFoundMark)
 // holds while the tiles are rebuilt, LIMPAR shows every central again.
 TEST_F(PagesGuiTest, SearchReachesAnyCentralWithoutSteppingThroughTheStrip)
 {
-    for (int i = 1; i <= 50; ++i)
-        central(i, u"00-00-00-00-01-%1"_s.arg(i, 2, 10, QLatin1Char('0')), false, i);
-    centrais->makeScrollBoxCentrais();
-    show(1);
-    TPanelCarrossel *strip = centrais->PanelCarrosselCentrais;
+    TPanelCarrossel *strip = showCentrals(50, u"00-00-00-00-01-"_s);
     ASSERT_EQ(tiles<TCentralGatewayIconPanel>(strip).size(), 50);
 
     auto *search = window->findChild<QLineEdit *>(u"edtPesquisarCentrais"_s);
