@@ -5,6 +5,8 @@
 #include "app/SistemaSettings.h"
 #include "app/UserDataFolder.h"
 
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,9 +34,13 @@ RememberedLogin readRememberedLogin()
 bool saveRememberedLogin(bool remember, const QString &userName, const QString &passwordDigest)
 {
     using namespace SettingsKeys;
-    IniFile ini(userSistema());
+    const QString path = userSistema();
+    IniFile ini(path);
     bool written = ini.writeBool(SIST, use_saved_user, remember);
     written = ini.writeString(SIST, saved_user, remember ? userName : u" "_s) && written;
     written = ini.writeString(SIST, saved_pass, remember ? passwordDigest : u" "_s) && written;
+    // The service takes the digest as the password: the file is its user's only.
+    if (written)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return written;
 }

@@ -175,7 +175,13 @@ TEST(RememberedLogin, RoundTripAndForgetting)
 {
     TempProgramFolder folder;
     folder.write(u"Sistema.ncs"_s, "[SIST]\nsoftware_type=0\nuse_saved_user=0\n");
+    QFile::setPermissions(folder.path(u"Sistema.ncs"_s), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ReadGroup | QFile::ReadOther);
     ASSERT_TRUE(saveRememberedLogin(true, u"ana"_s, u"0cc175b9c0f1b6a831c399e269772661"_s));
+    // The digest logs in as the password does: the file is readable by its user only.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFile::permissions(folder.path(u"Sistema.ncs"_s)) & others);
     RememberedLogin login = readRememberedLogin();
     EXPECT_TRUE(login.bSavedUser);
     EXPECT_EQ(login.sUsuario, u"ana"_s);
