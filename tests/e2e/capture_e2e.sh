@@ -36,6 +36,9 @@ step() {
         >"$work/$name.json" 2>"$work/$name.err" || lab_fail "$name failed"
     grep -q "^capture: [1-9][0-9]* packets written to" "$work/$name.err" ||
         lab_fail "$name wrote no capture"
+    # Its payloads hold the access interfaces' user codes: for its user only.
+    [ "$(stat -c %a "$work/$name.pcapng")" = 600 ] ||
+        lab_fail "the capture $name is readable by others ($(stat -c %a "$work/$name.pcapng"))"
 }
 
 step attach centrals attach --wait 1500

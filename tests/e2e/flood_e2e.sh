@@ -60,3 +60,17 @@ kill -0 "$program" 2>/dev/null || lab_fail "the program ended after the datagram
 sent=$((after - before))
 echo "flood_e2e: the program sent $sent datagrams after the unsolicited ones"
 [ "$sent" -le 20 ] || lab_fail "the program sent $sent datagrams after 36 unsolicited ones"
+
+# A second program of the same user says that one runs (a box nobody answers here): it
+# opens no socket beside the first and sends nothing.
+before=$(lab_pc_udp_sent)
+"$lab_netlab" run-pc env QT_QPA_PLATFORM=offscreen "$work/program/kivo-config" \
+    >"$work/second.out" 2>&1 &
+lab_pids+=("$!")
+sleep 3
+listeners=$("$lab_netlab" run-pc ss -uln | grep -c ':8760 ' || true)
+[ "$listeners" -eq 1 ] || lab_fail "$listeners programs listen on 8760"
+kill -0 "$program" 2>/dev/null || lab_fail "the first program ended when a second one started"
+sent=$(($(lab_pc_udp_sent) - before))
+[ "$sent" -le 2 ] || lab_fail "$sent datagrams went out while a second program started"
+echo "flood_e2e: a second program opened no socket beside the first"
