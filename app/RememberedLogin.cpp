@@ -41,6 +41,6 @@ bool saveRememberedLogin(bool remember, const QString &userName, const QString &
     written = ini.writeString(SIST, saved_pass, remember ? passwordDigest : u" "_s) && written;
     // The service takes the digest as the password: the file is its user's only.
     if (written)
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(path, ownerOnlyFile);
     return written;
 }

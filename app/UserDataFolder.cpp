@@ -37,14 +37,12 @@ QString writableFile(const QString &relativeName)
     return path;
 }
 
-bool makePrivateFolder(const QString &path)
+bool makeOwnerOnlyFolder(const QString &path)
 {
-    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const QString folder = QDir(path).absolutePath();
+    if (QDir(folder).exists())
+        return true;
     // Another writer may make it meanwhile.
-    if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
-        (!QDir().mkdir(folder, ownerOnly) && !QDir(folder).exists()))
-        return false;
-    QFile::setPermissions(folder, ownerOnly);
-    return true;
+    return QDir().mkpath(QFileInfo(folder).absolutePath()) &&
+           (QDir().mkdir(folder, ownerOnlyFile | QFile::ExeOwner) || QDir(folder).exists());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 // Where the program writes its per-user data (the remembered login, backups, logs, the
@@ -14,11 +15,13 @@ QString writableFolder();
 // made when missing.
 QString writableFile(const QString &relativeName);
 
-// A folder of the program's own that holds secrets (the journals of pending changes): made
-// for its user only (0700) when missing, the folders above it as usual, and narrowed to
-// its user when an earlier version left it open to others. False when it does not exist
-// afterwards; a folder that cannot be narrowed (not the user's own) is used as it is.
-bool makePrivateFolder(const QString &path);
+// A file that holds secrets (logins, digests, passwords, user codes) is its user's only.
+inline constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+// A folder for such files: made for its user only (0700) when missing, the folders above
+// it as usual; a folder that exists keeps the permissions its owner gave it. False when it
+// does not exist afterwards.
+bool makeOwnerOnlyFolder(const QString &path);
 
 // The marker file that makes the program folder shared.
 inline constexpr char sharedProgramFolderMarker[] = ".installed";

@@ -260,10 +260,11 @@ void BM_WindowLargeAccount(benchmark::State &state)
         const double rssBeforeBurst = statusMiB("VmRSS");
         const quint16 listener = kivo.kivo().listenerPort();
         std::atomic<bool> burstSent{false};
+        std::thread answering;
         const Step burst = measure(
             [&] {
-                std::thread([listener, &burstSent] {
-                    QUdpSocket sender;
+                answering = std::thread([listener, &burstSent] {
+                    QUdpSocket lan;
                     QList<QByteArray> answers;
                     for (int c = 1; c <= 16; ++c)
                         answers << discoveryAnswer(
@@ -272,8 +273,8 @@ void BM_WindowLargeAccount(benchmark::State &state)
                     QElapsedTimer sending;
                     sending.start();
                     for (int n = 0; n < kBurstAnswers; ++n) {
-                        sender.writeDatagram(answers[n % answers.size()], QHostAddress::LocalHost,
-                                             listener);
+                        lan.writeDatagram(answers[n % answers.size()], QHostAddress::LocalHost,
+                                          listener);
                         if (n % 20 == 19) {
                             const qint64 due = (n + 1) * 1000LL / kBurstPerSecond;
                             if (due > sending.elapsed())
@@ -281,9 +282,10 @@ void BM_WindowLargeAccount(benchmark::State &state)
                         }
                     }
                     burstSent = true;
-                }).detach();
+                });
             },
             [&] { return burstSent.load(); });
+        answering.join();
         letRun(3000);
         state.counters["burst_ms"] = burst.ms;
         state.counters["burst_longest_gap_ms"] = burst.longestGapMs;

@@ -55,12 +55,14 @@ MonitorEndpoint endpoint(int fd, bool peer)
 // the write failed, empty when every byte went.
 QString writeAll(int fd, const QByteArray &bytes, int timeoutMs)
 {
-    const QString timedOut = QStringLiteral("it took no data for %1 ms").arg(timeoutMs);
+    const auto timedOut = [timeoutMs] {
+        return QStringLiteral("it took no data for %1 ms").arg(timeoutMs);
+    };
     QDeadlineTimer deadline(timeoutMs);
     qsizetype done = 0;
     while (done < bytes.size()) {
         if (done > 0 && deadline.hasExpired())
-            return timedOut;
+            return timedOut();
         const ssize_t sent =
             ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (sent > 0) {
@@ -68,7 +70,7 @@ QString writeAll(int fd, const QByteArray &bytes, int timeoutMs)
             continue;
         }
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return timedOut;
+            return timedOut();
         // The central reset or closed the connection, or the socket failed otherwise.
         return sent < 0 ? QString::fromStdString(std::generic_category().message(errno))
                         : QStringLiteral("nothing could be written");

@@ -1,5 +1,6 @@
 #include "lan/monitor/CaptureFile.h"
 
+#include "app/UserDataFolder.h"
 #include "lan/monitor/MonitorDecoder.h"
 #include "lan/monitor/MonitorFrames.h"
 #include "lan/monitor/PcapngWriter.h"
@@ -29,8 +30,7 @@ bool write(const QString &path, const std::vector<MonitorEntry> &entries,
     };
     // Payloads hold the access interfaces' user codes: its user only may read the file. Set
     // before anything is written, and a file it replaces does not hand its own on.
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnlyFile))
         return fail();
     PcapngWriter writer(file);
     if (!writer.begin(application))

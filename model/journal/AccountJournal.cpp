@@ -23,7 +23,10 @@ void AccountJournal::open(TBancoDados &account, const QString &user, int userId,
 {
     close();
     m_heldElsewhere = false;
-    makePrivateFolder(m_folder);
+    // It holds secrets; an earlier version made it open to others: narrowed when it is the
+    // user's own.
+    makeOwnerOnlyFolder(m_folder);
+    QFile::setPermissions(m_folder, ownerOnlyFile | QFile::ExeOwner);
     const QString path = QDir(m_folder).filePath(ChangeJournal::fileName(user, serviceBase));
     auto lock = std::make_unique<QLockFile>(path + u".lock"_s);
     // Taken over only from a program that is gone, however old: a run lasts for hours.

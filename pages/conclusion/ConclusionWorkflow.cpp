@@ -76,18 +76,20 @@ void ConclusionWorkflow::EnviarConfiguracoesClick(TBancoDados *database)
         return;
     // A central being written keeps its worker's status texts: the waiting text is shown
     // unless every marked central is such a one.
-    int marked = 0;
-    int markedBeingWritten = 0;
-    if (database) {
+    const auto allMarkedBeingWritten = [this, database] {
+        if (!database)
+            return false;
+        bool marked = false;
         for (const TCentral *central : database->lcentrais) {
             if (!central->enviar_configuracoes)
                 continue;
-            ++marked;
-            if (m_services.transfer.writingConfiguration(central))
-                ++markedBeingWritten;
+            if (!m_services.transfer.writingConfiguration(central))
+                return false;
+            marked = true;
         }
-    }
-    if (marked == 0 || markedBeingWritten < marked)
+        return marked;
+    };
+    if (!allMarkedBeingWritten())
         ui.setStatusText(LB_AGUARDANDO_CONEXAO);
 
     m_noConnection.stop();

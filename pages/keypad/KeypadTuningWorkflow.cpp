@@ -19,9 +19,8 @@ int heldIndex(DimmerSelections &lists, TPropriedadesDimmer &box, const TCargas &
     const int found = DimmerSelections::indexFor(box, load.offset, load.range);
     if (found >= 0 || !KeypadTuningWorkflow::isValidKind(load.offset, load.range))
         return found;
-    const QString name =
-        MSG_DIMMER_VALORES_ATUAIS.isEmpty() ? u"Offset %1, range %2"_s : MSG_DIMMER_VALORES_ATUAIS;
-    return lists.addHeld(box, name.arg(load.offset).arg(load.range), load.offset, load.range);
+    return lists.addHeld(box, MSG_DIMMER_VALORES_ATUAIS.arg(load.offset).arg(load.range),
+                         load.offset, load.range);
 }
 
 } // namespace
@@ -105,10 +104,7 @@ KeypadTuningWorkflow::Save KeypadTuningWorkflow::btnSalvarClick(const DimmerSele
     else if (!k2 || !isValidKind(k2->GetOffSet(), k2->GetRange()))
         wanting = 2;
     if (wanting != 0) {
-        const QString text = MSG_CARGA_DIMMER_SEM_TIPO.isEmpty()
-                                 ? u"Choose a valid kind for load %1: nothing was sent."_s
-                                 : MSG_CARGA_DIMMER_SEM_TIPO;
-        m_services.ui.showMessage(text.arg(wanting), MessageIcon::Warning);
+        m_services.ui.showMessage(MSG_CARGA_DIMMER_SEM_TIPO.arg(wanting), MessageIcon::Warning);
         return Save::Refused;
     }
     const TVelocidadeDimmerizacao *speed =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Pacer.h"
 #include "lan/LanEndpoints.h"
 #include "tools/kivoctl/Command.h"
 
@@ -11,3 +12,11 @@ LanEndpoints lanEndpoints(const CommandContext &context);
 
 // Runs the event loop for ms milliseconds, or until done() holds.
 void runEventsFor(int ms, const std::function<bool()> &done = {});
+
+// Waits that keep the events running, so that what a workflow waits for (a central's
+// connection, its answer to a command) is heard meanwhile, as in the window.
+class EventLoopWaits final : public Pacer
+{
+public:
+    void wait(int ms) override { runEventsFor(ms); }
+};

@@ -30,14 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Waits keep the events running, so that a central's connection is taken while the
-// conclusion page still paces its requests, as in the window.
-class EventLoopWaits final : public Pacer
-{
-public:
-    void wait(int ms) override { runEventsFor(ms); }
-};
-
 // Counts every message of the transfer on the progress reporter, passing it on to the
 // wire when there is one.
 class ProgressTransport final : public TransferTransport

@@ -1,5 +1,4 @@
 #include "app/Messages.h"
-#include "app/Pacer.h"
 #include "model/EstruturaDeDados.h"
 #include "model/Session.h"
 #include "pages/radio/RadioMotorsView.h"
@@ -19,14 +18,6 @@ class NoRadioView final : public RadioMotorsView
 {
 public:
     void makeScrollBoxCortinas(bool) override {}
-};
-
-// Waits keep the events running, so that a pairing hears the central's answer to
-// "REGISTER MVX" while it waits for it.
-class EventLoopWaits final : public Pacer
-{
-public:
-    void wait(int ms) override { runEventsFor(ms); }
 };
 
 int typeOption(const CommandContext &context)
